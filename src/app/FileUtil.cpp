@@ -1,0 +1,137 @@
+#include "app/FileUtil.h"
+
+#include "app/Error.h"
+
+#include <tinyxml.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace Tarvek
+{
+namespace FileUtil
+{
+
+bool fileExists(const std::string& path)
+{
+    std::error_code ec;
+    return fs::is_regular_file(path, ec);
+}
+
+void copyFile(const std::string& src, const std::string& dst)
+{
+    std::error_code ec;
+    fs::copy_file(src, dst, fs::copy_options::overwrite_existing, ec);
+    if (ec)
+        throw GameError("Cannot copy \"" + src + "\" to \"" + dst + "\": " + ec.message());
+    makeWritable(dst);
+}
+
+void makeWritable(const std::string& path)
+{
+    std::error_code ec;
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add, ec);
+}
+
+bool createFolder(const std::string& path)
+{
+    std::error_code ec;
+    fs::create_directories(path, ec);
+    return fs::is_directory(path, ec);
+}
+
+bool deleteFolder(const std::string& path)
+{
+    std::error_code ec;
+    fs::remove_all(path, ec);
+    return !fs::exists(path, ec);
+}
+
+std::string keepBrokenFile(const std::string& path)
+{
+    std::string target = path + ".broken";
+    for (int i = 1; fs::exists(target); ++i)
+        target = path + ".broken" + std::to_string(i);
+    std::error_code ec;
+    fs::rename(path, target, ec);
+    return ec ? std::string() : target;
+}
+
+void writeFileAtomically(const std::string& path, const std::string& contents)
+{
+    const std::string tmp = path + ".tmp";
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0)
+        throw GameError("Cannot write \"" + path + "\": " + std::strerror(errno));
+    const char* data = contents.data();
+    size_t left = contents.size();
+    while (left > 0)
+    {
+        ssize_t n = ::write(fd, data, left);
+        if (n < 0)
+        {
+            if (errno == EINTR)
+                continue;
+            int err = errno;
+            ::close(fd);
+            ::unlink(tmp.c_str());
+            throw GameError("Cannot write \"" + path + "\": " + std::strerror(err));
+        }
+        data += n;
+        left -= static_cast<size_t>(n);
+    }
+    if (::fsync(fd) != 0 || ::close(fd) != 0)
+    {
+        int err = errno;
+        ::unlink(tmp.c_str());
+        throw GameError("Cannot write \"" + path + "\": " + std::strerror(err));
+    }
+    if (::rename(tmp.c_str(), path.c_str()) != 0)
+    {
+        int err = errno;
+        ::unlink(tmp.c_str());
+        throw GameError("Cannot write \"" + path + "\": " + std::strerror(err));
+    }
+}
+
+void saveXmlAtomically(const TiXmlDocument& doc, const std::string& path)
+{
+    TiXmlPrinter printer;
+    printer.SetIndent("    ");
+    doc.Accept(&printer);
+    std::string text = printer.Str();
+    // A document without a declaration still gets one, so every file we write is complete XML.
+    if (!doc.FirstChild() || !doc.FirstChild()->ToDeclaration())
+        text = "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n" + text;
+    writeFileAtomically(path, text);
+}
+
+bool openWebAddress(const std::string& address)
+{
+    if (address.rfind("http://", 0) != 0 && address.rfind("https://", 0) != 0)
+        return false;
+    // The address is one argument to xdg-open: no shell ever sees it.
+    char prog[] = "xdg-open";
+    std::string arg = address;
+    char* argv[] = {prog, arg.data(), nullptr};
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, prog, nullptr, nullptr, argv, environ) != 0)
+        return false;
+    // Reap it without blocking the game: xdg-open returns as soon as the browser is asked.
+    int status = 0;
+    ::waitpid(pid, &status, WNOHANG);
+    return true;
+}
+
+} // namespace FileUtil
+} // namespace Tarvek

@@ -1,0 +1,36 @@
+// File utilities shared by configuration, profiles and saves.
+// Every file the game writes for the player goes through writeFileAtomically or
+// saveXmlAtomically: a crash or a full disk never leaves a half-written file.
+#pragma once
+#include <string>
+
+class TiXmlDocument;
+
+namespace Tarvek
+{
+namespace FileUtil
+{
+
+bool fileExists(const std::string& path);
+// Copies src over dst (overwriting) and makes the copy writable. Throws GameError on failure.
+void copyFile(const std::string& src, const std::string& dst);
+void makeWritable(const std::string& path);
+// Creates the folder and its parents; true when it exists afterwards.
+bool createFolder(const std::string& path);
+// Deletes the folder with everything in it; true when it is gone afterwards.
+bool deleteFolder(const std::string& path);
+// Moves a file aside (e.g. "x.xml" -> "x.xml.broken"), never overwriting an earlier copy:
+// returns the new name, or "" when the file could not be moved.
+std::string keepBrokenFile(const std::string& path);
+
+// Writes to "<path>.tmp" in the same folder, flushes, then renames over path.
+// Throws GameError naming the file when any step fails; the old file stays intact.
+void writeFileAtomically(const std::string& path, const std::string& contents);
+void saveXmlAtomically(const TiXmlDocument& doc, const std::string& path);
+
+// Opens an http or https address in the desktop's browser (xdg-open, no shell).
+// Returns false (and does nothing) for any other kind of address.
+bool openWebAddress(const std::string& address);
+
+} // namespace FileUtil
+} // namespace Tarvek

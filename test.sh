@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds everything and runs the whole test suite
+# (unit tests and scripted runs of the real game under Xvfb).
+set -euo pipefail
+source "$(dirname "$0")/scripts/common.sh"
+install_missing_packages
+build_game
+ensure_display
+trap stop_display EXIT
+cd "$BUILD_DIR"
+ctest --output-on-failure -j "$(nproc)" "$@"

@@ -1,0 +1,93 @@
+#include "app/Error.h"
+#include "app/FileUtil.h"
+
+#include <gtest/gtest.h>
+#include <tinyxml.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+using namespace Tarvek;
+
+namespace
+{
+std::string readAll(const fs::path& p)
+{
+    std::ifstream in(p);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+struct TempDir
+{
+    fs::path path;
+    TempDir()
+    {
+        path = fs::temp_directory_path() / ("zelvane_fileutil_" + std::to_string(::getpid()));
+        fs::remove_all(path);
+        fs::create_directories(path);
+    }
+    ~TempDir() { fs::remove_all(path); }
+};
+} // namespace
+
+TEST(FileUtil, AtomicWriteReplacesAndLeavesNoTemporary)
+{
+    TempDir dir;
+    const std::string file = (dir.path / "a.xml").string();
+    FileUtil::writeFileAtomically(file, "first");
+    FileUtil::writeFileAtomically(file, "second");
+    EXPECT_EQ(readAll(file), "second");
+    EXPECT_FALSE(fs::exists(file + ".tmp"));
+}
+
+TEST(FileUtil, FailedWriteKeepsOldFileAndNamesIt)
+{
+    TempDir dir;
+    const std::string file = (dir.path / "missing_folder" / "a.xml").string();
+    try
+    {
+        FileUtil::writeFileAtomically(file, "x");
+        FAIL() << "expected an error";
+    }
+    catch (const GameError& e)
+    {
+        EXPECT_NE(std::string(e.what()).find("a.xml"), std::string::npos);
+    }
+}
+
+TEST(FileUtil, KeepBrokenFileNeverOverwritesAnEarlierCopy)
+{
+    TempDir dir;
+    const fs::path file = dir.path / "profiles.xml";
+    std::ofstream(file) << "one";
+    EXPECT_EQ(FileUtil::keepBrokenFile(file.string()), file.string() + ".broken");
+    std::ofstream(file) << "two";
+    EXPECT_EQ(FileUtil::keepBrokenFile(file.string()), file.string() + ".broken1");
+    EXPECT_EQ(readAll(file.string() + ".broken"), "one");
+    EXPECT_EQ(readAll(file.string() + ".broken1"), "two");
+}
+
+TEST(FileUtil, SavedXmlReadsBack)
+{
+    TempDir dir;
+    const std::string file = (dir.path / "c.xml").string();
+    TiXmlDocument doc;
+    auto* root = new TiXmlElement("config");
+    root->SetAttribute("a", "1");
+    doc.LinkEndChild(root);
+    FileUtil::saveXmlAtomically(doc, file);
+    TiXmlDocument back;
+    ASSERT_TRUE(back.LoadFile(file));
+    EXPECT_STREQ(back.RootElement()->Attribute("a"), "1");
+}
+
+TEST(FileUtil, OnlyWebAddressesAreOpened)
+{
+    EXPECT_FALSE(FileUtil::openWebAddress("file:///etc/passwd"));
+    EXPECT_FALSE(FileUtil::openWebAddress("; rm -rf /"));
+    EXPECT_FALSE(FileUtil::openWebAddress(""));
+}
