@@ -14,6 +14,7 @@ namespace Tarvek
 
 std::string MeshManager::fileOfLevel(const std::string& levelName)
 {
+    requireNameInsideFolder(levelName);
     return dataPath("/levels/" + levelName + "/meshes.xml");
 }
 
@@ -54,6 +55,7 @@ MeshManager::MeshManager(Ogre::SceneManager& sceneManager, const std::string& me
 void MeshManager::createMesh(const std::string& name, const TiXmlElement& element)
 {
     const std::string meshName = requireAttribute(element, "mesh_name");
+    requireNameInsideFolder(meshName);
     const Ogre::Vector3 position = requireVector3Attribute(element, "position");
     const Ogre::Quaternion rotation = requireQuaternionAttribute(element, "rotation");
     const bool visible = Ogre::StringConverter::parseBool(requireAttribute(element, "visible"));

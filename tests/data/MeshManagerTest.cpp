@@ -135,6 +135,8 @@ TEST_F(DecorationMeshes, BadFilesNameTheFileAndMeshAndLeaveNothingBehind)
          "\"mesh\" element has the malformed \"rotation\" value \"1 0 0\""},
         {"meshes_bad_mesh_file.xml", mesh("m", "true", "0 0 0", "1 0 0 0", "missing.mesh"),
          "Cannot load the mesh file \"missing.mesh\""},
+        {"meshes_outside.xml", mesh("m", "true", "0 0 0", "1 0 0 0", "../../secret.mesh"),
+         "The name \"../../secret.mesh\" leaves its folder"},
         {"meshes_twice.xml", mesh("m", "true") + mesh("m", "false"),
          "A mesh named \"m\" is already in the scene"},
     };
