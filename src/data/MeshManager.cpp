@@ -22,17 +22,20 @@ template <class F> void MeshManager::forEachMeshOfFile(F&& apply) const
 {
     TiXmlDocument doc;
     const TiXmlElement& root = loadXmlRoot(doc, mFile);
+    int number = 0;
     for (const TiXmlElement* element = root.FirstChildElement("mesh"); element;
          element = element->NextSiblingElement("mesh"))
     {
-        const std::string name = requireAttribute(*element, "name");
+        ++number;
+        const char* name = element->Attribute("name");
         try
         {
-            apply(name, *element);
+            apply(name ? std::string(name) : requireAttribute(*element, "name"), *element);
         }
         catch (...)
         {
-            rethrowWithPlace(placeOf(mFile, "mesh", name));
+            rethrowWithPlace(name ? placeOf(mFile, "mesh", name)
+                                  : mFile + ", \"mesh\" element number " + std::to_string(number));
         }
     }
 }

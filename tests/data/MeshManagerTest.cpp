@@ -157,4 +157,23 @@ TEST_F(DecorationMeshes, BadFilesNameTheFileAndMeshAndLeaveNothingBehind)
         EXPECT_FALSE(scene().hasSceneNode("first")) << c.file;
         EXPECT_FALSE(scene().hasEntity("m")) << c.file;
     }
+
+    const std::string nameless =
+        writeFile("meshes_nameless.xml",
+                  "<meshes>" + mesh("first", "true") + "<mesh mesh_name=\"pillar.mesh\"/></meshes>");
+    EXPECT_THROW(
+        {
+            try
+            {
+                MeshManager meshes(scene(), nameless);
+            }
+            catch (const GameError& e)
+            {
+                EXPECT_EQ(std::string(e.what()), "\"mesh\" element has no \"name\" attribute (in " +
+                                                     nameless + ", \"mesh\" element number 2)");
+                throw;
+            }
+        },
+        GameError);
+    EXPECT_FALSE(scene().hasEntity("first"));
 }
