@@ -47,14 +47,39 @@ std::string requireAttribute(const TiXmlElement& element, const char* attribute)
     return value;
 }
 
-int requireIntAttribute(const TiXmlElement& element, const char* attribute)
+namespace
+{
+
+// The attribute read by one of the strict text readers; malformed text names the element,
+// the attribute, the text and what was expected.
+template <class T>
+T requireParsed(const TiXmlElement& element, const char* attribute, bool (*parse)(std::string_view, T&),
+                const char* expected)
 {
     const std::string text = requireAttribute(element, attribute);
-    int value = 0;
-    if (!parseInt(text, value))
+    T value{};
+    if (!parse(text, value))
         throw GameError(std::string("\"") + element.Value() + "\" element has the malformed \"" + attribute +
-                        "\" value \"" + text + "\" (expected an integer)");
+                        "\" value \"" + text + "\" (expected " + expected + ")");
     return value;
+}
+
+} // namespace
+
+int requireIntAttribute(const TiXmlElement& element, const char* attribute)
+{
+    return requireParsed<int>(element, attribute, parseInt, "an integer");
+}
+
+Ogre::Vector3 requireVector3Attribute(const TiXmlElement& element, const char* attribute)
+{
+    return requireParsed<Ogre::Vector3>(element, attribute, parseVector3, "three real numbers \"x y z\"");
+}
+
+Ogre::Quaternion requireQuaternionAttribute(const TiXmlElement& element, const char* attribute)
+{
+    return requireParsed<Ogre::Quaternion>(element, attribute, parseQuaternion,
+                                           "four real numbers \"w x y z\"");
 }
 
 } // namespace Tarvek

@@ -3,6 +3,8 @@
 // element catches it and rethrows with the place appended, so the message reads
 // "Property \"speed\" doesn't exist (in ./data_DEMO/levels/object_types.xml, type \"robot_a\")".
 #pragma once
+#include <OgreQuaternion.h>
+#include <OgreVector.h>
 #include <string>
 
 class TiXmlDocument;
@@ -28,5 +30,9 @@ std::string requireAttribute(const TiXmlElement& element, const char* attribute)
 // The attribute as a whole decimal integer; a missing one throws as requireAttribute,
 // malformed text throws "\"<element>\" element has the malformed \"<attribute>\" value ...".
 int requireIntAttribute(const TiXmlElement& element, const char* attribute);
+
+// The attribute as "x y z" or "w x y z" reals; malformed text throws as requireIntAttribute does.
+Ogre::Vector3 requireVector3Attribute(const TiXmlElement& element, const char* attribute);
+Ogre::Quaternion requireQuaternionAttribute(const TiXmlElement& element, const char* attribute);
 
 } // namespace Tarvek
