@@ -1,6 +1,7 @@
 #include "data/DataError.h"
 #include "app/Error.h"
 #include "data/TextForms.h"
+#include <algorithm>
 #include <tinyxml.h>
 
 namespace Tarvek
@@ -45,6 +46,20 @@ std::string requireAttribute(const TiXmlElement& element, const char* attribute)
         throw GameError(std::string("\"") + element.Value() + "\" element has no \"" + attribute +
                         "\" attribute");
     return value;
+}
+
+void requireNameInsideFolder(const std::string& name)
+{
+    bool safe =
+        !name.empty() && name.front() != '/' && name.front() != '\\' && name.find(':') == std::string::npos;
+    for (size_t start = 0; safe && start <= name.size();)
+    {
+        const size_t end = std::min(name.find_first_of("/\\", start), name.size());
+        safe = name.compare(start, end - start, "..") != 0;
+        start = end + 1;
+    }
+    if (!safe)
+        throw GameError("The name \"" + name + "\" leaves its folder");
 }
 
 namespace

@@ -27,6 +27,11 @@ TiXmlElement& loadXmlRoot(TiXmlDocument& doc, const std::string& path);
 // The attribute's text; a missing attribute throws
 // "<element> element has no \"<attribute>\" attribute" (the caller adds the place).
 std::string requireAttribute(const TiXmlElement& element, const char* attribute);
+// A file or folder name read from level data or a save must stay inside the folder it is
+// looked up in: refuses (GameError "The name \"<name>\" leaves its folder") an empty name,
+// an absolute one, one with a drive letter, and one with a ".." part.
+void requireNameInsideFolder(const std::string& name);
+
 // The attribute as a whole decimal integer; a missing one throws as requireAttribute,
 // malformed text throws "\"<element>\" element has the malformed \"<attribute>\" value ...".
 int requireIntAttribute(const TiXmlElement& element, const char* attribute);

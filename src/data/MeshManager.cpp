@@ -14,6 +14,7 @@ namespace Tarvek
 
 std::string MeshManager::fileOfLevel(const std::string& levelName)
 {
+    requireNameInsideFolder(levelName);
     return dataPath("/levels/" + levelName + "/meshes.xml");
 }
 
@@ -21,17 +22,20 @@ template <class F> void MeshManager::forEachMeshOfFile(F&& apply) const
 {
     TiXmlDocument doc;
     const TiXmlElement& root = loadXmlRoot(doc, mFile);
+    int number = 0;
     for (const TiXmlElement* element = root.FirstChildElement("mesh"); element;
          element = element->NextSiblingElement("mesh"))
     {
-        const std::string name = requireAttribute(*element, "name");
+        ++number;
+        const char* name = element->Attribute("name");
         try
         {
-            apply(name, *element);
+            apply(name ? std::string(name) : requireAttribute(*element, "name"), *element);
         }
         catch (...)
         {
-            rethrowWithPlace(placeOf(mFile, "mesh", name));
+            rethrowWithPlace(name ? placeOf(mFile, "mesh", name)
+                                  : mFile + ", \"mesh\" element number " + std::to_string(number));
         }
     }
 }
@@ -54,6 +58,7 @@ MeshManager::MeshManager(Ogre::SceneManager& sceneManager, const std::string& me
 void MeshManager::createMesh(const std::string& name, const TiXmlElement& element)
 {
     const std::string meshName = requireAttribute(element, "mesh_name");
+    requireNameInsideFolder(meshName);
     const Ogre::Vector3 position = requireVector3Attribute(element, "position");
     const Ogre::Quaternion rotation = requireQuaternionAttribute(element, "rotation");
     const bool visible = Ogre::StringConverter::parseBool(requireAttribute(element, "visible"));

@@ -135,6 +135,8 @@ TEST_F(DecorationMeshes, BadFilesNameTheFileAndMeshAndLeaveNothingBehind)
          "\"mesh\" element has the malformed \"rotation\" value \"1 0 0\""},
         {"meshes_bad_mesh_file.xml", mesh("m", "true", "0 0 0", "1 0 0 0", "missing.mesh"),
          "Cannot load the mesh file \"missing.mesh\""},
+        {"meshes_outside.xml", mesh("m", "true", "0 0 0", "1 0 0 0", "../../secret.mesh"),
+         "The name \"../../secret.mesh\" leaves its folder"},
         {"meshes_twice.xml", mesh("m", "true") + mesh("m", "false"),
          "A mesh named \"m\" is already in the scene"},
     };
@@ -155,4 +157,23 @@ TEST_F(DecorationMeshes, BadFilesNameTheFileAndMeshAndLeaveNothingBehind)
         EXPECT_FALSE(scene().hasSceneNode("first")) << c.file;
         EXPECT_FALSE(scene().hasEntity("m")) << c.file;
     }
+
+    const std::string nameless =
+        writeFile("meshes_nameless.xml",
+                  "<meshes>" + mesh("first", "true") + "<mesh mesh_name=\"pillar.mesh\"/></meshes>");
+    EXPECT_THROW(
+        {
+            try
+            {
+                MeshManager meshes(scene(), nameless);
+            }
+            catch (const GameError& e)
+            {
+                EXPECT_EQ(std::string(e.what()), "\"mesh\" element has no \"name\" attribute (in " +
+                                                     nameless + ", \"mesh\" element number 2)");
+                throw;
+            }
+        },
+        GameError);
+    EXPECT_FALSE(scene().hasEntity("first"));
 }
