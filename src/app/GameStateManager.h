@@ -1,0 +1,40 @@
+// The stack of game states. Owned by Game; the states themselves are owned by Game too,
+// the stack only points at them. The back of the stack is the active state.
+#pragma once
+#include "app/Singleton.h"
+
+#include <cstddef>
+#include <deque>
+
+namespace Tarvek
+{
+
+class GameState;
+
+class GameStateManager : public Singleton<GameStateManager>
+{
+public:
+    GameStateManager() = default;
+    // Exits every state on the stack, top first.
+    ~GameStateManager();
+
+    // Replaces the top state (exit, then enter). Does nothing when next is already on top.
+    void changeState(GameState* next);
+    // Pauses the top state and enters next above it. Does nothing when next is already on top.
+    void pushState(GameState* next);
+    // Exits the top state and resumes the one below. Does nothing on an empty stack.
+    void popState();
+
+    // The active state, or null when the stack is empty.
+    GameState* getTop() const { return states.empty() ? nullptr : states.back(); }
+    std::size_t getStackSize() const { return states.size(); }
+
+    // When on, every enter, exit, pause and resume prints one line on stdout,
+    // e.g. "state enter IntroState" (for scripted runs: --log-states).
+    static void setLogStates(bool on);
+
+private:
+    std::deque<GameState*> states;
+};
+
+} // namespace Tarvek

@@ -1,0 +1,33 @@
+// The pause screen. For now it shows its empty layout only.
+// One instance, owned by Game.
+#pragma once
+#include "frontend/ScreenCommon.h"
+
+namespace Tarvek
+{
+
+class PauseState : public Singleton<PauseState>,
+                   public GameState,
+                   public ScreenMouseListener,
+                   public OIS::KeyListener,
+                   public LanguageListener,
+                   public IFaderUser,
+                   public ScreenFrameListener
+{
+public:
+    void enter() override;
+    void exit() override;
+    void pause() override;
+    void resume() override;
+    const char* stateName() const override { return "PauseState"; }
+
+    bool keyPressed(const OIS::KeyEvent& evt) override;
+    bool keyReleased(const OIS::KeyEvent& evt) override;
+    void languageChanged() override;
+    void fadeFinished(int tag) override;
+
+private:
+    CEGUI::Window* rootWindow = nullptr;
+};
+
+} // namespace Tarvek

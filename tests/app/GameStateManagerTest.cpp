@@ -1,0 +1,129 @@
+#include "app/GameState.h"
+#include "app/GameStateManager.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+using namespace Tarvek;
+
+namespace
+{
+
+using Log = std::vector<std::string>;
+
+// Records every call as "<operation> <name>".
+class FakeState : public GameState
+{
+public:
+    FakeState(std::string name, Log& log) : name(std::move(name)), log(log) {}
+    void enter() override { log.push_back("enter " + name); }
+    void exit() override { log.push_back("exit " + name); }
+    void pause() override { log.push_back("pause " + name); }
+    void resume() override { log.push_back("resume " + name); }
+    const char* stateName() const override { return name.c_str(); }
+
+private:
+    std::string name;
+    Log& log;
+};
+
+struct Op
+{
+    char kind; // 'c' change, 'p' push, 'o' pop
+    const char* state;
+};
+
+struct StackCase
+{
+    const char* what;
+    std::vector<Op> ops;
+    Log expected;
+    std::vector<std::string> stackAfter; // bottom first
+};
+
+} // namespace
+
+TEST(GameStateManager, StackRules)
+{
+    const std::vector<StackCase> cases = {
+        {"change on empty enters", {{'c', "A"}}, {"enter A"}, {"A"}},
+        {"change replaces only the top", {{'c', "A"}, {'p', "B"}, {'c', "C"}},
+         {"enter A", "pause A", "enter B", "exit B", "enter C"}, {"A", "C"}},
+        {"change to the top does nothing", {{'c', "A"}, {'c', "A"}}, {"enter A"}, {"A"}},
+        {"push to the top does nothing", {{'c', "A"}, {'p', "A"}}, {"enter A"}, {"A"}},
+        {"pop on empty does nothing", {{'o', nullptr}}, {}, {}},
+        {"push then pop pauses and resumes, never exits the lower state",
+         {{'c', "A"}, {'p', "B"}, {'o', nullptr}}, {"enter A", "pause A", "enter B", "exit B", "resume A"}, {"A"}},
+        {"pop of the last state resumes nothing", {{'c', "A"}, {'o', nullptr}, {'o', nullptr}}, {"enter A", "exit A"},
+         {}},
+        {"a state below the top may be pushed again", {{'c', "A"}, {'p', "B"}, {'p', "A"}},
+         {"enter A", "pause A", "enter B", "pause B", "enter A"}, {"A", "B", "A"}},
+    };
+    for (const StackCase& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Log log;
+        std::map<std::string, FakeState> states;
+        for (const char* n : {"A", "B", "C"})
+            states.try_emplace(n, n, log);
+        GameStateManager manager;
+        for (const Op& op : c.ops)
+        {
+            if (op.kind == 'c')
+                manager.changeState(&states.at(op.state));
+            else if (op.kind == 'p')
+                manager.pushState(&states.at(op.state));
+            else
+                manager.popState();
+        }
+        EXPECT_EQ(log, c.expected);
+        ASSERT_EQ(manager.getStackSize(), c.stackAfter.size());
+        if (!c.stackAfter.empty())
+        {
+            EXPECT_EQ(manager.getTop()->stateName(), c.stackAfter.back());
+        }
+        log.clear();
+    }
+}
+
+TEST(GameStateManager, DestructionExitsEveryStateTopFirst)
+{
+    Log log;
+    FakeState a("A", log), b("B", log), c("C", log);
+    {
+        GameStateManager manager;
+        manager.changeState(&a);
+        manager.pushState(&b);
+        manager.pushState(&c);
+        log.clear();
+    }
+    EXPECT_EQ(log, (Log{"exit C", "exit B", "exit A"}));
+}
+
+TEST(GameStateManager, LogsEveryChangeWithTheStateName)
+{
+    Log log;
+    FakeState intro("IntroState", log), ingame("IngameState", log), pause("PauseState", log);
+    GameStateManager::setLogStates(true);
+    testing::internal::CaptureStdout();
+    {
+        GameStateManager manager;
+        manager.changeState(&intro);
+        manager.changeState(&ingame);
+        manager.pushState(&pause);
+        manager.popState();
+    }
+    const std::string out = testing::internal::GetCapturedStdout();
+    GameStateManager::setLogStates(false);
+    EXPECT_EQ(out, "state enter IntroState\n"
+                   "state exit IntroState\n"
+                   "state enter IngameState\n"
+                   "state pause IngameState\n"
+                   "state enter PauseState\n"
+                   "state exit PauseState\n"
+                   "state resume IngameState\n"
+                   "state exit IngameState\n");
+}
