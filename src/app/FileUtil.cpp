@@ -8,6 +8,9 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sys/stat.h>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -30,10 +33,11 @@ bool fileExists(const std::string& path)
 
 void copyFile(const std::string& src, const std::string& dst)
 {
-    std::error_code ec;
-    fs::copy_file(src, dst, fs::copy_options::overwrite_existing, ec);
-    if (ec)
-        throw GameError("Cannot copy \"" + src + "\" to \"" + dst + "\": " + ec.message());
+    std::ifstream in(src, std::ios::binary);
+    std::string contents((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!in.is_open() || in.bad())
+        throw GameError("Cannot copy \"" + src + "\" to \"" + dst + "\": the source cannot be read");
+    writeFileAtomically(dst, contents);
     makeWritable(dst);
 }
 
@@ -48,6 +52,17 @@ bool createFolder(const std::string& path)
     std::error_code ec;
     fs::create_directories(path, ec);
     return fs::is_directory(path, ec);
+}
+
+bool createNewFolder(const std::string& path)
+{
+    return ::mkdir(path.c_str(), 0755) == 0;
+}
+
+bool isPlainName(const std::string& name)
+{
+    return !name.empty() && name != "." && name != ".." &&
+           name.find_first_of(std::string("/\\\0", 3)) == std::string::npos;
 }
 
 bool deleteFolder(const std::string& path)

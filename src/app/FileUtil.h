@@ -12,16 +12,23 @@ namespace FileUtil
 {
 
 bool fileExists(const std::string& path);
-// Copies src over dst (overwriting) and makes the copy writable. Throws GameError on failure.
+// Copies src over dst (overwriting, through writeFileAtomically) and makes the copy writable.
+// Throws GameError on failure; dst is then unchanged.
 void copyFile(const std::string& src, const std::string& dst);
 void makeWritable(const std::string& path);
 // Creates the folder and its parents; true when it exists afterwards.
 bool createFolder(const std::string& path);
+// Creates the folder only if nothing has that name yet; true only when this call created it.
+bool createNewFolder(const std::string& path);
 // Deletes the folder with everything in it; true when it is gone afterwards.
 bool deleteFolder(const std::string& path);
 // Moves a file aside (e.g. "x.xml" -> "x.xml.broken"), never overwriting an earlier copy:
 // returns the new name, or "" when the file could not be moved.
 std::string keepBrokenFile(const std::string& path);
+
+// True for a single file or folder name that stays where it is put: not empty, no "/" or
+// "\\", not "." or "..". Names read from player files are checked with it before any use.
+bool isPlainName(const std::string& name);
 
 // Writes to "<path>.tmp" in the same folder, flushes, then renames over path.
 // Throws GameError naming the file when any step fails; the old file stays intact.

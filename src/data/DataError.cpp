@@ -1,5 +1,6 @@
 #include "data/DataError.h"
 #include "app/Error.h"
+#include "data/TextForms.h"
 #include <tinyxml.h>
 
 namespace Tarvek
@@ -43,6 +44,16 @@ std::string requireAttribute(const TiXmlElement& element, const char* attribute)
     if (!value)
         throw GameError(std::string("\"") + element.Value() + "\" element has no \"" + attribute +
                         "\" attribute");
+    return value;
+}
+
+int requireIntAttribute(const TiXmlElement& element, const char* attribute)
+{
+    const std::string text = requireAttribute(element, attribute);
+    int value = 0;
+    if (!parseInt(text, value))
+        throw GameError(std::string("\"") + element.Value() + "\" element has the malformed \"" + attribute +
+                        "\" value \"" + text + "\" (expected an integer)");
     return value;
 }
 

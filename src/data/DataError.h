@@ -25,5 +25,8 @@ TiXmlElement& loadXmlRoot(TiXmlDocument& doc, const std::string& path);
 // The attribute's text; a missing attribute throws
 // "<element> element has no \"<attribute>\" attribute" (the caller adds the place).
 std::string requireAttribute(const TiXmlElement& element, const char* attribute);
+// The attribute as a whole decimal integer; a missing one throws as requireAttribute,
+// malformed text throws "\"<element>\" element has the malformed \"<attribute>\" value ...".
+int requireIntAttribute(const TiXmlElement& element, const char* attribute);
 
 } // namespace Tarvek

@@ -1,63 +1,12 @@
 #include "data/PropertySet.h"
 #include "app/Error.h"
 #include "data/DataError.h"
+#include "data/TextForms.h"
 #include <OgreStringConverter.h>
-#include <charconv>
-#include <cmath>
 #include <tinyxml.h>
 
 namespace Tarvek
 {
-
-namespace
-{
-
-bool isBlank(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
-}
-
-// One whole decimal number between first and last (no trailing text, no overflow).
-template <class T> bool parseNumber(const char* first, const char* last, T& out)
-{
-    if (first != last && *first == '+')
-        ++first;
-    if (first == last)
-        return false;
-    T value{};
-    const std::from_chars_result r = std::from_chars(first, last, value);
-    if (r.ec != std::errc() || r.ptr != last)
-        return false;
-    if constexpr (std::is_floating_point_v<T>)
-    {
-        if (!std::isfinite(value))
-            return false;
-    }
-    out = value;
-    return true;
-}
-
-// Reads exactly count reals separated by blanks (leading and trailing blanks allowed).
-bool parseReals(const std::string& text, Ogre::Real* out, int count)
-{
-    const char* p = text.data();
-    const char* end = p + text.size();
-    for (int i = 0; i < count; ++i)
-    {
-        while (p != end && isBlank(*p))
-            ++p;
-        const char* start = p;
-        while (p != end && !isBlank(*p))
-            ++p;
-        if (!parseNumber(start, p, out[i]))
-            return false;
-    }
-    while (p != end && isBlank(*p))
-        ++p;
-    return p == end;
-}
-
-} // namespace
 
 void PropertyValue::malformed(const char* expected) const
 {
@@ -73,13 +22,7 @@ bool PropertyValue::asBool() const
 int PropertyValue::asInt() const
 {
     int value = 0;
-    const char* first = mText->data();
-    const char* last = first + mText->size();
-    while (first != last && isBlank(*first))
-        ++first;
-    while (last != first && isBlank(last[-1]))
-        --last;
-    if (!parseNumber(first, last, value))
+    if (!parseInt(*mText, value))
         malformed("an integer");
     return value;
 }

@@ -91,3 +91,41 @@ TEST(FileUtil, OnlyWebAddressesAreOpened)
     EXPECT_FALSE(FileUtil::openWebAddress("; rm -rf /"));
     EXPECT_FALSE(FileUtil::openWebAddress(""));
 }
+
+TEST(FileUtil, NewFolderOnlyWhenNothingHasTheName)
+{
+    TempDir dir;
+    const std::string folder = (dir.path / "profile0").string();
+    EXPECT_TRUE(FileUtil::createNewFolder(folder));
+    EXPECT_FALSE(FileUtil::createNewFolder(folder));
+    std::ofstream(dir.path / "profile1") << "a file";
+    EXPECT_FALSE(FileUtil::createNewFolder((dir.path / "profile1").string()));
+}
+
+TEST(FileUtil, PlainNamesStayInTheirFolder)
+{
+    struct Case
+    {
+        std::string name;
+        bool plain;
+    };
+    const Case cases[] = {
+        {"profile3", true}, {"save12.xml", true}, {"ünïcode name", true}, {"", false},
+        {".", false},       {"..", false},        {"../x", false},        {"/x/y", false},
+        {"a/b", false},     {"a\\b", false},      {std::string("a\0b", 3), false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FileUtil::isPlainName(c.name), c.plain) << c.name;
+}
+
+TEST(FileUtil, CopyFromMissingSourceLeavesTargetAlone)
+{
+    TempDir dir;
+    const fs::path target = dir.path / "target.xml";
+    std::ofstream(target) << "kept";
+    EXPECT_THROW(FileUtil::copyFile((dir.path / "none.xml").string(), target.string()), GameError);
+    EXPECT_EQ(readAll(target), "kept");
+    std::ofstream(dir.path / "empty.xml");
+    FileUtil::copyFile((dir.path / "empty.xml").string(), target.string());
+    EXPECT_EQ(readAll(target), "");
+}

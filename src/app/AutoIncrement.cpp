@@ -1,0 +1,20 @@
+#include "app/AutoIncrement.h"
+#include "data/DataError.h"
+#include <tinyxml.h>
+
+namespace Tarvek
+{
+
+std::unique_ptr<TiXmlElement> AutoIncrement::serialize() const
+{
+    auto element = std::make_unique<TiXmlElement>("auto_increment");
+    element->SetAttribute("currentNumber", mCurrentNumber);
+    return element;
+}
+
+void AutoIncrement::deserialize(const TiXmlElement& element)
+{
+    mCurrentNumber = requireIntAttribute(element, "currentNumber");
+}
+
+} // namespace Tarvek

@@ -1,0 +1,11 @@
+// The game's one source of random integers (chances are tested as randomInt(0, 100) < percent).
+#pragma once
+
+namespace Tarvek
+{
+
+// A uniformly drawn integer in [min, max]; min when max is not above min. The generator
+// is never seeded, so a run's sequence is the same every time.
+int randomInt(int min, int max);
+
+} // namespace Tarvek

@@ -1,0 +1,69 @@
+#include "data/TextForms.h"
+#include <charconv>
+#include <cmath>
+#include <type_traits>
+
+namespace Tarvek
+{
+
+namespace
+{
+
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+// One whole number between first and last (no trailing text, no overflow).
+template <class T> bool parseNumber(const char* first, const char* last, T& out)
+{
+    if (first != last && *first == '+')
+        ++first;
+    if (first == last)
+        return false;
+    T value{};
+    const std::from_chars_result r = std::from_chars(first, last, value);
+    if (r.ec != std::errc() || r.ptr != last)
+        return false;
+    if constexpr (std::is_floating_point_v<T>)
+    {
+        if (!std::isfinite(value))
+            return false;
+    }
+    out = value;
+    return true;
+}
+
+} // namespace
+
+bool parseInt(std::string_view text, int& out)
+{
+    const char* first = text.data();
+    const char* last = first + text.size();
+    while (first != last && isBlank(*first))
+        ++first;
+    while (last != first && isBlank(last[-1]))
+        --last;
+    return parseNumber(first, last, out);
+}
+
+bool parseReals(std::string_view text, Ogre::Real* out, int count)
+{
+    const char* p = text.data();
+    const char* end = p + text.size();
+    for (int i = 0; i < count; ++i)
+    {
+        while (p != end && isBlank(*p))
+            ++p;
+        const char* start = p;
+        while (p != end && !isBlank(*p))
+            ++p;
+        if (!parseNumber(start, p, out[i]))
+            return false;
+    }
+    while (p != end && isBlank(*p))
+        ++p;
+    return p == end;
+}
+
+} // namespace Tarvek
