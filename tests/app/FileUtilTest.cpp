@@ -1,6 +1,8 @@
 #include "app/Error.h"
 #include "app/FileUtil.h"
 
+#include "TestFiles.h"
+
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 
@@ -11,28 +13,8 @@
 namespace fs = std::filesystem;
 using namespace Tarvek;
 
-namespace
-{
-std::string readAll(const fs::path& p)
-{
-    std::ifstream in(p);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-struct TempDir
-{
-    fs::path path;
-    TempDir()
-    {
-        path = fs::temp_directory_path() / ("zelvane_fileutil_" + std::to_string(::getpid()));
-        fs::remove_all(path);
-        fs::create_directories(path);
-    }
-    ~TempDir() { fs::remove_all(path); }
-};
-} // namespace
+using TestFiles::readAll;
+using TestFiles::TempDir;
 
 TEST(FileUtil, AtomicWriteReplacesAndLeavesNoTemporary)
 {

@@ -1,0 +1,72 @@
+#include "app/Automation.h"
+
+#include "app/Error.h"
+#include "app/FrameStats.h"
+
+#include <OgreRenderWindow.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+
+namespace Tarvek
+{
+
+namespace
+{
+double nowMs()
+{
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+} // namespace
+
+Automation::Automation(const LaunchOptions& options) : options(options)
+{
+    std::stable_sort(this->options.screenshots.begin(), this->options.screenshots.end(),
+                     [](const Screenshot& a, const Screenshot& b) { return a.frame < b.frame; });
+    if (!options.inputFile.empty())
+        input = ScriptedInput::load(options.inputFile);
+    if (!options.statsFile.empty())
+    {
+        stats = std::fopen(options.statsFile.c_str(), "w");
+        if (!stats)
+            throw GameError("\"" + options.statsFile + "\" cannot be written: " + std::strerror(errno));
+        // A large buffer: the lines reach the disk every few thousand frames, not every frame.
+        statsBuffer.resize(1 << 18);
+        std::setvbuf(stats, statsBuffer.data(), _IOFBF, statsBuffer.size());
+        std::fputs("frame,frame_ms,input_ms,sound_ms,level_update_ms,physics_ms,render_ms\n", stats);
+    }
+}
+
+Automation::~Automation()
+{
+    if (stats)
+        std::fclose(stats);
+}
+
+void Automation::beginFrame()
+{
+    ++frame;
+    FrameStats::current() = FrameStats();
+    frameStartMs = nowMs();
+}
+
+void Automation::deliverInput(InputManager& inputManager) { input.deliver(frame, inputManager); }
+
+bool Automation::endFrame(Ogre::RenderWindow& window)
+{
+    FrameStats& s = FrameStats::current();
+    s.frameMs = nowMs() - frameStartMs;
+    // The Ogre frame runs the level update and the physics step inside its listeners.
+    s.renderMs = std::max(0.0, s.renderMs - s.levelUpdateMs - s.physicsMs);
+    if (stats)
+        std::fprintf(stats, "%ld,%.3f,%.3f,%.3f,%.3f,%.3f,%.3f\n", frame, s.frameMs, s.inputMs, s.soundMs,
+                     s.levelUpdateMs, s.physicsMs, s.renderMs);
+    for (const Screenshot& shot : options.screenshots)
+        if (shot.frame == frame)
+            window.writeContentsToFile(shot.file);
+    return options.frames > 0 && frame >= options.frames;
+}
+
+} // namespace Tarvek

@@ -1,0 +1,52 @@
+// What the launch options ask of the frame loop: scripted input, a fixed time step,
+// screenshots, per-frame statistics and the frame limit. Owned by the entry point and kept
+// across restarts, so frames are counted for the whole process.
+#pragma once
+#include "app/LaunchOptions.h"
+#include "input/ScriptedInput.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace Ogre
+{
+class RenderWindow;
+}
+
+namespace Tarvek
+{
+
+class InputManager;
+
+class Automation
+{
+public:
+    // Loads the input script and opens the statistics file; throws GameError naming the file.
+    explicit Automation(const LaunchOptions& options);
+    ~Automation();
+    Automation(const Automation&) = delete;
+    Automation& operator=(const Automation&) = delete;
+
+    // Starts the next frame (frames count from 1) and clears its statistics.
+    void beginFrame();
+    // Delivers this frame's scripted input events.
+    void deliverInput(InputManager& input);
+    // The time step to hand to Ogre, or 0 for the real time since the last frame.
+    float fixedTimeStep() const { return options.fixedDt; }
+    // After rendering: takes due screenshots and writes the statistics line. Returns true
+    // when the frame limit is reached.
+    bool endFrame(Ogre::RenderWindow& window);
+
+    long getFrame() const { return frame; }
+
+private:
+    LaunchOptions options;
+    ScriptedInput input;
+    std::FILE* stats = nullptr;
+    std::vector<char> statsBuffer;
+    long frame = 0;
+    double frameStartMs = 0;
+};
+
+} // namespace Tarvek

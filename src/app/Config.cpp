@@ -1,0 +1,139 @@
+#include "app/Config.h"
+
+#include "app/DataPath.h"
+#include "app/Error.h"
+#include "app/FileUtil.h"
+
+#include <OgreStringConverter.h>
+
+#include <ostream>
+
+namespace Tarvek
+{
+
+namespace
+{
+// Why the document could not be used, or "" when it is a usable config file.
+std::string loadProblem(TiXmlDocument& doc, const std::string& path)
+{
+    if (!doc.LoadFile(path.c_str()))
+    {
+        if (doc.ErrorId() == TiXmlBase::TIXML_ERROR_OPENING_FILE)
+            return "cannot be opened";
+        return std::string(doc.ErrorDesc()) + " at line " + std::to_string(doc.ErrorRow());
+    }
+    const TiXmlElement* root = doc.RootElement();
+    if (!root || root->ValueStr() != "config")
+        return "has no root element \"config\"";
+    return {};
+}
+} // namespace
+
+const std::string& ConfigFile::fileName()
+{
+    static const std::string name = "config.xml";
+    return name;
+}
+
+std::string ConfigFile::defaultFileName() { return dataPath("/default/config.xml"); }
+
+ConfigFile ConfigFile::load(const std::string& path)
+{
+    ConfigFile file(path);
+    const std::string problem = loadProblem(file.doc, path);
+    if (!problem.empty())
+        throw GameError("\"" + path + "\" " + problem);
+    return file;
+}
+
+ConfigFile ConfigFile::open(const std::string& path, const std::string& defaultPath, std::ostream& messages)
+{
+    ConfigFile file(path);
+    const std::string problem = loadProblem(file.doc, path);
+    if (problem.empty())
+        return file;
+    if (FileUtil::fileExists(path))
+    {
+        // The player's settings are never thrown away silently.
+        const std::string kept = FileUtil::keepBrokenFile(path);
+        if (kept.empty())
+            throw GameError("\"" + path + "\" " + problem + ", and it cannot be moved aside");
+        messages << "\"" << path << "\" " << problem << "; kept it as \"" << kept
+                 << "\" and started again from \"" << defaultPath << "\"" << std::endl;
+    }
+    if (!FileUtil::fileExists(defaultPath))
+        throw GameError("\"" + defaultPath + "\" is missing, so \"" + path + "\" cannot be created");
+    FileUtil::copyFile(defaultPath, path);
+    return load(path);
+}
+
+const TiXmlElement* ConfigFile::find(const char* key) const
+{
+    const TiXmlElement* element = doc.RootElement()->FirstChildElement(key);
+    if (!element)
+        throw GameError("\"" + path + "\" has no key \"" + key + "\"");
+    return element;
+}
+
+std::string ConfigFile::text(const char* key) const
+{
+    const char* value = find(key)->GetText();
+    return value ? value : "";
+}
+
+float ConfigFile::real(const char* key) const { return Ogre::StringConverter::parseReal(text(key)); }
+
+int ConfigFile::integer(const char* key) const { return Ogre::StringConverter::parseInt(text(key)); }
+
+bool ConfigFile::boolean(const char* key) const { return Ogre::StringConverter::parseBool(text(key)); }
+
+ConfigValues ConfigFile::readValues() const
+{
+    ConfigValues v;
+    v.renderer = text("renderer");
+    v.fullScreen = text("full_screen");
+    v.videoMode = text("video_mode");
+    v.vSync = text("v_sync");
+    v.language = text("language");
+    v.physicsDebuggerHost = text("physicsDebuggerHost");
+    v.minMouseSensitivity = real("min_mouse_sensitivity");
+    v.maxMouseSensitivity = real("max_mouse_sensitivity");
+    v.mouseSensitivity = real("mouse_sensitivity");
+    v.minVolume = real("min_volume");
+    v.maxVolume = real("max_volume");
+    v.volume = real("volume");
+    v.minSFXVolume = real("min_SFX_volume");
+    v.maxSFXVolume = real("max_SFX_volume");
+    v.SFXVolume = real("SFX_volume");
+    v.shadowTechnique = text("shadow_technique");
+    v.textureShadowSize = integer("texture_shadow_size");
+    v.textureShadowCount = integer("texture_shadow_count");
+    v.shadowFarDistance = integer("shadow_far_distance");
+    v.levelLightsCastShadows = boolean("level_lights_cast_shadows");
+    v.playerLightCastsShadows = boolean("player_light_casts_shadows");
+    return v;
+}
+
+void ConfigFile::writeKey(const std::string& path, const std::string& key, const std::string& value)
+{
+    ConfigFile file = load(path);
+    TiXmlElement* root = file.doc.RootElement();
+    TiXmlElement* element = root->FirstChildElement(key);
+    if (!element)
+        element = root->InsertEndChild(TiXmlElement(key))->ToElement();
+    element->Clear();
+    element->InsertEndChild(TiXmlText(value));
+    FileUtil::saveXmlAtomically(file.doc, path);
+}
+
+void ConfigFile::writeRealKey(const std::string& path, const std::string& key, float value)
+{
+    writeKey(path, key, Ogre::StringConverter::toString(Ogre::Real(value), 6, 0, ' '));
+}
+
+void ConfigFile::writeBoolKey(const std::string& path, const std::string& key, bool value)
+{
+    writeKey(path, key, Ogre::StringConverter::toString(value));
+}
+
+} // namespace Tarvek

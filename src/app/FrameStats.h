@@ -1,0 +1,44 @@
+// Where the time of one frame goes. Game resets the current record at the start of each
+// frame and writes it out with --stats; the subsystems add to their slot with StatsTimer.
+// Fixed slots, no allocation: safe on the per-frame path.
+#pragma once
+#include <chrono>
+
+namespace Tarvek
+{
+
+struct FrameStats
+{
+    double frameMs = 0;       // the whole frame
+    double inputMs = 0;       // device capture and every input callback
+    double soundMs = 0;       // the sound system's update
+    double levelUpdateMs = 0; // the level's update inside the in-game state's frame listener
+    double physicsMs = 0;     // the physics step
+    double renderMs = 0;      // rendering: the Ogre frame minus the level update and physics
+
+    // The record of the frame in progress.
+    static FrameStats& current()
+    {
+        static FrameStats stats;
+        return stats;
+    }
+};
+
+// Adds the time between its construction and destruction to one slot, in milliseconds.
+class StatsTimer
+{
+public:
+    explicit StatsTimer(double& slot) : slot(slot), start(std::chrono::steady_clock::now()) {}
+    ~StatsTimer()
+    {
+        slot += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    }
+    StatsTimer(const StatsTimer&) = delete;
+    StatsTimer& operator=(const StatsTimer&) = delete;
+
+private:
+    double& slot;
+    std::chrono::steady_clock::time_point start;
+};
+
+} // namespace Tarvek

@@ -1,0 +1,121 @@
+#include "app/LaunchOptions.h"
+
+#include "app/Error.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+
+namespace Tarvek
+{
+
+namespace
+{
+long parseFrame(const std::string& option, const std::string& text)
+{
+    errno = 0;
+    char* end = nullptr;
+    const long value = std::strtol(text.c_str(), &end, 10);
+    if (text.empty() || *end != '\0' || errno != 0 || value < 1)
+        throw GameError("option " + option + ": \"" + text + "\" is not a frame number (1 or more)");
+    return value;
+}
+
+float parseSeconds(const std::string& option, const std::string& text)
+{
+    errno = 0;
+    char* end = nullptr;
+    const float value = std::strtof(text.c_str(), &end);
+    if (text.empty() || *end != '\0' || errno != 0 || !std::isfinite(value) || value <= 0)
+        throw GameError("option " + option + ": \"" + text + "\" is not a time step in seconds (above 0)");
+    return value;
+}
+} // namespace
+
+LaunchOptions parseLaunchOptions(const std::vector<std::string>& args)
+{
+    LaunchOptions options;
+    for (size_t i = 0; i < args.size(); ++i)
+    {
+        std::string option = args[i];
+        std::string value;
+        bool hasValue = false;
+        const size_t eq = option.find('=');
+        if (option.rfind("--", 0) == 0 && eq != std::string::npos)
+        {
+            value = option.substr(eq + 1);
+            option = option.substr(0, eq);
+            hasValue = true;
+        }
+        auto takeValue = [&]() -> const std::string& {
+            if (!hasValue)
+            {
+                if (i + 1 >= args.size())
+                    throw GameError("option " + option + " needs a value");
+                value = args[++i];
+                hasValue = true;
+            }
+            if (value.empty())
+                throw GameError("option " + option + " needs a value");
+            return value;
+        };
+
+        if (option == "--help" || option == "-h")
+            options.help = true;
+        else if (option == "--log-states")
+            options.logStates = true;
+        else if (option == "--frames")
+            options.frames = parseFrame(option, takeValue());
+        else if (option == "--fixed-dt")
+            options.fixedDt = parseSeconds(option, takeValue());
+        else if (option == "--input")
+            options.inputFile = takeValue();
+        else if (option == "--stats")
+            options.statsFile = takeValue();
+        else if (option == "--screenshot")
+        {
+            const std::string& spec = takeValue();
+            const size_t colon = spec.find(':');
+            if (colon == std::string::npos || colon + 1 == spec.size())
+                throw GameError("option --screenshot: \"" + spec + "\" is not FRAME:FILE");
+            options.screenshots.push_back({parseFrame(option, spec.substr(0, colon)), spec.substr(colon + 1)});
+        }
+        else
+            throw GameError("unknown option \"" + args[i] + "\" (see --help)");
+
+        if (hasValue && (option == "--help" || option == "-h" || option == "--log-states"))
+            throw GameError("option " + option + " takes no value");
+    }
+    return options;
+}
+
+const char* launchOptionsHelp()
+{
+    return "Usage: zelvane [options]\n"
+           "Starts the game in the current folder (it reads config.xml, resources_DEMO.xml,\n"
+           "plugins.cfg and the data folder data_DEMO from there).\n"
+           "\n"
+           "Options for tests, benchmarks and scripted runs (frames count from 1):\n"
+           "  --frames N              end normally after N rendered frames (exit code 0)\n"
+           "  --fixed-dt S            every frame reports S seconds as its time step\n"
+           "                          (frame listeners and the physics step alike)\n"
+           "  --input FILE            play timed input events from FILE, one a line, delivered at the\n"
+           "                          start of their frame through the game's input callbacks:\n"
+           "                            FRAME key down CODE        FRAME key up CODE   (OIS key codes)\n"
+           "                            FRAME text CHAR            (one character, UTF-8)\n"
+           "                            FRAME mouse move DX DY [DZ]\n"
+           "                            FRAME mouse down BUTTON    FRAME mouse up BUTTON (OIS ids)\n"
+           "                          blank lines and lines starting with # are ignored\n"
+           "  --screenshot FRAME:FILE write the window's contents as PNG after rendering that frame\n"
+           "                          (may be given several times)\n"
+           "  --log-states            print \"state enter|exit|pause|resume <State>\" for every\n"
+           "                          state change on stdout\n"
+           "  --stats FILE            write one CSV line per frame: frame number and milliseconds\n"
+           "                          for the whole frame, input, sound, level update, physics, render\n"
+           "  --help                  show this text\n"
+           "\n"
+           "Exit code: 0 for a normal end; non-zero after an error, which is printed on stderr\n"
+           "as \"ERROR: <message>\".\n";
+}
+
+} // namespace Tarvek

@@ -1,0 +1,33 @@
+// Command-line options of the game, for tests, benchmarks and people who script it.
+#pragma once
+#include <string>
+#include <vector>
+
+namespace Tarvek
+{
+
+struct Screenshot
+{
+    long frame = 0;
+    std::string file;
+};
+
+struct LaunchOptions
+{
+    bool help = false;
+    long frames = 0;     // end after this many frames; 0: run until the player quits
+    float fixedDt = 0;   // every frame's time step in seconds; 0: the real time since the last frame
+    std::string inputFile;
+    std::vector<Screenshot> screenshots;
+    bool logStates = false;
+    std::string statsFile;
+};
+
+// Parses the arguments after the program name. Throws GameError naming the option and the
+// bad value, or an unknown option.
+LaunchOptions parseLaunchOptions(const std::vector<std::string>& args);
+
+// The text of --help.
+const char* launchOptionsHelp();
+
+} // namespace Tarvek

@@ -1,0 +1,73 @@
+// Keyboard and mouse through OIS on the game window. Every key and mouse event is handed
+// to up to three listeners installed by the active screen: the action listener (the event
+// translated into a named action), then the raw key or mouse listener.
+// Owned by Game: created in Game::init on the render window, destroyed with Game.
+#pragma once
+#include "app/Singleton.h"
+
+#include <OISKeyboard.h>
+#include <OISMouse.h>
+
+#include <map>
+#include <string>
+
+namespace OIS
+{
+class InputManager;
+}
+namespace Ogre
+{
+class RenderWindow;
+}
+
+namespace Tarvek
+{
+
+class ActionListener;
+
+class InputManager : public Singleton<InputManager>, public OIS::KeyListener, public OIS::MouseListener
+{
+public:
+    // Opens buffered keyboard and mouse on the window, without grabbing the X server's
+    // keyboard or pointer. With no window (tests) there are no devices; events then come
+    // only through the callbacks below.
+    explicit InputManager(Ogre::RenderWindow* window);
+    ~InputManager() override;
+
+    // Replace a listener; none (nullptr) is allowed. Takes effect for the next event.
+    void setActionListener(ActionListener* listener) { actionListener = listener; }
+    void setKeyListener(OIS::KeyListener* listener) { keyListener = listener; }
+    void setMouseListener(OIS::MouseListener* listener) { mouseListener = listener; }
+
+    // The devices the main loop captures every frame (nullptr without a window).
+    OIS::Keyboard* getKeyboard() { return keyboard; }
+    OIS::Mouse* getMouse() { return mouse; }
+
+    // Display names of the OIS key codes 0 to 237 and of the mouse buttons 0 to 5.
+    const std::map<int, std::string>& getKeyNames() const { return keyNames; }
+    const std::map<int, std::string>& getMouseButtonNames() const { return mouseButtonNames; }
+
+    // Called by OIS while the devices are captured (and by scripted input); all return true.
+    bool keyPressed(const OIS::KeyEvent& event) override;
+    bool keyReleased(const OIS::KeyEvent& event) override;
+    bool mouseMoved(const OIS::MouseEvent& event) override;
+    bool mousePressed(const OIS::MouseEvent& event, OIS::MouseButtonID button) override;
+    bool mouseReleased(const OIS::MouseEvent& event, OIS::MouseButtonID button) override;
+
+    // The key and mouse-button mapping: code -> action name. Filled when a profile becomes
+    // current; an unbound code translates to the empty action name.
+    std::map<int, std::string> keyActions;
+    std::map<int, std::string> mouseActions;
+
+private:
+    OIS::InputManager* inputSystem = nullptr;
+    OIS::Keyboard* keyboard = nullptr;
+    OIS::Mouse* mouse = nullptr;
+    std::map<int, std::string> keyNames;
+    std::map<int, std::string> mouseButtonNames;
+    ActionListener* actionListener = nullptr;
+    OIS::KeyListener* keyListener = nullptr;
+    OIS::MouseListener* mouseListener = nullptr;
+};
+
+} // namespace Tarvek

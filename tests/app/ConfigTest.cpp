@@ -1,0 +1,133 @@
+#include "app/Config.h"
+#include "app/Error.h"
+
+#include "TestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+namespace fs = std::filesystem;
+using namespace Tarvek;
+
+using TestFiles::readAll;
+using TestFiles::writeAll;
+
+namespace
+{
+struct ConfigDir : ::testing::Test
+{
+    TestFiles::TempDir tmp{"zelvane_config"};
+    fs::path dir = tmp.path;
+    std::string config = (dir / "config.xml").string();
+    // The shipped defaults: every key the game reads must be in them.
+    std::string defaults = ZELVANE_SOURCE_DIR "/content/data_DEMO/default/config.xml";
+};
+} // namespace
+
+TEST_F(ConfigDir, MissingFileIsCreatedFromTheDefaultsAndReadsEveryKey)
+{
+    std::ostringstream messages;
+    ConfigValues v = ConfigFile::open(config, defaults, messages).readValues();
+    EXPECT_EQ(readAll(config), readAll(defaults));
+    EXPECT_EQ(messages.str(), "") << "a first start is not a problem worth reporting";
+    EXPECT_EQ(v.renderer, "OpenGL Rendering Subsystem");
+    EXPECT_EQ(v.videoMode, "1024 x 768");
+    EXPECT_EQ(v.fullScreen, "No");
+    EXPECT_EQ(v.language, "english");
+    EXPECT_LT(v.minMouseSensitivity, v.maxMouseSensitivity);
+    EXPECT_LE(v.minVolume, v.volume);
+    EXPECT_GE(v.maxSFXVolume, v.SFXVolume);
+    EXPECT_GT(v.textureShadowSize, 0);
+}
+
+TEST_F(ConfigDir, UnreadableFileIsKeptAsBrokenAndReplaced)
+{
+    struct Case
+    {
+        const char* what;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"malformed XML", "<config><renderer>GL</config>"},
+        {"wrong root element", "<settings><renderer>GL</renderer></settings>"},
+        {"empty file", ""},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        fs::remove(config + ".broken");
+        writeAll(config, c.text);
+        std::ostringstream messages;
+        ConfigFile file = ConfigFile::open(config, defaults, messages);
+        EXPECT_EQ(file.text("renderer"), "OpenGL Rendering Subsystem");
+        EXPECT_EQ(readAll(config + ".broken"), c.text) << "the player's file is kept as it was";
+        EXPECT_NE(messages.str().find("config.xml.broken"), std::string::npos) << messages.str();
+    }
+}
+
+TEST_F(ConfigDir, ErrorsNameTheFileAndKey)
+{
+    writeAll(config, "<config><renderer>GL</renderer></config>");
+    std::ostringstream messages;
+    ConfigFile file = ConfigFile::open(config, defaults, messages);
+    try
+    {
+        file.text("video_mode");
+        FAIL() << "a missing key must be an error";
+    }
+    catch (const GameError& e)
+    {
+        EXPECT_NE(std::string(e.what()).find("video_mode"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("config.xml"), std::string::npos) << e.what();
+    }
+
+    fs::remove(config);
+    try
+    {
+        ConfigFile::open(config, (dir / "no_defaults.xml").string(), messages);
+        FAIL() << "no config and no defaults must be an error";
+    }
+    catch (const GameError& e)
+    {
+        EXPECT_NE(std::string(e.what()).find("no_defaults.xml"), std::string::npos) << e.what();
+    }
+}
+
+TEST_F(ConfigDir, WritingAKeyKeepsTheRestOfTheFile)
+{
+    writeAll(config, "<?xml version=\"1.0\" ?>\n"
+                     "<config>\n"
+                     "    <!-- chosen by hand -->\n"
+                     "    <renderer>OpenGL Rendering Subsystem</renderer>\n"
+                     "    <language>english</language>\n"
+                     "    <volume>0.7</volume>\n"
+                     "    <level_lights_cast_shadows>false</level_lights_cast_shadows>\n"
+                     "    <custom_thing attr=\"1\">kept</custom_thing>\n"
+                     "</config>\n");
+    ConfigFile::writeKey(config, "language", "german");
+    ConfigFile::writeRealKey(config, "volume", 0.123456789f);
+    ConfigFile::writeBoolKey(config, "level_lights_cast_shadows", true);
+    ConfigFile::writeKey(config, "video_mode", "800 x 600"); // not there yet: appended
+
+    ConfigFile file = ConfigFile::load(config);
+    EXPECT_EQ(file.text("language"), "german");
+    EXPECT_EQ(file.text("volume"), "0.123457");
+    EXPECT_EQ(file.text("level_lights_cast_shadows"), "true");
+    EXPECT_TRUE(file.boolean("level_lights_cast_shadows"));
+    EXPECT_EQ(file.text("video_mode"), "800 x 600");
+    EXPECT_EQ(file.text("renderer"), "OpenGL Rendering Subsystem");
+    EXPECT_EQ(file.text("custom_thing"), "kept");
+    const std::string text = readAll(config);
+    EXPECT_NE(text.find("chosen by hand"), std::string::npos);
+    EXPECT_NE(text.find("attr=\"1\""), std::string::npos);
+    EXPECT_FALSE(fs::exists(config + ".tmp"));
+}
+
+TEST_F(ConfigDir, WritingIntoAnUnreadableFileFailsAndLeavesItAlone)
+{
+    writeAll(config, "<config><language>english</config>");
+    EXPECT_THROW(ConfigFile::writeKey(config, "language", "german"), GameError);
+    EXPECT_EQ(readAll(config), "<config><language>english</config>");
+}

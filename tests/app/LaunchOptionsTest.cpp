@@ -1,0 +1,54 @@
+#include "app/Error.h"
+#include "app/LaunchOptions.h"
+
+#include <gtest/gtest.h>
+
+using namespace Tarvek;
+
+TEST(LaunchOptions, ReadsEveryOption)
+{
+    const LaunchOptions o = parseLaunchOptions({"--frames", "150", "--fixed-dt=0.033", "--input", "in.txt",
+                                                "--screenshot", "50:/tmp/a.png", "--screenshot=10:b.png",
+                                                "--log-states", "--stats", "s.csv"});
+    EXPECT_EQ(o.frames, 150);
+    EXPECT_FLOAT_EQ(o.fixedDt, 0.033f);
+    EXPECT_EQ(o.inputFile, "in.txt");
+    ASSERT_EQ(o.screenshots.size(), 2u);
+    EXPECT_EQ(o.screenshots[0].frame, 50);
+    EXPECT_EQ(o.screenshots[0].file, "/tmp/a.png");
+    EXPECT_EQ(o.screenshots[1].frame, 10);
+    EXPECT_EQ(o.screenshots[1].file, "b.png");
+    EXPECT_TRUE(o.logStates);
+    EXPECT_EQ(o.statsFile, "s.csv");
+    EXPECT_FALSE(o.help);
+
+    const LaunchOptions none = parseLaunchOptions({});
+    EXPECT_EQ(none.frames, 0);
+    EXPECT_EQ(none.fixedDt, 0.0f);
+    EXPECT_TRUE(parseLaunchOptions({"--help"}).help);
+}
+
+TEST(LaunchOptions, BadValuesAreErrorsNamingTheOption)
+{
+    const std::vector<std::vector<std::string>> bad = {
+        {"--frames"},           {"--frames", "0"},         {"--frames", "-5"},
+        {"--frames", "10x"},    {"--frames="},             {"--fixed-dt", "0"},
+        {"--fixed-dt", "fast"}, {"--fixed-dt", "nan"},     {"--screenshot", "50"},
+        {"--screenshot", "x:a.png"}, {"--screenshot", "5:"}, {"--input"},
+        {"--stats"},            {"--log-states=yes"},      {"--frame", "10"},
+        {"extra"},
+    };
+    for (const auto& args : bad)
+    {
+        try
+        {
+            parseLaunchOptions(args);
+            ADD_FAILURE() << "accepted " << args[0];
+        }
+        catch (const GameError& e)
+        {
+            const std::string name = args[0].substr(0, args[0].find('='));
+            EXPECT_NE(std::string(e.what()).find(name), std::string::npos) << e.what();
+        }
+    }
+}
