@@ -1,6 +1,7 @@
 #include "data/DataError.h"
 #include "app/Error.h"
 #include "data/TextForms.h"
+#include <algorithm>
 #include <tinyxml.h>
 
 namespace Tarvek
@@ -47,14 +48,53 @@ std::string requireAttribute(const TiXmlElement& element, const char* attribute)
     return value;
 }
 
-int requireIntAttribute(const TiXmlElement& element, const char* attribute)
+void requireNameInsideFolder(const std::string& name)
+{
+    bool safe =
+        !name.empty() && name.front() != '/' && name.front() != '\\' && name.find(':') == std::string::npos;
+    for (size_t start = 0; safe && start <= name.size();)
+    {
+        const size_t end = std::min(name.find_first_of("/\\", start), name.size());
+        safe = name.compare(start, end - start, "..") != 0;
+        start = end + 1;
+    }
+    if (!safe)
+        throw GameError("The name \"" + name + "\" leaves its folder");
+}
+
+namespace
+{
+
+// The attribute read by one of the strict text readers; malformed text names the element,
+// the attribute, the text and what was expected.
+template <class T>
+T requireParsed(const TiXmlElement& element, const char* attribute, bool (*parse)(std::string_view, T&),
+                const char* expected)
 {
     const std::string text = requireAttribute(element, attribute);
-    int value = 0;
-    if (!parseInt(text, value))
+    T value{};
+    if (!parse(text, value))
         throw GameError(std::string("\"") + element.Value() + "\" element has the malformed \"" + attribute +
-                        "\" value \"" + text + "\" (expected an integer)");
+                        "\" value \"" + text + "\" (expected " + expected + ")");
     return value;
+}
+
+} // namespace
+
+int requireIntAttribute(const TiXmlElement& element, const char* attribute)
+{
+    return requireParsed<int>(element, attribute, parseInt, "an integer");
+}
+
+Ogre::Vector3 requireVector3Attribute(const TiXmlElement& element, const char* attribute)
+{
+    return requireParsed<Ogre::Vector3>(element, attribute, parseVector3, "three real numbers \"x y z\"");
+}
+
+Ogre::Quaternion requireQuaternionAttribute(const TiXmlElement& element, const char* attribute)
+{
+    return requireParsed<Ogre::Quaternion>(element, attribute, parseQuaternion,
+                                           "four real numbers \"w x y z\"");
 }
 
 } // namespace Tarvek

@@ -3,6 +3,8 @@
 // element catches it and rethrows with the place appended, so the message reads
 // "Property \"speed\" doesn't exist (in ./data_DEMO/levels/object_types.xml, type \"robot_a\")".
 #pragma once
+#include <OgreQuaternion.h>
+#include <OgreVector.h>
 #include <string>
 
 class TiXmlDocument;
@@ -25,8 +27,17 @@ TiXmlElement& loadXmlRoot(TiXmlDocument& doc, const std::string& path);
 // The attribute's text; a missing attribute throws
 // "<element> element has no \"<attribute>\" attribute" (the caller adds the place).
 std::string requireAttribute(const TiXmlElement& element, const char* attribute);
+// A file or folder name read from level data or a save must stay inside the folder it is
+// looked up in: refuses (GameError "The name \"<name>\" leaves its folder") an empty name,
+// an absolute one, one with a drive letter, and one with a ".." part.
+void requireNameInsideFolder(const std::string& name);
+
 // The attribute as a whole decimal integer; a missing one throws as requireAttribute,
 // malformed text throws "\"<element>\" element has the malformed \"<attribute>\" value ...".
 int requireIntAttribute(const TiXmlElement& element, const char* attribute);
+
+// The attribute as "x y z" or "w x y z" reals; malformed text throws as requireIntAttribute does.
+Ogre::Vector3 requireVector3Attribute(const TiXmlElement& element, const char* attribute);
+Ogre::Quaternion requireQuaternionAttribute(const TiXmlElement& element, const char* attribute);
 
 } // namespace Tarvek

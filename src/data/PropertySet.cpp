@@ -37,18 +37,18 @@ Ogre::Real PropertyValue::asReal() const
 
 Ogre::Vector3 PropertyValue::asVector3() const
 {
-    Ogre::Real v[3];
-    if (!parseReals(*mText, v, 3))
+    Ogre::Vector3 value;
+    if (!parseVector3(*mText, value))
         malformed("three real numbers \"x y z\"");
-    return Ogre::Vector3(v[0], v[1], v[2]);
+    return value;
 }
 
 Ogre::Quaternion PropertyValue::asQuaternion() const
 {
-    Ogre::Real v[4];
-    if (!parseReals(*mText, v, 4))
+    Ogre::Quaternion value;
+    if (!parseQuaternion(*mText, value))
         malformed("four real numbers \"w x y z\"");
-    return Ogre::Quaternion(v[0], v[1], v[2], v[3]);
+    return value;
 }
 
 void PropertySet::add(const std::string& name, const std::string& value)

@@ -66,4 +66,22 @@ bool parseReals(std::string_view text, Ogre::Real* out, int count)
     return p == end;
 }
 
+bool parseVector3(std::string_view text, Ogre::Vector3& out)
+{
+    Ogre::Real v[3];
+    if (!parseReals(text, v, 3))
+        return false;
+    out = Ogre::Vector3(v[0], v[1], v[2]);
+    return true;
+}
+
+bool parseQuaternion(std::string_view text, Ogre::Quaternion& out)
+{
+    Ogre::Real v[4];
+    if (!parseReals(text, v, 4))
+        return false;
+    out = Ogre::Quaternion(v[0], v[1], v[2], v[3]);
+    return true;
+}
+
 } // namespace Tarvek

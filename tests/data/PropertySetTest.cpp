@@ -294,3 +294,13 @@ TEST(DataError, UnreadableXmlFilesNameTheFile)
         EXPECT_THAT(errorOf([&] { loadXmlRoot(doc, c.path); }), StartsWith(c.start)) << c.path;
     }
 }
+
+TEST(DataError, NamesFromDataMustStayInsideTheirFolder)
+{
+    for (const char* safe : {"level01", "pillar.mesh", "sub/door.lua", "a..b", "..x", "x.."})
+        EXPECT_NO_THROW(requireNameInsideFolder(safe)) << safe;
+    for (const char* unsafe : {"", "/etc/passwd", "\\x", "C:x", "../x", "a/../b", "a/..", "..", "a\\..\\b"})
+        EXPECT_EQ(errorOf([&] { requireNameInsideFolder(unsafe); }),
+                  "The name \"" + std::string(unsafe) + "\" leaves its folder")
+            << unsafe;
+}

@@ -1,0 +1,75 @@
+// Blueprints: the parameters shared by every object made from one named entry of the
+// blueprint file, and the knowledge of how to make such an object. ObjectType is the base
+// of every blueprint class (names end in "Type"); the ObjectTypeManager owns them all and
+// objects point to theirs without owning it. Blueprints never change after loading.
+#pragma once
+#include <memory>
+#include <string>
+
+class TiXmlElement;
+
+namespace Tarvek
+{
+
+class GameObject;
+class PropertySet;
+
+class ObjectType
+{
+public:
+    // AI type codes returned by GameObject::getAIType.
+    enum AIType
+    {
+        AIPlayer = 0,
+        AIEnemy = 1,
+        AIObstacle = 2,
+        AITerrain = 3,
+        AINone = 4
+    };
+
+    explicit ObjectType(std::string name) : mName(std::move(name)) {}
+    virtual ~ObjectType() = default;
+    ObjectType(const ObjectType&) = delete;
+    ObjectType& operator=(const ObjectType&) = delete;
+
+    // A new, empty blueprint of the same class with the given name (called on the
+    // prototype of a category).
+    virtual std::unique_ptr<ObjectType> create(const std::string& name) const = 0;
+    // A new object of this blueprint's object class, named name, with this blueprint as
+    // its type and the blueprint's per-object defaults copied in.
+    virtual std::unique_ptr<GameObject> createObject(const std::string& name) = 0;
+    // Reads the parameters from the blueprint's "type" element (its "property_set" child).
+    // Every key is read here, once; a missing or malformed one throws GameError.
+    virtual void load(const TiXmlElement& element) = 0;
+
+    const std::string& getName() const { return mName; }
+    // The category ("turret", "door", ...), the "blueprint" attribute of the file.
+    const std::string& getKind() const { return mKind; }
+    void setKind(const std::string& kind) { mKind = kind; }
+    int getAIType() const { return mAIType; }
+    const std::string& getMaterial() const { return mMaterial; }
+
+    // "player" 0, "enemy" 1, "obstacle" 2, "terrain" 3, anything else 4.
+    static int aiTypeFromText(const std::string& text);
+    // "tree_col" 1, "box" 2, "cyllinder" 3, anything else 0.
+    static int colTypeFromText(const std::string& text);
+    // The key of the current difficulty: key + "_easy" at 0, key + "_hard" at 2, else key.
+    static std::string difficultyKey(const std::string& key);
+
+protected:
+    // The "property_set" child of a "type" element.
+    static PropertySet readProperties(const TiXmlElement& element);
+    // Reads "ai_type" into the AI type.
+    void readAIType(const PropertySet& properties);
+    // Reads "material".
+    void readMaterial(const PropertySet& properties);
+
+    int mAIType = AINone;
+    std::string mMaterial;
+
+private:
+    std::string mName;
+    std::string mKind;
+};
+
+} // namespace Tarvek

@@ -1,0 +1,76 @@
+#include "data/ObjectTypeManager.h"
+#include "app/DataPath.h"
+#include "app/Error.h"
+#include "data/DataError.h"
+#include <tinyxml.h>
+
+namespace Tarvek
+{
+
+ObjectTypeManager::ObjectTypeManager()
+{
+    registerBlueprintClasses(*this);
+    // The shared enemy AI states are created here, after the prototypes, as the enemies join the game.
+}
+
+ObjectTypeManager::~ObjectTypeManager() = default;
+
+void ObjectTypeManager::registerPrototype(std::unique_ptr<ObjectType> prototype)
+{
+    const std::string kind = prototype->getName();
+    prototype->setKind(kind);
+    mPrototypes[kind] = std::move(prototype);
+}
+
+void ObjectTypeManager::loadBlueprints()
+{
+    loadBlueprints(dataPath("/levels/object_types.xml"));
+}
+
+void ObjectTypeManager::loadBlueprints(const std::string& path)
+{
+    TiXmlDocument doc;
+    const TiXmlElement& root = loadXmlRoot(doc, path);
+    int number = 0;
+    for (const TiXmlElement* element = root.FirstChildElement("type"); element;
+         element = element->NextSiblingElement("type"))
+    {
+        ++number;
+        const char* name = element->Attribute("name");
+        try
+        {
+            if (!name)
+                throw GameError("\"type\" element has no \"name\" attribute");
+            const std::string kind = requireAttribute(*element, "blueprint");
+            std::unique_ptr<ObjectType> blueprint = createBlueprint(kind, name);
+            blueprint->setKind(kind);
+            blueprint->load(*element);
+            // Only now, once the new one has loaded, is an earlier blueprint of this name dropped.
+            mBlueprints[name] = std::move(blueprint);
+        }
+        catch (...)
+        {
+            rethrowWithPlace(name ? placeOf(path, "type", name)
+                                  : path + ", \"type\" element number " + std::to_string(number));
+        }
+    }
+}
+
+std::unique_ptr<ObjectType> ObjectTypeManager::createBlueprint(const std::string& kind,
+                                                               const std::string& name) const
+{
+    const auto it = mPrototypes.find(kind);
+    if (it == mPrototypes.end())
+        throw GameError("\"" + kind + "\" type blueprint doesn't exist");
+    return it->second->create(name);
+}
+
+ObjectType& ObjectTypeManager::getBlueprint(const std::string& name) const
+{
+    const auto it = mBlueprints.find(name);
+    if (it == mBlueprints.end())
+        throw GameError("\"" + name + "\" object type doesn't exist");
+    return *it->second;
+}
+
+} // namespace Tarvek

@@ -1,0 +1,46 @@
+// The blueprint registry: one prototype per category of blueprint class and every
+// blueprint read from "/levels/object_types.xml". One per level, owned by the in-game
+// state and filled before the level's objects are made; owns the prototypes and blueprints.
+#pragma once
+#include "app/Singleton.h"
+#include "data/ObjectType.h"
+#include <map>
+#include <memory>
+#include <string>
+
+namespace Tarvek
+{
+
+class ObjectTypeManager : public Singleton<ObjectTypeManager>
+{
+public:
+    // Registers the prototype of every blueprint class (see BlueprintClasses.cpp).
+    ObjectTypeManager();
+    ~ObjectTypeManager();
+
+    // Adds the prototype of a category, named after it; a second one of the same name replaces the first.
+    void registerPrototype(std::unique_ptr<ObjectType> prototype);
+
+    // Reads the data folder's "/levels/object_types.xml".
+    void loadBlueprints();
+    // Reads a blueprint file: every "type" child of the root in document order becomes the
+    // blueprint of its "name", made by the prototype of its "blueprint" category; a later
+    // name replaces the earlier blueprint. Any error names the file and the blueprint.
+    void loadBlueprints(const std::string& path);
+
+    // A new blueprint of a category; an unknown category (or one whose class is not part
+    // of the game yet) throws "\"<kind>\" type blueprint doesn't exist".
+    std::unique_ptr<ObjectType> createBlueprint(const std::string& kind, const std::string& name) const;
+    // An unknown name throws "\"<name>\" object type doesn't exist".
+    ObjectType& getBlueprint(const std::string& name) const;
+    const std::map<std::string, std::unique_ptr<ObjectType>>& getBlueprints() const { return mBlueprints; }
+
+private:
+    std::map<std::string, std::unique_ptr<ObjectType>> mPrototypes;
+    std::map<std::string, std::unique_ptr<ObjectType>> mBlueprints;
+};
+
+// The one place where every blueprint class is registered under its category name.
+void registerBlueprintClasses(ObjectTypeManager& manager);
+
+} // namespace Tarvek
