@@ -41,6 +41,10 @@ std::vector<SkeletonContract> contracts()
     playerLoops.insert(playerLoops.end(), kPlayerUpperBody.begin(), kPlayerUpperBody.end());
     return {
         {"player.skeleton", {"Bip01 R Hand"}, playerLoops, {"animDie"}},
+        {"soldier.skeleton",
+         {},
+         {"idle", "crouch", "shoot", "crouchShoot", "run", "walk"},
+         {"jump", "dieBack", "deadBack", "dieFront", "deadFront"}},
     };
 }
 
@@ -224,7 +228,7 @@ TEST_F(Models, ModelsStandOnTheirOriginsAndFaceForward)
         const char* mesh;
         Origin origin;
     } cases[] = {
-        {"player.mesh", Origin::Feet}, {"crate.mesh", Origin::Feet},
+        {"player.mesh", Origin::Feet}, {"soldier.mesh", Origin::Feet}, {"crate.mesh", Origin::Feet},
         {"barrel.mesh", Origin::Feet}, {"pistol.mesh", Origin::Grip},  {"shotgun.mesh", Origin::Grip},
         {"launcher.mesh", Origin::Grip}, {"bullet.mesh", Origin::Centre},
     };
@@ -252,16 +256,18 @@ TEST_F(Models, ModelsStandOnTheirOriginsAndFaceForward)
 
 TEST_F(Models, TerrainPiecesHaveCollisionMeshesOfTheSameShape)
 {
-    std::vector<std::string> collisions;
+    std::set<std::string> pieces = {"floor_400", "ramp_400", "step_15", "step_40", "stairs_15", "wall_400",
+                                    "wall_corner", "doorframe_400", "pillar", "corridor_400", "room_800"};
     for (const std::string& name : filesWithExtension(".mesh"))
         if (name.size() > 9 && name.compare(name.size() - 9, 9, "_col.mesh") == 0)
-            collisions.push_back(name);
-    ASSERT_FALSE(collisions.empty());
-    for (const std::string& collision : collisions)
+            pieces.insert(name.substr(0, name.size() - 9));
+    for (const std::string& piece : pieces)
     {
-        SCOPED_TRACE(collision);
-        std::string visual = collision.substr(0, collision.size() - 9) + ".mesh";
+        SCOPED_TRACE(piece);
+        std::string visual = piece + ".mesh";
+        std::string collision = piece + "_col.mesh";
         ASSERT_TRUE(fs::exists(kMeshes / visual));
+        ASSERT_TRUE(fs::exists(kMeshes / collision));
         Ogre::AxisAlignedBox shown = mesh(visual)->getBounds();
         Ogre::AxisAlignedBox solid = mesh(collision)->getBounds();
         // What the player walks on is what he sees: the same top and no solid part outside the picture.

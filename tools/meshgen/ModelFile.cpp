@@ -379,7 +379,6 @@ Model readModel(const std::string& path)
                     mine.keys = t.keys;
                     mine.poseRotation = t.poseRotation;
                     mine.poseMove = t.poseMove;
-                    mine.waves.clear();
                 }
                 continue;
             }
