@@ -1,4 +1,4 @@
-// The screens without a window: CEGUI on its null renderer, an Ogre root without a render
+// The screens without a window: CEGUI on its null renderer with the game's look, an Ogre root without a render
 // system (it only fires frame events), input fed through InputManager's callbacks.
 #include "app/Fader.h"
 #include "app/GameStateManager.h"
@@ -74,15 +74,18 @@ struct Screens : testing::Test
     Screens()
     {
         CEGUI::NullRenderer::bootstrapSystem();
+        // The game's own look, as built into the data folder.
         auto* resources =
             static_cast<CEGUI::DefaultResourceProvider*>(CEGUI::System::getSingleton().getResourceProvider());
-        resources->setResourceGroupDirectory("layouts", ZELVANE_SOURCE_DIR "/content/data_DEMO/gui/layouts/");
-        resources->setResourceGroupDirectory("fonts", "/usr/share/fonts/truetype/dejavu/");
+        const std::string guiDir = ZELVANE_DATA_DIR "/gui/";
+        for (const char* group : {"schemes", "imagesets", "fonts", "looknfeel", "layouts"})
+            resources->setResourceGroupDirectory(group, guiDir + group + "/");
+        CEGUI::ImageManager::setImagesetDefaultResourceGroup("imagesets");
+        CEGUI::Font::setDefaultResourceGroup("fonts");
+        CEGUI::Scheme::setDefaultResourceGroup("schemes");
+        CEGUI::WidgetLookManager::setDefaultResourceGroup("looknfeel");
         CEGUI::WindowManager::setDefaultResourceGroup("layouts");
-        // Stand-ins for the look: the widget type, the cursor image and the menu font.
-        CEGUI::WindowFactoryManager::getSingleton().addWindowTypeAlias("TarvekLook/StaticImage", "DefaultWindow");
-        CEGUI::ImageManager::getSingleton().create("BasicImage", "TarvekLook/MouseArrow");
-        CEGUI::FontManager::getSingleton().createFreeTypeFont("MainFont", 12, true, "DejaVuSans.ttf", "fonts");
+        CEGUI::SchemeManager::getSingleton().createFromFile("TarvekLook.scheme");
         guiRoot = CEGUI::WindowManager::getSingleton().createWindow("DefaultWindow", "Root");
         gui().setRootWindow(guiRoot);
 
