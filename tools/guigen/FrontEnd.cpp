@@ -51,6 +51,66 @@ void drawTitle(Canvas& c, const Fonts& fonts, int centreY)
     c.fill(diamond, cyanBright);
 }
 
+// The hero on a ledge in the foreground, seen from behind, looking over the city: a dark
+// figure with a cyan rim light, a lit visor edge and energy strips on the armour.
+void drawHero(Canvas& c, float footX, float footY, float height)
+{
+    const float u = height / 100.0f; // body units: 100 = full height
+    const auto at = [=](float bx, float by) { return std::pair<float, float>(footX + bx * u, footY - by * u); };
+    struct Limb
+    {
+        float x0, y0, x1, y1, r;
+    };
+    const Limb limbs[] = {
+        {-8, 3, -6, 44, 6.5f},    // left leg
+        {8, 3, 8, 44, 6.5f},      // right leg
+        {-7, 0, -9, 0, 5.0f},     // boots
+        {8, 0, 11, 0, 5.0f},
+        {0, 48, 0, 70, 13.5f},    // torso with armour
+        {-16, 73, -21, 50, 5.2f}, // left arm, hanging
+        {16, 73, 26, 60, 5.2f},   // right arm, holding the rifle
+        {0, 88, 0, 90, 8.5f},     // helmet
+        {-15, 76, 15, 76, 8.0f},  // shoulder plates
+    };
+    const Sdf body = [=](float x, float y) {
+        float d = 1e9f;
+        for (const Limb& l : limbs)
+        {
+            const auto [ax, ay] = at(l.x0, l.y0);
+            const auto [bx, by] = at(l.x1, l.y1);
+            d = std::min(d, sdSegment(x, y, ax, ay, bx, by) - l.r * u);
+        }
+        // The rifle, pointing down to the right.
+        const auto [rx0, ry0] = at(12, 70);
+        const auto [rx1, ry1] = at(46, 38);
+        d = std::min(d, sdSegment(x, y, rx0, ry0, rx1, ry1) - 3.0f * u);
+        return d;
+    };
+    const auto [bx0, by0] = at(-40, -5);
+    const auto [bx1, by1] = at(50, 100);
+    const Region region{int(bx0), int(by1), int(bx1), int(by0)};
+    // Rim light from the bright horizon in front of the figure, then the dark body.
+    c.glow(body, 3.0f * u, cyan, 0.5f, region);
+    c.fill(body, [&](float x, float y) {
+        const float e = 0.75f;
+        const float nx = body(x + e, y) - body(x - e, y), ny = body(x, y + e) - body(x, y - e);
+        const float len = std::sqrt(nx * nx + ny * ny) + 1e-5f;
+        const float rim = clamp01(-(ny / len) * 0.6f + std::fabs(nx / len) * 0.5f) * clamp01(1.0f + body(x, y) / (1.6f * u));
+        return mix(hex(0x04080c), cyanBright, rim * 0.85f);
+    }, region);
+    // Energy strips down the back and along the arm.
+    const auto strip = [&](float x0, float y0, float x1, float y1) {
+        const auto [ax, ay] = at(x0, y0);
+        const auto [bx, by] = at(x1, y1);
+        const Sdf line = [=](float x, float y) { return sdSegment(x, y, ax, ay, bx, by) - 0.45f * u; };
+        c.glow(line, 2.0f * u, cyan, 0.7f, region);
+        c.fill(line, cyanBright, region);
+    };
+    strip(-5, 56, -5, 70);
+    strip(5, 56, 5, 70);
+    strip(-12, 80, 12, 80);
+}
+
 Canvas sideBar()
 {
     const int w = 40, h = 600;
@@ -93,6 +153,12 @@ Canvas sideBar()
 void writeFrontEndPictures(const std::string& dir, const Fonts& fonts)
 {
     Canvas intro = scene(1024, 768, SceneOptions{});
+    // A dark cliff in the lower left with the hero on it; the ground falls away to the right.
+    const auto cliffTop = [](float x) { return 652.0f + std::max(0.0f, x - 290.0f) * 1.1f + 7.0f * fbm(x / 14.0f, 3.0f, 77, 3); };
+    intro.fill([=](float x, float y) { return (cliffTop(x) - y) * 0.7f; },
+               [](float x, float y) { return mix(hex(0x0a1219), hex(0x020407), clamp01((y - 640.0f) / 80.0f + x / 900.0f)); }, Region{0, 600, 460, 768});
+    intro.glow([=](float x, float y) { return std::fabs(cliffTop(x) - y) * 0.7f; }, 3.0f, Palette::cyan, 0.3f, Region{0, 600, 460, 768});
+    drawHero(intro, 200.0f, cliffTop(200.0f) + 4.0f, 170.0f);
     drawTitle(intro, fonts, 250);
     writeSinglePicture(dir, "TarvekIntro", intro);
 

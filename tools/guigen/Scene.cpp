@@ -35,7 +35,7 @@ Canvas scene(int w, int h, const SceneOptions& o)
     }
     if (o.planet)
     {
-        const float px = W * 0.80f, py = H * 0.20f, pr = H * 0.26f;
+        const float px = W * 0.79f, py = H * 0.25f, pr = H * 0.21f;
         const Sdf disc = [=](float x, float y) { return sdCircle(x, y, px, py, pr); };
         c.glow(disc, 40.0f, cyan, 0.35f * o.brightness);
         c.fill(disc, [=](float x, float y) {
