@@ -19,12 +19,14 @@
 #include "frontend/MissionFailedState.h"
 #include "frontend/OptionsState.h"
 #include "frontend/PauseState.h"
+#include "frontend/ProfileManager.h"
 #include "frontend/ProfileState.h"
 #include "frontend/SaveState.h"
 #include "frontend/TextBoxManager.h"
 #include "frontend/TextManager.h"
 #include "ingame/IngameState.h"
 #include "input/InputManager.h"
+#include "physics/World.h"
 
 #include <CEGUI/CEGUI.h>
 #include <CEGUI/RendererModules/Ogre/ImageCodec.h>
@@ -54,7 +56,7 @@ public:
 
 Game::Game(Automation& automation) : automation(automation)
 {
-    // ProfileManager: created here, first, once the profile screens use it.
+    profileManager = new ProfileManager();
     introState = new IntroState();
     profileState = new ProfileState();
     mainMenuState = new MainMenuState();
@@ -135,7 +137,8 @@ void Game::init()
 
     // 18. The "PointGravity" particle affector factory is registered here once the particle
     //     effects exist.
-    // 19. The physics world is created here once the physics layer exists.
+    // 19. The physics world; it steps its scenes once per rendered frame.
+    physicsWorld = new Physics::World(root);
 }
 
 void Game::setUpRenderSystem()
@@ -283,15 +286,15 @@ Game::~Game()
         CEGUI::OgreRenderer::destroyOgreImageCodec(*guiImageCodec);
     if (guiRenderer)
         CEGUI::OgreRenderer::destroy(*guiRenderer);
-    // The ProfileManager, the SoundManager and the SoundLibrary are destroyed here once they
-    // are part of Game.
+    delete profileManager;
+    // The SoundManager and the SoundLibrary are destroyed here once they are part of Game.
     delete camera;
     delete inputManager;
     delete textManager;
     delete textBoxManager;
     // The "PointGravity" factory is destroyed here once it exists.
     delete fader;
-    // The physics world is destroyed here once it exists.
+    delete physicsWorld;
 
     if (overlaySystem)
     {

@@ -30,6 +30,11 @@ class Window;
 namespace Tarvek
 {
 
+namespace Physics
+{
+class World;
+}
+
 class Automation;
 class ComicState;
 class DemoEndState;
@@ -48,6 +53,7 @@ class MissionAccomplishedState;
 class MissionFailedState;
 class OptionsState;
 class PauseState;
+class ProfileManager;
 class ProfileState;
 class SaveState;
 class TextBoxManager;
@@ -146,6 +152,8 @@ private:
     std::unique_ptr<GuiClock> guiClock;
     TextBoxManager* textBoxManager = nullptr;
     Fader* fader = nullptr;
+    ProfileManager* profileManager = nullptr;
+    Physics::World* physicsWorld = nullptr;
     GameStateManager* stateManager = nullptr;
 };
 
