@@ -92,8 +92,7 @@ void SFXPhysicsModel::update(float dt)
         if (body)
         {
             body->getNode()->setVisible(false, true);
-            body->getNode()->detachObject(entity);
-            physicsScene->destroyActor(body);
+            physicsScene->destroyActor(body); // the body lets go of the entity
             body = nullptr;
         }
         return;

@@ -1,6 +1,8 @@
 #include "effects/SpecialEffectManager.h"
 #include "app/AutoIncrement.h"
 #include "app/Error.h"
+#include "audio/SoundManager.h"
+#include "effects/SFXPhysicsModel.h"
 #include "effects/SpecialEffectLibrary.h"
 #include <OgreSceneManager.h>
 #include <tinyxml.h>
@@ -48,6 +50,10 @@ void SpecialEffect::stop()
 SpecialEffectManager::SpecialEffectManager(Ogre::SceneManager& sceneManager, Physics::Scene* physicsScene)
     : mSceneManager(&sceneManager), mPhysicsScene(physicsScene)
 {
+    mSoundPlayer = [](const std::string& name, const Ogre::Vector3& position) {
+        if (SoundManager* sounds = SoundManager::getSingletonPtr())
+            sounds->play(name, position);
+    };
 }
 
 SpecialEffectManager::~SpecialEffectManager() { clear(); }
@@ -62,7 +68,14 @@ std::unique_ptr<SFXItem> SpecialEffectManager::makeItem(const SFXItemDef& defini
                                           "SFXModel_" + std::to_string(AutoIncrement::getSingleton().next()),
                                           position, orientation, parentNode);
     if (type == "physics_mesh")
-        return nullptr; // debris bodies: wired to the physics layer in SFXPhysicsModel
+    {
+        if (!mPhysicsScene)
+            return nullptr; // no physics, no debris
+        return std::make_unique<SFXPhysicsModel>(
+            definition, *mSceneManager, *mPhysicsScene,
+            "SFXPhysicsModel_" + std::to_string(AutoIncrement::getSingleton().next()), position, orientation,
+            parentNode);
+    }
     if (type == "sound")
         return std::make_unique<SFXSound>(definition, position, mSoundPlayer, parentNode);
     if (type == "particle_system")

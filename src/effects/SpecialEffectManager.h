@@ -60,11 +60,12 @@ private:
 class SpecialEffectManager : public ISerializable, public Singleton<SpecialEffectManager>
 {
 public:
-    // physicsScene carries the debris of "physics_mesh" pieces (none without one).
+    // physicsScene carries the debris of "physics_mesh" pieces (none without one); it must
+    // outlive the manager.
     SpecialEffectManager(Ogre::SceneManager& sceneManager, Physics::Scene* physicsScene);
     ~SpecialEffectManager() override;
 
-    // How "sound" pieces are heard (the sound manager's play); none by default.
+    // How "sound" pieces are heard; by default through the SoundManager, when there is one.
     void setSoundPlayer(SFXSound::Player player) { mSoundPlayer = std::move(player); }
 
     // A new running effect of the definition `name` at the pose, under parentNode (the root

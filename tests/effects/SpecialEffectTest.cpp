@@ -5,7 +5,9 @@
 #include "effects/DynamicLight.h"
 #include "effects/ParticleFX.h"
 #include "effects/SpecialEffectLibrary.h"
+#include "effects/SFXPhysicsModel.h"
 #include "effects/SpecialEffectManager.h"
+#include "physics/World.h"
 #include <gtest/gtest.h>
 
 using namespace Tarvek;
@@ -30,6 +32,18 @@ std::string particles(float start, float life, const std::string& name = "test_b
 std::string light(float start, float life)
 {
     return item("light", start, life, "<property name=\"lightName\" value=\"flash\"/>");
+}
+std::string debris(float start, float life, const std::vector<std::string>& positions)
+{
+    std::string extra = "<property name=\"meshName\" value=\"debris_test\"/><property name=\"animationName\" value=\"\"/>"
+                        "<property name=\"loopAnimation\" value=\"false\"/><property name=\"materialName\" value=\"Test/Particle\"/>"
+                        "<property name=\"mass\" value=\"2\"/><property name=\"size\" value=\"20 10 30\"/>"
+                        "<property name=\"forceMagnitude\" value=\"30000\"/>"
+                        "<property name=\"position_count\" value=\"" +
+                        std::to_string(positions.size()) + "\"/>";
+    for (size_t i = 0; i < positions.size(); ++i)
+        extra += "<property name=\"position_" + std::to_string(i) + "\" value=\"" + positions[i] + "\"/>";
+    return item("physics_mesh", start, life, extra);
 }
 std::string effect(const std::string& name, float life, const std::string& items)
 {
@@ -182,6 +196,65 @@ TEST_F(SpecialEffectTest, LightPieceIsShownAndAnimatedOnTheEffectClock)
         step(0.1f);
     EXPECT_TRUE(manager.getRunning().empty());
     EXPECT_TRUE(lights.getLights().empty());
+}
+
+// Debris: a body that sleeps, hidden, until its piece starts, then flies outwards (within 90
+// degrees of the direction away from the effect's origin) and goes when the piece ends.
+TEST(SpecialEffectDebrisTest, DebrisSleepsUntilItsPieceStartsThenFliesOutwards)
+{
+    TestFiles::TempDir dir("zelvane_debris");
+    TestSupport::EffectsScene world;
+    Ogre::MeshManager::getSingleton().createPlane("debris_test", "General", Ogre::Plane(Ogre::Vector3::UNIT_Y, 0), 20,
+                                                  30, 1, 1, true, 1, 1, 1, Ogre::Vector3::UNIT_Z);
+    Physics::World physics;
+    Physics::Scene* physicsScene = physics.createScene("Main", &world.scene(), "gravity: 0 -980 0, floor: no");
+    SpecialEffectManager debrisEffects(world.scene(), physicsScene);
+    TestFiles::writeAll(dir.path / "effects.xml",
+                        "<e>" +
+                            effect("blast", 0.5f,
+                                   sound(0.0f, 2.0f, "boom") + debris(0.2f, 1.0f, {"0 0 0"}) +
+                                       debris(0.2f, 1.0f, {"100 0 0", "0 0 100"})) +
+                            "</e>");
+    SpecialEffectLibrary library((dir.path / "effects.xml").string());
+    const Ogre::Vector3 origin(0, 100, 0);
+    debrisEffects.play("blast", origin);
+    ASSERT_EQ(debrisEffects.getRunning().front()->getItems().size(), 3u);
+    auto* centred = dynamic_cast<SFXPhysicsModel*>(debrisEffects.getRunning().front()->getItems()[1].get());
+    auto* placed = dynamic_cast<SFXPhysicsModel*>(debrisEffects.getRunning().front()->getItems()[2].get());
+    ASSERT_TRUE(centred && placed);
+    // One position at the origin: half the largest size above it; several: one of them.
+    EXPECT_EQ(centred->body->getGlobalPosition(), origin + Ogre::Vector3(0, 15, 0));
+    const Ogre::Vector3 offset = placed->body->getGlobalPosition() - origin;
+    EXPECT_TRUE(offset == Ogre::Vector3(100, 0, 0) || offset == Ogre::Vector3(0, 0, 100)) << offset;
+    EXPECT_EQ(centred->body->getEntity()->getName(), centred->name);
+
+    const float dt = 0.05f;
+    auto frame = [&] {
+        debrisEffects.update(dt);
+        physics.simulate(dt);
+    };
+    for (int i = 0; i < 3; ++i)
+        frame();
+    EXPECT_TRUE(centred->body->isSleeping());
+    EXPECT_FALSE(centred->body->getNode()->getAttachedObject(0)->isVisible());
+    EXPECT_EQ(centred->body->getGlobalPosition(), origin + Ogre::Vector3(0, 15, 0));
+    frame(); // 0.2: the pieces start and are pushed
+    EXPECT_TRUE(centred->pushed);
+    EXPECT_TRUE(centred->body->getNode()->getAttachedObject(0)->isVisible());
+    for (SFXPhysicsModel* piece : {centred, placed})
+    {
+        const Ogre::Vector3 outward = (piece->body->getGlobalPosition() - origin).normalisedCopy();
+        const Ogre::Vector3 velocity = piece->body->getLinearVelocity();
+        EXPECT_GT(velocity.length(), 100.0f);
+        EXPECT_GE(velocity.normalisedCopy().dotProduct(outward), -0.05f);
+    }
+    const std::string name = centred->name;
+    for (int i = 0; i < 25; ++i)
+        frame();
+    EXPECT_EQ(centred->body, nullptr);
+    EXPECT_EQ(physicsScene->findActor(name), nullptr);
+    debrisEffects.clear();
+    EXPECT_FALSE(world.scene().hasEntity(name));
 }
 
 TEST_F(SpecialEffectTest, ErrorsNameTheFileEffectAndItem)
