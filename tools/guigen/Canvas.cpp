@@ -303,6 +303,42 @@ Canvas Canvas::cropped(int x0, int y0, int w, int h) const
     return out;
 }
 
+void Canvas::drawStretched(const Canvas& other, int ox, int oy, int w, int h)
+{
+    if (other.m_width == 0 || other.m_height == 0)
+        return;
+    Canvas scaledCopy(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+        {
+            const float sx = std::clamp((float(x) + 0.5f) * float(other.m_width) / float(w) - 0.5f, 0.0f, float(other.m_width - 1));
+            const float sy = std::clamp((float(y) + 0.5f) * float(other.m_height) / float(h) - 0.5f, 0.0f, float(other.m_height - 1));
+            const int x0 = int(sx), y0 = int(sy), x1 = std::min(x0 + 1, other.m_width - 1), y1 = std::min(y0 + 1, other.m_height - 1);
+            const float fx = sx - float(x0), fy = sy - float(y0);
+            for (int i = 0; i < 4; ++i)
+            {
+                const auto at = [&](int px, int py) { return other.m_px[(size_t(py) * size_t(other.m_width) + size_t(px)) * 4 + size_t(i)]; };
+                const float top = at(x0, y0) + (at(x1, y0) - at(x0, y0)) * fx;
+                const float bottom = at(x0, y1) + (at(x1, y1) - at(x0, y1)) * fx;
+                scaledCopy.m_px[(size_t(y) * size_t(w) + size_t(x)) * 4 + size_t(i)] = top + (bottom - top) * fy;
+            }
+        }
+    draw(scaledCopy, ox, oy);
+}
+
+Canvas Canvas::fromPicture(const ToolCommon::Picture& picture)
+{
+    Canvas out(picture.width, picture.height);
+    for (size_t i = 0, n = size_t(picture.width) * size_t(picture.height); i < n; ++i)
+    {
+        const float a = float(picture.rgba[i * 4 + 3]) / 255.0f;
+        for (int k = 0; k < 3; ++k)
+            out.m_px[i * 4 + size_t(k)] = float(picture.rgba[i * 4 + size_t(k)]) / 255.0f * a;
+        out.m_px[i * 4 + 3] = a;
+    }
+    return out;
+}
+
 Canvas Canvas::mirroredX() const
 {
     Canvas out(m_width, m_height);

@@ -101,6 +101,10 @@ public:
     void draw(const Canvas& other, int x, int y);
     Canvas cropped(int x, int y, int w, int h) const;
     Canvas mirroredX() const;
+    // Draws `other` stretched over the w x h rectangle at (x, y) (bilinear).
+    void drawStretched(const Canvas& other, int x, int y, int w, int h);
+    // Straight-alpha RGBA picture to canvas.
+    static Canvas fromPicture(const ToolCommon::Picture& picture);
     // Multiplies every pixel's rgb (premultiplied, so alpha is kept).
     void tint(const Colour& factor);
 

@@ -1,6 +1,7 @@
 // Front-end pictures: the intro (title screen), the menu background and the side bars.
 #include "Atlas.h"
 #include "Lettering.h"
+#include "Scene.h"
 #include "Sheets.h"
 #include "Style.h"
 
@@ -17,121 +18,6 @@ Fonts::Fonts(const std::string& dir)
 namespace
 {
 using namespace Palette;
-
-struct SceneOptions
-{
-    float horizon = 0.64f;    // fraction of the height
-    float brightness = 1.0f;  // overall light of sky and glow
-    bool planet = true;
-    bool grid = true;
-    bool enemies = true;
-    uint32_t seed = 1;
-};
-
-// The world of the game at dusk: a hazy sky over a lit horizon, a planet, a skyline of
-// towers and a cyan grid plain; enemy lights glow orange-red among the towers.
-Canvas scene(int w, int h, const SceneOptions& o)
-{
-    Canvas c(w, h);
-    const float W = float(w), H = float(h), hy = H * o.horizon;
-    c.fillAll([=](float x, float y) {
-        const float t = clamp01(y / hy);
-        Colour sky = mix(hex(0x02050a), hex(0x0c3447), std::pow(t, 2.4f) * o.brightness);
-        const float neb = fbm(x / 260.0f, y / 140.0f, o.seed + 3, 5);
-        const float band = std::exp(-std::pow((y - hy * 0.35f - (x - W * 0.5f) * 0.25f) / (H * 0.18f), 2.0f));
-        sky = mix(sky, hex(0x1d4a6b), clamp01(neb - 0.45f) * 1.6f * band * o.brightness);
-        sky = mix(sky, hex(0x3a1d4a), clamp01(fbm(x / 200.0f + 7, y / 120.0f, o.seed + 5, 4) - 0.55f) * 1.2f * band);
-        return sky;
-    });
-    // Stars.
-    for (int i = 0; i < 420; ++i)
-    {
-        const float sx = valueNoise(float(i) * 3.1f, 0.3f, o.seed + 11) * W;
-        const float sy = valueNoise(float(i) * 2.7f, 4.1f, o.seed + 12) * hy * 0.9f;
-        const float b = valueNoise(float(i) * 5.3f, 2.2f, o.seed + 13);
-        c.addLight(int(sx), int(sy), hex(0xcfeaff), (0.25f + b * 0.75f) * (1.0f - sy / hy));
-        if (b > 0.93f)
-            c.glow([=](float x, float y) { return std::hypot(x - sx, y - sy); }, 3.0f, hex(0xcfeaff), 0.5f, around(sx, sy, 3.0f));
-    }
-    if (o.planet)
-    {
-        const float px = W * 0.80f, py = H * 0.20f, pr = H * 0.26f;
-        const Sdf disc = [=](float x, float y) { return sdCircle(x, y, px, py, pr); };
-        c.glow(disc, 40.0f, cyan, 0.35f * o.brightness);
-        c.fill(disc, [=](float x, float y) {
-            const float nx = (x - px) / pr, ny = (y - py) / pr;
-            const float nz = std::sqrt(std::max(0.0f, 1.0f - nx * nx - ny * ny));
-            const float lit = clamp01(-nx * 0.75f - ny * 0.35f + nz * 0.2f);
-            const float bands = fbm(nx * 3.0f + ny * 1.2f, ny * 9.0f, o.seed + 21, 4);
-            Colour surface = mix(hex(0x0b1a26), hex(0x2a5a73), bands);
-            surface = scaled(surface, 0.25f + lit * 1.1f);
-            const float rim = std::pow(clamp01(1.0f - nz), 3.0f) * clamp01(-nx + 0.3f);
-            return mix(surface, cyanBright, rim * 0.8f);
-        });
-    }
-    // Horizon light.
-    c.glow([=](float, float y) { return std::fabs(y - hy); }, H * 0.22f, cyan, 0.28f * o.brightness);
-    c.glow([=](float, float y) { return std::fabs(y - hy); }, H * 0.05f, cyanBright, 0.3f * o.brightness);
-    // Two rows of towers: far (hazy) and near (dark), with lit windows.
-    for (int layer = 0; layer < 2; ++layer)
-    {
-        const float cell = layer == 0 ? 17.0f : 29.0f;
-        const float maxH = layer == 0 ? H * 0.12f : H * 0.2f;
-        const Colour body = layer == 0 ? hex(0x0b2230) : hex(0x03070b);
-        const uint32_t seed = o.seed + 40 + uint32_t(layer) * 7;
-        const auto towerTop = [=](float x) {
-            const float col = std::floor(x / cell);
-            const float n = valueNoise(col * 0.93f, 1.0f, seed) * valueNoise(col * 0.17f, 2.0f, seed + 1);
-            const float gap = valueNoise(col * 1.37f, 3.0f, seed + 2) < 0.18f ? 0.15f : 1.0f;
-            return hy - maxH * (0.12f + n * 1.4f) * gap;
-        };
-        c.fill([=](float x, float y) { return std::max(towerTop(x) - y, y - hy - 2.0f); }, body);
-        for (int i = 0; i < 500; ++i)
-        {
-            const float x = valueNoise(float(i) * 1.91f, 0.7f, seed + 3) * W;
-            const float top = towerTop(x);
-            const float y = top + 4.0f + valueNoise(float(i) * 2.33f, 1.1f, seed + 4) * (hy - top - 6.0f);
-            if (y >= hy - 2.0f || y <= top + 2.0f)
-                continue;
-            const bool hostile = o.enemies && i % 23 == 0;
-            const Colour light = hostile ? enemy : (i % 3 == 0 ? hex(0x9fe9ff) : cyan);
-            c.fill([=](float px, float py) { return std::max(std::fabs(px - x) - 1.0f, std::fabs(py - y) - 0.6f); },
-                   withAlpha(light, layer == 0 ? 0.45f : 0.9f), around(x, y, 2.0f));
-            if (hostile)
-                c.glow([=](float px, float py) { return std::hypot(px - x, py - y); }, 7.0f, enemy, 0.6f, around(x, y, 7.0f));
-        }
-    }
-    // The plain below the horizon with a perspective grid.
-    c.fill([=](float, float y) { return hy - y; }, [=](float, float y) {
-        const float t = (y - hy) / (H - hy);
-        return mix(hex(0x061018), hex(0x02060a), t);
-    });
-    if (o.grid)
-    {
-        Canvas grid(w, h);
-        grid.fillAll([=](float x, float y) {
-            if (y <= hy + 1.0f)
-                return withAlpha(cyan, 0.0f);
-            const float depth = (H - hy) / (y - hy);                  // 1 at the bottom, large far away
-            const float gz = depth * 6.0f;
-            const float gx = (x - W * 0.5f) / (y - hy) * 3.0f;
-            const float fz = std::fabs(gz - std::round(gz)), fx = std::fabs(gx - std::round(gx));
-            const float wz = 0.035f * gz, wx = 0.03f * depth;
-            const float line = std::max(clamp01(1.0f - fz / std::max(wz, 0.02f)), clamp01(1.0f - fx / std::max(wx, 0.02f)));
-            const float fade = clamp01((y - hy) / (H - hy) * 2.2f);
-            return withAlpha(cyan, line * 0.55f * fade);
-        });
-        c.draw(grid, 0, 0);
-    }
-    // Vignette.
-    Canvas shade(w, h);
-    shade.fillAll([=](float x, float y) {
-        const float dx = (x - W * 0.5f) / (W * 0.5f), dy = (y - H * 0.5f) / (H * 0.5f);
-        return withAlpha(hex(0x000000), clamp01((dx * dx + dy * dy - 0.45f) * 0.55f));
-    });
-    c.draw(shade, 0, 0);
-    return c;
-}
 
 // The game's title over the scene: large metallic letters with a cyan glow, framed by rules.
 void drawTitle(Canvas& c, const Fonts& fonts, int centreY)
@@ -163,6 +49,66 @@ void drawTitle(Canvas& c, const Fonts& fonts, int centreY)
     c.fill(rules, [=](float px, float) { return withAlpha(cyanBright, 1.0f - std::fabs(px - W * 0.5f) / (W * 0.3f)); });
     c.glow(diamond, 10.0f, cyan, 0.8f);
     c.fill(diamond, cyanBright);
+}
+
+// The hero on a ledge in the foreground, seen from behind, looking over the city: a dark
+// figure with a cyan rim light, a lit visor edge and energy strips on the armour.
+void drawHero(Canvas& c, float footX, float footY, float height)
+{
+    const float u = height / 100.0f; // body units: 100 = full height
+    const auto at = [=](float bx, float by) { return std::pair<float, float>(footX + bx * u, footY - by * u); };
+    struct Limb
+    {
+        float x0, y0, x1, y1, r;
+    };
+    const Limb limbs[] = {
+        {-8, 3, -6, 44, 6.5f},    // left leg
+        {8, 3, 8, 44, 6.5f},      // right leg
+        {-7, 0, -9, 0, 5.0f},     // boots
+        {8, 0, 11, 0, 5.0f},
+        {0, 48, 0, 70, 13.5f},    // torso with armour
+        {-16, 73, -21, 50, 5.2f}, // left arm, hanging
+        {16, 73, 26, 60, 5.2f},   // right arm, holding the rifle
+        {0, 88, 0, 90, 8.5f},     // helmet
+        {-15, 76, 15, 76, 8.0f},  // shoulder plates
+    };
+    const Sdf body = [=](float x, float y) {
+        float d = 1e9f;
+        for (const Limb& l : limbs)
+        {
+            const auto [ax, ay] = at(l.x0, l.y0);
+            const auto [bx, by] = at(l.x1, l.y1);
+            d = std::min(d, sdSegment(x, y, ax, ay, bx, by) - l.r * u);
+        }
+        // The rifle, pointing down to the right.
+        const auto [rx0, ry0] = at(12, 70);
+        const auto [rx1, ry1] = at(46, 38);
+        d = std::min(d, sdSegment(x, y, rx0, ry0, rx1, ry1) - 3.0f * u);
+        return d;
+    };
+    const auto [bx0, by0] = at(-40, -5);
+    const auto [bx1, by1] = at(50, 100);
+    const Region region{int(bx0), int(by1), int(bx1), int(by0)};
+    // Rim light from the bright horizon in front of the figure, then the dark body.
+    c.glow(body, 3.0f * u, cyan, 0.5f, region);
+    c.fill(body, [&](float x, float y) {
+        const float e = 0.75f;
+        const float nx = body(x + e, y) - body(x - e, y), ny = body(x, y + e) - body(x, y - e);
+        const float len = std::sqrt(nx * nx + ny * ny) + 1e-5f;
+        const float rim = clamp01(-(ny / len) * 0.6f + std::fabs(nx / len) * 0.5f) * clamp01(1.0f + body(x, y) / (1.6f * u));
+        return mix(hex(0x04080c), cyanBright, rim * 0.85f);
+    }, region);
+    // Energy strips down the back and along the arm.
+    const auto strip = [&](float x0, float y0, float x1, float y1) {
+        const auto [ax, ay] = at(x0, y0);
+        const auto [bx, by] = at(x1, y1);
+        const Sdf line = [=](float x, float y) { return sdSegment(x, y, ax, ay, bx, by) - 0.45f * u; };
+        c.glow(line, 2.0f * u, cyan, 0.7f, region);
+        c.fill(line, cyanBright, region);
+    };
+    strip(-5, 56, -5, 70);
+    strip(5, 56, 5, 70);
+    strip(-12, 80, 12, 80);
 }
 
 Canvas sideBar()
@@ -207,6 +153,12 @@ Canvas sideBar()
 void writeFrontEndPictures(const std::string& dir, const Fonts& fonts)
 {
     Canvas intro = scene(1024, 768, SceneOptions{});
+    // A dark cliff in the lower left with the hero on it; the ground falls away to the right.
+    const auto cliffTop = [](float x) { return 652.0f + std::max(0.0f, x - 290.0f) * 1.1f + 7.0f * fbm(x / 14.0f, 3.0f, 77, 3); };
+    intro.fill([=](float x, float y) { return (cliffTop(x) - y) * 0.7f; },
+               [](float x, float y) { return mix(hex(0x0a1219), hex(0x020407), clamp01((y - 640.0f) / 80.0f + x / 900.0f)); }, Region{0, 600, 460, 768});
+    intro.glow([=](float x, float y) { return std::fabs(cliffTop(x) - y) * 0.7f; }, 3.0f, Palette::cyan, 0.3f, Region{0, 600, 460, 768});
+    drawHero(intro, 200.0f, cliffTop(200.0f) + 4.0f, 170.0f);
     drawTitle(intro, fonts, 250);
     writeSinglePicture(dir, "TarvekIntro", intro);
 

@@ -306,8 +306,9 @@ Canvas arrowCursor()
     s.top = hex(0xe8fbff);
     s.bottom = hex(0x5cc8ec);
     s.light = white;
-    s.dark = hex(0x0f3b52);
-    s.bevel = 1.5f;
+    s.dark = hex(0x1a6f96);
+    s.bevel = 1.0f;
+    s.bevelStrength = 0.5f;
     s.outline = hex(0x02080d);
     s.outlineWidth = 1.3f;
     s.texture = 0.0f;

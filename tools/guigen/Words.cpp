@@ -1,6 +1,7 @@
 // Word pictures of each language, drawn from the language's text file.
 #include "Atlas.h"
 #include "Lettering.h"
+#include "Scene.h"
 #include "Sheets.h"
 #include "Style.h"
 
@@ -248,33 +249,20 @@ namespace
 {
 Canvas endPicture(const Fonts& fonts, const std::string& title, const std::string& text, bool gameEnd)
 {
-    const int w = 1024, h = 768;
-    Canvas c(w, h);
-    const Colour horizon = gameEnd ? hex(0x3a6f8a) : hex(0x1d3a52);
-    c.fillAll([=](float x, float y) {
-        const float t = y / float(h);
-        Colour sky = mix(hex(0x03070c), horizon, std::pow(clamp01(t * 1.2f), 2.2f));
-        const float haze = fbm(x / 180.0f, y / 90.0f, 91, 4);
-        sky = mix(sky, hex(0x0e2233), haze * 0.35f * (1.0f - t));
-        return sky;
-    });
-    // A bright energy horizon with a city skyline against it.
-    const float hy = float(h) * 0.62f;
-    c.glow([=](float, float y) { return std::fabs(y - hy); }, 160.0f, gameEnd ? gold : cyan, 0.45f);
-    c.fill([=](float x, float y) {
-        const float col = std::floor(x / 23.0f);
-        const float tall = 30.0f + 120.0f * valueNoise(col * 0.77f, 3.0f, 17) * valueNoise(col * 0.21f, 5.0f, 29);
-        return std::max(hy - tall - y, y - float(h) - 10.0f);
-    }, hex(0x03060a));
-    c.fill([=](float, float y) { return hy - y; }, [=](float, float y) { return mix(hex(0x050a10), hex(0x0b1620), (y - hy) / float(h)); });
-    // Lit windows.
-    for (int i = 0; i < 260; ++i)
+    const int w = 1024;
+    SceneOptions options;
+    options.seed = gameEnd ? 9 : 7;
+    options.horizon = 0.7f;
+    options.planet = gameEnd;
+    options.enemies = !gameEnd;
+    if (gameEnd)
     {
-        const float x = valueNoise(float(i) * 1.7f, 0.5f, 5) * float(w);
-        const float y = hy - 8.0f - valueNoise(float(i) * 2.3f, 1.5f, 6) * 90.0f;
-        c.fill([=](float px, float py) { return std::max(std::fabs(px - x) - 1.5f, std::fabs(py - y) - 1.0f); },
-               withAlpha(i % 7 == 0 ? Palette::enemy : Palette::cyan, 0.8f), around(x, y, 2.0f));
+        // Dawn over the freed city.
+        options.skyHorizon = hex(0x5a4a3a);
+        options.horizonLight = gold;
+        options.brightness = 1.2f;
     }
+    Canvas c = scene(w, 768, options);
     LetterStyle ts;
     ts.pixelSize = 64;
     ts.tracking = 6.0f;
