@@ -297,9 +297,12 @@ void SoundLibrary::requestSource(Sound* sound)
             alSourceStop(slot->source);
             slot->owner->slot = nullptr;
         }
-        // A sound that moves to another source leaves its old one.
+        // A sound played again while it still sounds moves: its old source falls silent.
         if (sound->slot && sound->slot != slot)
+        {
+            alSourceStop(sound->slot->source);
             releaseSlot(sound);
+        }
         slot->owner = sound;
         sound->slot = slot;
         const ALuint source = slot->source;

@@ -69,6 +69,10 @@ TEST_F(SoundLibraryTest, KeptSoundPlaysLoopsStopsAndIsReleased)
     library.playSound(engine, true);
     ASSERT_NE(nullptr, engine->slot);
     EXPECT_EQ(engine, engine->slot->owner);
+    // Started again while it sounds: still one source.
+    library.playSound(engine, true);
+    EXPECT_EQ(1u, library.busySourceCount());
+    EXPECT_EQ(engine, engine->slot->owner);
 
     // A looping kept sound outlives its file's length and follows its owner.
     AudioTest::sleepSeconds(0.7);
