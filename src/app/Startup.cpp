@@ -2,7 +2,10 @@
 
 #include "app/Error.h"
 
+#include <OgreString.h>
 #include <tinyxml.h>
+
+#include <fstream>
 
 namespace Tarvek
 {
@@ -14,7 +17,8 @@ std::vector<ResourceLocation> readResourceList(const std::string& path)
     {
         if (doc.ErrorId() == TiXmlBase::TIXML_ERROR_OPENING_FILE)
             throw GameError("\"" + path + "\" cannot be opened");
-        throw GameError("\"" + path + "\": " + doc.ErrorDesc() + " at line " + std::to_string(doc.ErrorRow()));
+        throw GameError("\"" + path + "\": " + doc.ErrorDesc() +
+                        (doc.ErrorRow() > 0 ? " at line " + std::to_string(doc.ErrorRow()) : std::string(" (unfinished)")));
     }
     const TiXmlElement* root = doc.RootElement();
     if (!root)
@@ -38,6 +42,31 @@ std::vector<ResourceLocation> readResourceList(const std::string& path)
         }
     }
     return locations;
+}
+
+std::vector<std::string> readPluginList(const std::string& path)
+{
+    std::ifstream in(path);
+    if (!in)
+        throw GameError("\"" + path + "\" cannot be opened");
+    std::string folder;
+    std::vector<std::string> plugins;
+    for (std::string line; std::getline(in, line);)
+    {
+        const size_t eq = line.find('=');
+        if (line.empty() || line[0] == '#' || eq == std::string::npos)
+            continue;
+        std::string key = line.substr(0, eq), value = line.substr(eq + 1);
+        Ogre::StringUtil::trim(key);
+        Ogre::StringUtil::trim(value);
+        if (key == "PluginFolder")
+            folder = value;
+        else if (key == "Plugin")
+            plugins.push_back(folder.empty() ? value : folder + "/" + value);
+    }
+    if (plugins.empty())
+        throw GameError("\"" + path + "\" names no plug-in");
+    return plugins;
 }
 
 size_t chooseRenderSystem(const std::vector<std::string>& names, const std::string& wanted)

@@ -20,6 +20,10 @@ struct ResourceLocation
 // elements with a "folder". Throws GameError naming the file when it cannot be read.
 std::vector<ResourceLocation> readResourceList(const std::string& path);
 
+// The plug-ins named by "plugins.cfg" ("PluginFolder=" then "Plugin=" lines), as paths to
+// load in file order. Throws GameError naming the file when it cannot be read.
+std::vector<std::string> readPluginList(const std::string& path);
+
 // Index of the render system to use: the first whose name equals wanted, else the last one.
 // Throws GameError when there is none at all.
 size_t chooseRenderSystem(const std::vector<std::string>& names, const std::string& wanted);

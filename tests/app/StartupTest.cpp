@@ -1,6 +1,8 @@
 #include "app/Error.h"
 #include "app/Startup.h"
 
+#include "TestFiles.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -84,4 +86,17 @@ TEST(ResourceList, TheShippedListNamesExistingFolders)
 {
     for (const ResourceLocation& loc : readResourceList(ZELVANE_GAME_DIR "/resources_DEMO.xml"))
         EXPECT_TRUE(fs::is_directory(fs::path(ZELVANE_GAME_DIR) / loc.folder)) << loc.folder;
+}
+
+TEST(PluginList, PathsInFileOrderUnderTheFolder)
+{
+    TestFiles::TempDir dir("zelvane_plugins");
+    const std::string file = (dir.path / "plugins.cfg").string();
+    TestFiles::writeAll(file, "# a comment\nPluginFolder=/usr/lib/OGRE\nPlugin=RenderSystem_GL\n\nPlugin = Codec_STBI \n");
+    const std::vector<std::string> expected = {"/usr/lib/OGRE/RenderSystem_GL", "/usr/lib/OGRE/Codec_STBI"};
+    EXPECT_EQ(readPluginList(file), expected);
+
+    TestFiles::writeAll(file, "PluginFolder=/usr/lib/OGRE\n");
+    EXPECT_THROW(readPluginList(file), GameError) << "a list without plug-ins cannot start the game";
+    EXPECT_THROW(readPluginList((dir.path / "missing.cfg").string()), GameError);
 }

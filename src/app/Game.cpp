@@ -1,0 +1,307 @@
+#include "app/Game.h"
+
+#include "app/Automation.h"
+#include "app/DataPath.h"
+#include "app/Error.h"
+#include "app/Fader.h"
+#include "app/FrameStats.h"
+#include "app/GameCamera.h"
+#include "app/GameStateManager.h"
+#include "app/Startup.h"
+#include "frontend/ComicState.h"
+#include "frontend/DemoEndState.h"
+#include "frontend/GameEndState.h"
+#include "frontend/IntroState.h"
+#include "frontend/LoadState.h"
+#include "frontend/MainMenuState.h"
+#include "frontend/MapState.h"
+#include "frontend/MissionAccomplishedState.h"
+#include "frontend/MissionFailedState.h"
+#include "frontend/OptionsState.h"
+#include "frontend/PauseState.h"
+#include "frontend/ProfileState.h"
+#include "frontend/SaveState.h"
+#include "frontend/TextBoxManager.h"
+#include "frontend/TextManager.h"
+#include "ingame/IngameState.h"
+#include "input/InputManager.h"
+
+#include <CEGUI/CEGUI.h>
+#include <CEGUI/RendererModules/Ogre/ImageCodec.h>
+#include <CEGUI/RendererModules/Ogre/Renderer.h>
+#include <CEGUI/RendererModules/Ogre/ResourceProvider.h>
+#include <Ogre.h>
+#include <OgreWindowEventUtilities.h>
+#include <Overlay/OgreOverlaySystem.h>
+
+#include <iostream>
+
+namespace Tarvek
+{
+
+// Hands the frame time to the GUI, which times its animations, tooltips and caret with it.
+class GuiClock : public Ogre::FrameListener
+{
+public:
+    bool frameStarted(const Ogre::FrameEvent& evt) override
+    {
+        CEGUI::System& gui = CEGUI::System::getSingleton();
+        gui.injectTimePulse(evt.timeSinceLastFrame);
+        gui.getDefaultGUIContext().injectTimePulse(evt.timeSinceLastFrame);
+        return true;
+    }
+};
+
+Game::Game(Automation& automation) : automation(automation)
+{
+    // ProfileManager: created here, first, once the profile screens use it.
+    introState = new IntroState();
+    profileState = new ProfileState();
+    mainMenuState = new MainMenuState();
+    loadState = new LoadState();
+    saveState = new SaveState();
+    optionsState = new OptionsState();
+    demoEndState = new DemoEndState();
+    ingameState = new IngameState();
+    mapState = new MapState();
+    comicState = new ComicState();
+    pauseState = new PauseState();
+    missionFailedState = new MissionFailedState();
+    missionAccomplishedState = new MissionAccomplishedState();
+    // ComicLibrary: created here, between MissionAccomplishedState and GameEndState, once it exists.
+    gameEndState = new GameEndState();
+}
+
+void Game::run()
+{
+    init();
+    mainLoop();
+}
+
+void Game::init()
+{
+    // 1. Ogre, logging to "Ogre.log" only (not to the console).
+    logManager = new Ogre::LogManager();
+    logManager->createLog("Ogre.log", true, false, false);
+    // The plug-ins of "plugins.cfg" are loaded one by one rather than by the root's
+    // constructor: a plug-in that fails (a render system without a display) then stays
+    // loaded while its error travels to the entry point, which can still read it.
+    root = new Ogre::Root("", "", "Ogre.log");
+    for (const std::string& plugin : readPluginList("plugins.cfg"))
+        root->loadPlugin(plugin);
+
+    // 2.-3. The configuration, read in key order.
+    config = ConfigFile::open(ConfigFile::fileName(), ConfigFile::defaultFileName(), std::cerr).readValues();
+
+    // 4. Texts of the configured language.
+    textManager = new TextManager();
+    textManager->loadLanguage(config.language);
+
+    // 5.-6. Render system and window.
+    setUpRenderSystem();
+
+    // 7.-9. Scene manager, shadows, camera and viewport.
+    setUpScene();
+
+    // 10. Resources.
+    addResourceLocations();
+
+    // 11. Input on the render window.
+    inputManager = new InputManager(window);
+
+    // 12.-13. The GUI, its scheme and root window.
+    setUpGui();
+
+    // 14. Overlay text boxes.
+    textBoxManager = new TextBoxManager();
+
+    // 15. Fader and state stack.
+    fader = new Fader(0.6f);
+    stateManager = new GameStateManager();
+
+    // 16. Sound: the sound library, music stream and sound catalogue start here once they exist.
+
+    // 17. The first state.
+    if (!isRestart())
+        stateManager->changeState(introState);
+    else
+    {
+        // After a restart: the profile list is reloaded with its current profile selected
+        // and the menu music starts here, once the profile manager and the sound system are
+        // part of Game.
+        setRestart(false);
+        stateManager->changeState(mainMenuState);
+    }
+
+    // 18. The "PointGravity" particle affector factory is registered here once the particle
+    //     effects exist.
+    // 19. The physics world is created here once the physics layer exists.
+}
+
+void Game::setUpRenderSystem()
+{
+    const Ogre::RenderSystemList& systems = root->getAvailableRenderers();
+    std::vector<std::string> names;
+    for (Ogre::RenderSystem* system : systems)
+        names.push_back(system->getName());
+    Ogre::RenderSystem* renderSystem = systems[chooseRenderSystem(names, config.renderer)];
+    root->setRenderSystem(renderSystem);
+    renderSystem->setConfigOption("Full Screen", config.fullScreen);
+    renderSystem->setConfigOption("Video Mode", config.videoMode);
+    renderSystem->setConfigOption("VSync", config.vSync);
+
+    window = root->initialise(true, textManager->getText("GameName"));
+    OgreBites::WindowEventUtilities::_addRenderWindow(window);
+}
+
+void Game::setUpScene()
+{
+    sceneManager = root->createSceneManager();
+    // The overlay system must exist before the resource groups are initialised, so that
+    // overlay scripts and fonts are parsed with them.
+    overlaySystem = new Ogre::OverlaySystem();
+    sceneManager->addRenderQueueListener(overlaySystem);
+
+    sceneManager->setShadowTechnique(shadowTechniqueFromName(config.shadowTechnique));
+    sceneManager->setShadowTextureSize(static_cast<unsigned short>(config.textureShadowSize));
+    sceneManager->setShadowTextureCount(static_cast<size_t>(config.textureShadowCount));
+    sceneManager->setShadowFarDistance(static_cast<Ogre::Real>(config.shadowFarDistance));
+    sceneManager->setShadowColour(Ogre::ColourValue(0.5f, 0.5f, 0.5f, 1.0f));
+    sceneManager->setShadowTextureSelfShadow(false);
+    sceneManager->setAmbientLight(Ogre::ColourValue(1, 1, 1, 1));
+
+    camera = new GameCamera(sceneManager);
+    viewport = window->addViewport(camera->getCamera(), 0, 0, 0, 1, 1);
+    viewport->setBackgroundColour(Ogre::ColourValue(0, 0, 0, 1));
+    camera->getCamera()->setAspectRatio(Ogre::Real(viewport->getActualWidth()) /
+                                        Ogre::Real(viewport->getActualHeight()));
+}
+
+void Game::addResourceLocations()
+{
+    const std::string list = "resources_DEMO.xml";
+    Ogre::ResourceGroupManager& groups = Ogre::ResourceGroupManager::getSingleton();
+    for (const ResourceLocation& location : readResourceList(list))
+    {
+        try
+        {
+            groups.addResourceLocation(location.folder, "FileSystem", location.group, false);
+        }
+        catch (const Ogre::Exception& e)
+        {
+            throw GameError("\"" + list + "\": folder \"" + location.folder + "\" of group \"" + location.group +
+                            "\" cannot be used: " + e.getDescription());
+        }
+    }
+    groups.initialiseAllResourceGroups();
+    groups.loadResourceGroup("general");
+}
+
+void Game::setUpGui()
+{
+    guiRenderer = &CEGUI::OgreRenderer::create(*window);
+    // The GUI reads its files through Ogre's resource groups and decodes pictures with Ogre.
+    guiResources = &CEGUI::OgreRenderer::createOgreResourceProvider();
+    guiImageCodec = &CEGUI::OgreRenderer::createOgreImageCodec();
+    guiSystem = &CEGUI::System::create(*guiRenderer, guiResources, nullptr, guiImageCodec, nullptr, "", "CEGUI.log");
+    // Every kind of GUI file is found in the Ogre resource group "GUI".
+    CEGUI::ImageManager::setImagesetDefaultResourceGroup("GUI");
+    CEGUI::Font::setDefaultResourceGroup("GUI");
+    CEGUI::Scheme::setDefaultResourceGroup("GUI");
+    CEGUI::WidgetLookManager::setDefaultResourceGroup("GUI");
+    CEGUI::WindowManager::setDefaultResourceGroup("GUI");
+    CEGUI::AnimationManager::setDefaultResourceGroup("GUI");
+
+    CEGUI::SchemeManager::getSingleton().createFromFile("TarvekLook.scheme");
+    guiRoot = CEGUI::WindowManager::getSingleton().createWindow("DefaultWindow", "Root");
+    guiSystem->getDefaultGUIContext().setRootWindow(guiRoot);
+
+    guiClock = std::make_unique<GuiClock>();
+    root->addFrameListener(guiClock.get());
+}
+
+void Game::mainLoop()
+{
+    FrameStats& stats = FrameStats::current();
+    while (running)
+    {
+        OgreBites::WindowEventUtilities::messagePump();
+        if (window->isClosed())
+            break;
+
+        automation.beginFrame();
+        {
+            StatsTimer timer(stats.inputMs);
+            inputManager->getKeyboard()->capture();
+            inputManager->getMouse()->capture();
+            automation.deliverInput(*inputManager);
+        }
+        // The sound system's update runs here (timed into stats.soundMs) once it exists.
+        {
+            StatsTimer timer(stats.renderMs);
+            const float dt = automation.fixedTimeStep();
+            if (dt > 0)
+                root->renderOneFrame(dt);
+            else
+                root->renderOneFrame();
+        }
+        if (automation.endFrame(*window))
+            running = false;
+    }
+}
+
+Game::~Game()
+{
+    // Leaving every state first lets each screen release its windows and listeners.
+    delete stateManager;
+    delete introState;
+    delete profileState;
+    delete mainMenuState;
+    delete loadState;
+    delete saveState;
+    delete optionsState;
+    delete demoEndState;
+    delete ingameState;
+    // The mission map's Map is destroyed here, between IngameState and MapState, once it exists.
+    delete mapState;
+    delete comicState;
+    // The ComicLibrary is destroyed here once it exists.
+    delete gameEndState;
+    delete pauseState;
+    delete missionFailedState;
+    delete missionAccomplishedState;
+
+    if (guiClock)
+        root->removeFrameListener(guiClock.get());
+    if (guiRoot)
+        CEGUI::WindowManager::getSingleton().destroyWindow(guiRoot);
+    if (guiSystem)
+        CEGUI::System::destroy();
+    if (guiResources)
+        CEGUI::OgreRenderer::destroyOgreResourceProvider(*guiResources);
+    if (guiImageCodec)
+        CEGUI::OgreRenderer::destroyOgreImageCodec(*guiImageCodec);
+    if (guiRenderer)
+        CEGUI::OgreRenderer::destroy(*guiRenderer);
+    // The ProfileManager, the SoundManager and the SoundLibrary are destroyed here once they
+    // are part of Game.
+    delete camera;
+    delete inputManager;
+    delete textManager;
+    delete textBoxManager;
+    // The "PointGravity" factory is destroyed here once it exists.
+    delete fader;
+    // The physics world is destroyed here once it exists.
+
+    if (overlaySystem)
+    {
+        sceneManager->removeRenderQueueListener(overlaySystem);
+        delete overlaySystem;
+    }
+    if (window)
+        OgreBites::WindowEventUtilities::_removeRenderWindow(window);
+    delete root; // closes the window
+    delete logManager;
+}
+
+} // namespace Tarvek
