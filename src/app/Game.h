@@ -48,8 +48,11 @@ class MissionAccomplishedState;
 class MissionFailedState;
 class OptionsState;
 class PauseState;
+class ProfileManager;
 class ProfileState;
 class SaveState;
+class SoundLibrary;
+class SoundManager;
 class TextBoxManager;
 class TextManager;
 
@@ -111,6 +114,10 @@ private:
     Automation& automation;
     bool running = true;
     ConfigValues config;
+
+    ProfileManager* profileManager = nullptr;
+    SoundLibrary* soundLibrary = nullptr;
+    SoundManager* soundManager = nullptr;
 
     // Screen states, created by the constructor.
     IntroState* introState = nullptr;
