@@ -72,6 +72,10 @@ LaunchOptions parseLaunchOptions(const std::vector<std::string>& args)
             options.inputFile = takeValue();
         else if (option == "--stats")
             options.statsFile = takeValue();
+        else if (option == "--level")
+            options.levelName = takeValue();
+        else if (option == "--profile")
+            options.profileName = takeValue();
         else if (option == "--screenshot")
         {
             const std::string& spec = takeValue();
@@ -86,6 +90,9 @@ LaunchOptions parseLaunchOptions(const std::vector<std::string>& args)
         if (hasValue && (option == "--help" || option == "-h" || option == "--log-states"))
             throw GameError("option " + option + " takes no value");
     }
+    if (options.levelName.empty() != options.profileName.empty())
+        throw GameError(options.levelName.empty() ? "option --profile is used with --level NAME"
+                                                  : "option --level needs --profile NAME as well");
     return options;
 }
 
@@ -112,6 +119,13 @@ const char* launchOptionsHelp()
            "                          state change on stdout\n"
            "  --stats FILE            write one CSV line per frame: frame number and milliseconds\n"
            "                          for the whole frame, input, sound, level update, physics, render\n"
+           "\n"
+           "Developer shortcut (play a level before the menus lead there):\n"
+           "  --level NAME            skip the front end and play the level NAME (a folder of\n"
+           "                          data_DEMO/levels); needs --profile\n"
+           "  --profile NAME          the player profile to play with: made current, created first\n"
+           "                          when it does not exist; used with --level\n"
+           "\n"
            "  --help                  show this text\n"
            "\n"
            "Exit code: 0 for a normal end; non-zero after an error, which is printed on stderr\n"

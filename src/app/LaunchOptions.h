@@ -21,6 +21,10 @@ struct LaunchOptions
     std::vector<Screenshot> screenshots;
     bool logStates = false;
     std::string statsFile;
+    // Developer shortcut: skip the front end, make this profile current (creating it when
+    // missing) and play this level. Given together.
+    std::string levelName;
+    std::string profileName;
 };
 
 // Parses the arguments after the program name. Throws GameError naming the option and the

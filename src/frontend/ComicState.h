@@ -27,6 +27,8 @@ public:
     void fadeFinished(int tag) override;
 
 private:
+    Screen::Hooks released();
+
     CEGUI::Window* rootWindow = nullptr;
 };
 

@@ -2,9 +2,18 @@
 // One instance, owned by Game.
 #pragma once
 #include "frontend/ScreenCommon.h"
+#include "input/ActionListener.h"
 
 namespace Tarvek
 {
+
+// The mission-failed screen takes mapped actions; its mouse motion already reaches it as
+// the mouse listener, so the action listener's motion is not used.
+class MissionFailedActions : public ActionListener
+{
+public:
+    bool mouseMoved(const OIS::MouseEvent& evt) final { return true; }
+};
 
 class MissionFailedState : public Singleton<MissionFailedState>,
                            public GameState,
@@ -12,7 +21,8 @@ class MissionFailedState : public Singleton<MissionFailedState>,
                            public OIS::KeyListener,
                            public LanguageListener,
                            public IFaderUser,
-                           public ScreenFrameListener
+                           public ScreenFrameListener,
+                           public MissionFailedActions
 {
 public:
     void enter() override;
@@ -25,8 +35,12 @@ public:
     bool keyReleased(const OIS::KeyEvent& evt) override;
     void languageChanged() override;
     void fadeFinished(int tag) override;
+    void actionPressed(const std::string& action) override;
+    void actionReleased(const std::string& action) override;
 
 private:
+    Screen::Hooks released();
+
     CEGUI::Window* rootWindow = nullptr;
 };
 

@@ -3,6 +3,7 @@
 #include "app/DataPath.h"
 #include "app/Error.h"
 #include "app/FileUtil.h"
+#include "input/InputManager.h"
 
 #include <OgreStringConverter.h>
 #include <tinyxml.h>
@@ -536,9 +537,9 @@ bool ProfileManager::applyKeyMapping()
     const TiXmlElement* root = doc.RootElement();
     keyMapping.keys = readBindings(root->FirstChildElement("key_mapping"), "key_code");
     keyMapping.buttons = readBindings(root->FirstChildElement("mouse_mapping"), "mouse_button");
-    // TODO(input): hand the bindings to the InputManager once its action mapping exists:
-    // setKeyForAction for each of keyMapping.keys, then setMouseButtonForAction for each of
-    // keyMapping.buttons, in file order and without clearing its maps first.
+    // Without an input manager (tools, tests) the bindings are only read.
+    if (InputManager* input = InputManager::getSingletonPtr())
+        input->loadMapping(keyMapping.keys, keyMapping.buttons);
     return true;
 }
 

@@ -24,6 +24,8 @@ public:
     void languageChanged() override;
 
 private:
+    Screen::Hooks released();
+
     CEGUI::Window* rootWindow = nullptr;
 };
 

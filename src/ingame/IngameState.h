@@ -2,12 +2,14 @@
 // One instance, owned by Game.
 #pragma once
 #include "frontend/ScreenCommon.h"
+#include "input/ActionListener.h"
 
 namespace Tarvek
 {
 
 class IngameState : public Singleton<IngameState>,
                     public GameState,
+                    public ActionListener,
                     public OIS::KeyListener,
                     public LanguageListener,
                     public IFaderUser,
@@ -24,6 +26,9 @@ public:
     bool keyReleased(const OIS::KeyEvent& evt) override;
     void languageChanged() override;
     void fadeFinished(int tag) override;
+    void actionPressed(const std::string& action) override;
+    void actionReleased(const std::string& action) override;
+    bool mouseMoved(const OIS::MouseEvent& evt) override;
 
 private:
     CEGUI::Window* rootWindow = nullptr;

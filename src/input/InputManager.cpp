@@ -1,9 +1,12 @@
 #include "input/InputManager.h"
 
+#include "app/Error.h"
+#include "app/FileUtil.h"
 #include "input/ActionListener.h"
 
 #include <OISInputManager.h>
 #include <OgreRenderWindow.h>
+#include <tinyxml.h>
 
 namespace Tarvek
 {
@@ -55,6 +58,98 @@ InputManager::~InputManager()
     mouseActions.clear();
     keyNames.clear();
     mouseButtonNames.clear();
+}
+
+namespace
+{
+// The first entry (in code order, `skip` excepted) bound to action; end() when none.
+std::map<int, std::string>::iterator findAction(std::map<int, std::string>& actions, const std::string& action,
+                                                const int* skip = nullptr)
+{
+    for (auto it = actions.begin(); it != actions.end(); ++it)
+        if (it->second == action && !(skip && it->first == *skip))
+            return it;
+    return actions.end();
+}
+
+std::string boundTo(const std::map<int, std::string>& actions, int code)
+{
+    const auto it = actions.find(code);
+    return it == actions.end() ? std::string() : it->second;
+}
+} // namespace
+
+// Binds code of `target` (one of the two maps) to action: the action that had the code
+// before takes the action's first earlier key (skipKey excepted) and its first button.
+void InputManager::rebind(std::map<int, std::string>& target, int code, const std::string& action,
+                          const int* skipKey)
+{
+    const std::string previous = boundTo(target, code);
+    const auto oldKey = findAction(keyActions, action, skipKey);
+    if (oldKey != keyActions.end())
+        oldKey->second = previous;
+    const auto oldButton = findAction(mouseActions, action);
+    if (oldButton != mouseActions.end())
+        oldButton->second = previous;
+    target[code] = action;
+}
+
+void InputManager::setKeyForAction(const std::string& action, int key) { rebind(keyActions, key, action, &key); }
+
+void InputManager::setMouseButtonForAction(const std::string& action, int button)
+{
+    rebind(mouseActions, button, action, nullptr);
+}
+
+std::string InputManager::getInputName(const std::string& action) const
+{
+    for (const auto& [code, bound] : keyActions)
+        if (bound == action)
+        {
+            const auto name = keyNames.find(code);
+            // Without a keyboard (no window) the names are unknown.
+            return name != keyNames.end() ? name->second : "Key #" + std::to_string(code);
+        }
+    for (const auto& [button, bound] : mouseActions)
+        if (bound == action)
+        {
+            const auto name = mouseButtonNames.find(button);
+            return name != mouseButtonNames.end() ? name->second : "Mouse button #" + std::to_string(button);
+        }
+    throw GameError("Action \"" + action + "\" doesn't exist");
+}
+
+void InputManager::loadMapping(const Bindings& keys, const Bindings& buttons)
+{
+    for (const auto& [action, key] : keys)
+        setKeyForAction(action, key);
+    for (const auto& [action, button] : buttons)
+        setMouseButtonForAction(action, button);
+}
+
+void InputManager::writeKeyCodes(const std::string& configFile, const Bindings& keys)
+{
+    TiXmlDocument doc;
+    if (!FileUtil::fileExists(configFile) || !doc.LoadFile(configFile.c_str()) || !doc.RootElement() ||
+        doc.RootElement()->ValueStr() != "config")
+        throw GameError("The key bindings cannot be saved: \"" + configFile + "\" " +
+                        (doc.Error() ? std::string("cannot be read: ") + doc.ErrorDesc()
+                                     : std::string("is missing or has no \"config\" root")));
+    TiXmlElement* list = doc.RootElement()->FirstChildElement("key_mapping");
+    for (TiXmlElement* m = list ? list->FirstChildElement("mapping") : nullptr; m;
+         m = m->NextSiblingElement("mapping"))
+    {
+        const char* action = m->Attribute("action");
+        if (!action)
+            continue;
+        for (const auto& [name, key] : keys)
+            if (name == action)
+            {
+                m->SetAttribute("key_code", key);
+                break;
+            }
+    }
+    FileUtil::saveXmlAtomically(doc, configFile);
 }
 
 bool InputManager::keyPressed(const OIS::KeyEvent& event)

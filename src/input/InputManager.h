@@ -10,6 +10,8 @@
 
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace OIS
 {
@@ -54,12 +56,36 @@ public:
     bool mousePressed(const OIS::MouseEvent& event, OIS::MouseButtonID button) override;
     bool mouseReleased(const OIS::MouseEvent& event, OIS::MouseButtonID button) override;
 
+    // Binds a key to an action. The action that had the key before moves to the first key
+    // (in code order, the key itself skipped) and the first mouse button the action had, so
+    // binding a taken key swaps the two bindings. Binding the key an action already has
+    // changes nothing.
+    void setKeyForAction(const std::string& action, int key);
+    // The same for a mouse button (no entry skipped).
+    void setMouseButtonForAction(const std::string& action, int button);
+    // Display name of the key bound to the action, else of its mouse button. Throws GameError
+    // "Action \"<action>\" doesn't exist" when it is bound to nothing.
+    std::string getInputName(const std::string& action) const;
+
+    // A profile's bindings (action, code) in file order: every key through setKeyForAction,
+    // then every button through setMouseButtonForAction. The maps are not cleared first, so
+    // the swap rule works against the bindings of the profile loaded before.
+    using Bindings = std::vector<std::pair<std::string, int>>;
+    void loadMapping(const Bindings& keys, const Bindings& buttons);
+    // Rewrites, in a profile's configuration file, the "key_code" of every
+    // "config"/"key_mapping"/"mapping" whose action is listed; nothing is added or removed and
+    // the mouse mapping stays. Throws GameError naming the file when it cannot be read or
+    // written; the file is then unchanged.
+    static void writeKeyCodes(const std::string& configFile, const Bindings& keys);
+
     // The key and mouse-button mapping: code -> action name. Filled when a profile becomes
     // current; an unbound code translates to the empty action name.
     std::map<int, std::string> keyActions;
     std::map<int, std::string> mouseActions;
 
 private:
+    void rebind(std::map<int, std::string>& target, int code, const std::string& action, const int* skipKey);
+
     OIS::InputManager* inputSystem = nullptr;
     OIS::Keyboard* keyboard = nullptr;
     OIS::Mouse* mouse = nullptr;

@@ -9,7 +9,8 @@ TEST(LaunchOptions, ReadsEveryOption)
 {
     const LaunchOptions o = parseLaunchOptions({"--frames", "150", "--fixed-dt=0.033", "--input", "in.txt",
                                                 "--screenshot", "50:/tmp/a.png", "--screenshot=10:b.png",
-                                                "--log-states", "--stats", "s.csv"});
+                                                "--log-states", "--stats", "s.csv", "--level=level01",
+                                                "--profile", "test"});
     EXPECT_EQ(o.frames, 150);
     EXPECT_FLOAT_EQ(o.fixedDt, 0.033f);
     EXPECT_EQ(o.inputFile, "in.txt");
@@ -21,6 +22,8 @@ TEST(LaunchOptions, ReadsEveryOption)
     EXPECT_TRUE(o.logStates);
     EXPECT_EQ(o.statsFile, "s.csv");
     EXPECT_FALSE(o.help);
+    EXPECT_EQ(o.levelName, "level01");
+    EXPECT_EQ(o.profileName, "test");
 
     const LaunchOptions none = parseLaunchOptions({});
     EXPECT_EQ(none.frames, 0);
@@ -36,7 +39,8 @@ TEST(LaunchOptions, BadValuesAreErrorsNamingTheOption)
         {"--fixed-dt", "fast"}, {"--fixed-dt", "nan"},     {"--screenshot", "50"},
         {"--screenshot", "x:a.png"}, {"--screenshot", "5:"}, {"--input"},
         {"--stats"},            {"--log-states=yes"},      {"--frame", "10"},
-        {"extra"},
+        {"extra"},              {"--level", "level01"},    {"--profile", "test"},
+        {"--level"},            {"--profile="},
     };
     for (const auto& args : bad)
     {

@@ -16,6 +16,9 @@ class HeadlessOgre
 public:
     HeadlessOgre()
     {
+        // A quiet default log: nothing on the console or on disk.
+        logs = std::make_unique<Ogre::LogManager>();
+        logs->createLog("headless", true, false, true);
         root = std::make_unique<Ogre::Root>("", "", "");
         buffers = std::make_unique<Ogre::DefaultHardwareBufferManager>();
         Ogre::MaterialManager::getSingleton().initialise();
@@ -27,7 +30,9 @@ public:
         Ogre::MeshManager::getSingleton().removeAll();
         buffers.reset();
         root.reset();
+        logs.reset();
     }
+    std::unique_ptr<Ogre::LogManager> logs;
     std::unique_ptr<Ogre::Root> root;
     std::unique_ptr<Ogre::DefaultHardwareBufferManager> buffers;
     Ogre::SceneManager* sceneManager = nullptr;

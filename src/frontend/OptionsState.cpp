@@ -1,0 +1,35 @@
+#include "frontend/OptionsState.h"
+
+namespace Tarvek
+{
+
+// While another state lies above, this screen lets go of the mouse and the keyboard.
+Screen::Hooks OptionsState::released() { return Screen::Hooks{this, this}; }
+
+void OptionsState::enter()
+{
+    rootWindow = Screen::enterScreen(Screen::hooksOf(this), "Options.layout");
+    languageChanged();
+}
+
+void OptionsState::exit() { Screen::exitScreen(Screen::hooksOf(this), rootWindow); }
+
+void OptionsState::pause()
+{
+    Screen::pauseScreen(released());
+}
+
+void OptionsState::resume()
+{
+    Screen::resumeScreen(released());
+}
+
+bool OptionsState::keyPressed(const OIS::KeyEvent& evt) { return true; }
+
+bool OptionsState::keyReleased(const OIS::KeyEvent& evt) { return true; }
+
+void OptionsState::languageChanged() {}
+
+void OptionsState::fadeFinished(int tag) {}
+
+} // namespace Tarvek

@@ -1,0 +1,37 @@
+#include "frontend/PauseState.h"
+
+#include "app/Fader.h"
+namespace Tarvek
+{
+
+// While another state lies above, this screen lets go of the input and the frame listener.
+Screen::Hooks PauseState::released() { return Screen::Hooks{this, this, nullptr, this}; }
+
+void PauseState::enter()
+{
+    rootWindow = Screen::enterScreen(Screen::hooksOf(this), "Pause.layout");
+    languageChanged();
+}
+
+void PauseState::exit() { Screen::exitScreen(Screen::hooksOf(this), rootWindow); }
+
+void PauseState::pause()
+{
+    Screen::pauseScreen(released());
+}
+
+void PauseState::resume()
+{
+    Screen::resumeScreen(released());
+    Fader::getSingleton().fadeIn(this, 0);
+}
+
+bool PauseState::keyPressed(const OIS::KeyEvent& evt) { return true; }
+
+bool PauseState::keyReleased(const OIS::KeyEvent& evt) { return true; }
+
+void PauseState::languageChanged() {}
+
+void PauseState::fadeFinished(int tag) {}
+
+} // namespace Tarvek

@@ -1,0 +1,163 @@
+#include "frontend/ScreenCommon.h"
+
+#include "app/Error.h"
+#include "app/Fader.h"
+#include "frontend/TextManager.h"
+#include "input/InputManager.h"
+
+#include <CEGUI/CEGUI.h>
+#include <OgreRoot.h>
+
+namespace Tarvek
+{
+namespace Screen
+{
+
+namespace
+{
+
+CEGUI::GUIContext& gui() { return CEGUI::System::getSingleton().getDefaultGUIContext(); }
+
+CEGUI::MouseButton guiButton(OIS::MouseButtonID id)
+{
+    switch (id)
+    {
+    case OIS::MB_Right:
+        return CEGUI::RightButton;
+    case OIS::MB_Middle:
+        return CEGUI::MiddleButton;
+    default:
+        return CEGUI::LeftButton;
+    }
+}
+
+} // namespace
+
+CEGUI::Window* loadLayout(const std::string& file)
+{
+    CEGUI::Window* root = gui().getRootWindow();
+    if (!root)
+        throw GameError("Cannot show \"" + file + "\": the GUI has no root window");
+    CEGUI::Window* layout = CEGUI::WindowManager::getSingleton().loadLayoutFromFile(file);
+    root->addChild(layout);
+    return layout;
+}
+
+void destroyWindow(CEGUI::Window*& window)
+{
+    if (!window)
+        return;
+    CEGUI::WindowManager::getSingleton().destroyWindow(window);
+    window = nullptr;
+}
+
+void setInputListeners(OIS::MouseListener* mouse, OIS::KeyListener* key)
+{
+    InputManager& input = InputManager::getSingleton();
+    input.setMouseListener(mouse);
+    input.setKeyListener(key);
+}
+
+void addFrameListener(Ogre::FrameListener* listener) { Ogre::Root::getSingleton().addFrameListener(listener); }
+
+void removeFrameListener(Ogre::FrameListener* listener) { Ogre::Root::getSingleton().removeFrameListener(listener); }
+
+void addLanguageListener(LanguageListener* listener) { TextManager::getSingleton().addListener(listener); }
+
+void removeLanguageListener(LanguageListener* listener) { TextManager::getSingleton().removeListener(listener); }
+
+void setMenuCursorAndFont()
+{
+    CEGUI::MouseCursor& cursor = gui().getMouseCursor();
+    const std::string arrow = guiImageName("TarvekLook", "MouseArrow");
+    cursor.setDefaultImage(arrow);
+    cursor.setImage(arrow);
+    cursor.show();
+    gui().setDefaultFont("MainFont");
+}
+
+void showMouseCursor(bool visible)
+{
+    CEGUI::MouseCursor& cursor = gui().getMouseCursor();
+    if (visible)
+        cursor.show();
+    else
+        cursor.hide();
+}
+
+bool noFadeRunning() { return Fader::getSingleton().isFinished(); }
+
+CEGUI::Window* enterScreen(const Hooks& hooks, const std::string& layout)
+{
+    setInputListeners(hooks.mouse, hooks.key);
+    if (hooks.language)
+        addLanguageListener(hooks.language);
+    setMenuCursorAndFont();
+    CEGUI::Window* root = loadLayout(layout);
+    if (hooks.frame)
+        addFrameListener(hooks.frame);
+    if (hooks.fader)
+        Fader::getSingleton().fadeIn(hooks.fader, 0);
+    return root;
+}
+
+void exitScreen(const Hooks& hooks, CEGUI::Window*& root)
+{
+    setInputListeners(nullptr, nullptr);
+    if (hooks.language)
+        removeLanguageListener(hooks.language);
+    destroyWindow(root);
+    if (hooks.frame)
+        removeFrameListener(hooks.frame);
+}
+
+void pauseScreen(const Hooks& hooks)
+{
+    setInputListeners(nullptr, nullptr);
+    if (hooks.language)
+        removeLanguageListener(hooks.language);
+    if (hooks.frame)
+        removeFrameListener(hooks.frame);
+}
+
+void resumeScreen(const Hooks& hooks)
+{
+    setInputListeners(hooks.mouse, hooks.key);
+    if (hooks.language)
+        addLanguageListener(hooks.language);
+    if (hooks.frame)
+        addFrameListener(hooks.frame);
+    setMenuCursorAndFont();
+}
+
+} // namespace Screen
+
+bool ScreenMouseListener::mouseMoved(const OIS::MouseEvent& evt)
+{
+    CEGUI::System::getSingleton().getDefaultGUIContext().injectMouseMove(evt.state.X.rel, evt.state.Y.rel);
+    return true;
+}
+
+bool ScreenMouseListener::mousePressed(const OIS::MouseEvent& evt, OIS::MouseButtonID id)
+{
+    if (Screen::noFadeRunning())
+        Screen::gui().injectMouseButtonDown(Screen::guiButton(id));
+    return true;
+}
+
+bool ScreenMouseListener::mouseReleased(const OIS::MouseEvent& evt, OIS::MouseButtonID id)
+{
+    if (Screen::noFadeRunning())
+        Screen::gui().injectMouseButtonUp(Screen::guiButton(id));
+    return true;
+}
+
+bool ScreenFrameListener::frameStarted(const Ogre::FrameEvent& evt)
+{
+    Fader::getSingleton().update(evt.timeSinceLastFrame);
+    return true;
+}
+
+bool ScreenFrameListener::frameEnded(const Ogre::FrameEvent& evt) { return true; }
+
+} // namespace Tarvek

@@ -1,0 +1,79 @@
+// Everything that lives in a level (player, enemies, doors, items, breakables, structures,
+// CE objects, mines, grenades, teleporters, enemy generators) is a GameObject: named uniquely
+// within the level, made from a blueprint it does not own, owning at most one physics actor
+// (destroyed with it, through its scene), saving itself as an "object" element with "name"
+// and "type" attributes and a "property_set" child, and updated once per frame by the level.
+// Objects must be deleted before the physics scene their actor lives in.
+#pragma once
+#include "data/ISerializable.h"
+#include "world/NxCustomData.h"
+#include <OgreQuaternion.h>
+#include <OgreVector.h>
+#include <memory>
+#include <string>
+
+namespace Ogre
+{
+class SceneNode;
+}
+
+namespace Tarvek
+{
+
+class Bullet;
+class ObjectType;
+class PropertySet;
+
+class GameObject : public ISerializable, public NxCustomData
+{
+public:
+    // kind -1, no actor, no script, not absorbable.
+    GameObject(const std::string& name, ObjectType* type);
+    ~GameObject() override;
+
+    // The "object" element of a saved game.
+    std::unique_ptr<TiXmlElement> serialize() const override = 0;
+    // Restores the saved state from an "object" element.
+    void deserialize(const TiXmlElement& element) override = 0;
+    // Applies the object's entry of the level's object file ("position", "rotation",
+    // optionally "script", and the class's keys in its "property_set").
+    virtual void initialize(const TiXmlElement& element) = 0;
+    // Moves the actor: position first, then orientation. Static objects refuse.
+    virtual void setPose(const Ogre::Vector3& position, const Ogre::Quaternion& orientation);
+    // Once per frame from the level; nothing by default.
+    virtual void update(float dt);
+    // The actor's position (the scene node's without an actor).
+    virtual Ogre::Vector3 getPosition() const;
+    // A bullet struck the object; ignored by default.
+    virtual void onBulletHit(Bullet* bullet);
+    // The blueprint's AI type (ObjectType::AIType).
+    virtual int getAIType() const = 0;
+    // CE sources give up stored energy and return the whole units released; 0 by default.
+    virtual int giveCE(float amount);
+    // True while a CE source still holds energy.
+    virtual bool hasCE() const;
+
+    const std::string& getName() const { return mName; }
+    ObjectType* getType() const { return mType; }
+    Physics::Actor* getActor() const { return mActor; }
+    Ogre::SceneNode* getSceneNode() const { return mSceneNode; }
+    const std::string& getScript() const { return mScript; }
+    bool isAbsorbable() const { return mAbsorbable; }
+    void setAbsorbable(bool absorbable) { mAbsorbable = absorbable; }
+
+protected:
+    // An "object" element with this object's name and blueprint name holding the properties.
+    std::unique_ptr<TiXmlElement> makeObjectElement(const PropertySet& properties) const;
+    // Takes ownership of a new actor (destroying the old one) and points it back here.
+    void setActor(Physics::Actor* actor);
+    void destroyActor();
+
+    std::string mName;
+    ObjectType* mType;
+    Physics::Actor* mActor = nullptr;
+    Ogre::SceneNode* mSceneNode = nullptr;
+    std::string mScript;
+    bool mAbsorbable = false;
+};
+
+} // namespace Tarvek

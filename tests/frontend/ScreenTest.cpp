@@ -1,0 +1,213 @@
+// The screens without a window: CEGUI on its null renderer with the game's look, an Ogre root without a render
+// system (it only fires frame events), input fed through InputManager's callbacks.
+#include "app/Fader.h"
+#include "app/GameStateManager.h"
+#include "frontend/ComicState.h"
+#include "frontend/DemoEndState.h"
+#include "frontend/GameEndState.h"
+#include "frontend/IntroState.h"
+#include "frontend/LoadState.h"
+#include "frontend/MainMenuState.h"
+#include "frontend/MapState.h"
+#include "frontend/MissionAccomplishedState.h"
+#include "frontend/MissionFailedState.h"
+#include "frontend/OptionsState.h"
+#include "frontend/PauseState.h"
+#include "frontend/ProfileState.h"
+#include "frontend/SaveState.h"
+#include "frontend/TextManager.h"
+#include "ingame/IngameState.h"
+#include "input/InputManager.h"
+
+#include <CEGUI/CEGUI.h>
+#include <CEGUI/RendererModules/Null/Renderer.h>
+#include <OgreLogManager.h>
+#include <OgreRoot.h>
+#include <gtest/gtest.h>
+
+using namespace Tarvek;
+
+namespace
+{
+
+// The fader's panel is not drawn here; only its alpha is kept.
+struct QuietPanel : FadePanel
+{
+    float* alpha;
+    explicit QuietPanel(float* alpha) : alpha(alpha) {}
+    void setAlpha(float a) override { *alpha = a; }
+    void show() override {}
+};
+
+// A silent Ogre log, made before the root so that the root does not make a noisy one.
+struct QuietOgreLog
+{
+    Ogre::LogManager logs;
+    QuietOgreLog() { logs.createLog("", true, false, true); }
+};
+
+struct Screens : testing::Test
+{
+    QuietOgreLog log;
+    Ogre::Root ogre{"", "", ""};
+    CEGUI::Window* guiRoot = nullptr;
+    float fadeAlpha = 0.0f;
+    std::unique_ptr<TextManager> texts;
+    std::unique_ptr<InputManager> input;
+    std::unique_ptr<Fader> fader;
+    std::unique_ptr<GameStateManager> stack;
+    IntroState intro;
+    ProfileState profile;
+    MainMenuState mainMenu;
+    LoadState load;
+    SaveState save;
+    OptionsState options;
+    DemoEndState demoEnd;
+    IngameState ingame;
+    MapState map;
+    ComicState comic;
+    PauseState pauseScreen;
+    MissionFailedState failed;
+    MissionAccomplishedState accomplished;
+    GameEndState gameEnd;
+
+    Screens()
+    {
+        CEGUI::NullRenderer::bootstrapSystem();
+        // The game's own look, as built into the data folder.
+        auto* resources =
+            static_cast<CEGUI::DefaultResourceProvider*>(CEGUI::System::getSingleton().getResourceProvider());
+        const std::string guiDir = ZELVANE_DATA_DIR "/gui/";
+        for (const char* group : {"schemes", "imagesets", "fonts", "looknfeel", "layouts"})
+            resources->setResourceGroupDirectory(group, guiDir + group + "/");
+        CEGUI::ImageManager::setImagesetDefaultResourceGroup("imagesets");
+        CEGUI::Font::setDefaultResourceGroup("fonts");
+        CEGUI::Scheme::setDefaultResourceGroup("schemes");
+        CEGUI::WidgetLookManager::setDefaultResourceGroup("looknfeel");
+        CEGUI::WindowManager::setDefaultResourceGroup("layouts");
+        CEGUI::SchemeManager::getSingleton().createFromFile("TarvekLook.scheme");
+        guiRoot = CEGUI::WindowManager::getSingleton().createWindow("DefaultWindow", "Root");
+        gui().setRootWindow(guiRoot);
+
+        texts = std::make_unique<TextManager>(ZELVANE_SOURCE_DIR "/content/data_DEMO/texts");
+        texts->loadLanguage("english");
+        input = std::make_unique<InputManager>(nullptr);
+        fader = std::make_unique<Fader>(0.6f, std::make_unique<QuietPanel>(&fadeAlpha));
+        stack = std::make_unique<GameStateManager>();
+    }
+
+    ~Screens() override
+    {
+        stack.reset();
+        CEGUI::WindowManager::getSingleton().destroyWindow(guiRoot);
+        CEGUI::NullRenderer::destroySystem();
+    }
+
+    static CEGUI::GUIContext& gui() { return CEGUI::System::getSingleton().getDefaultGUIContext(); }
+
+    // One frame of dt seconds through the Ogre root's frame listeners.
+    void frame(float dt)
+    {
+        Ogre::FrameEvent evt{0.0f, dt};
+        ogre._fireFrameStarted(evt);
+        ogre._fireFrameEnded(evt);
+    }
+
+    void releaseKey(OIS::KeyCode key) { input->keyReleased(OIS::KeyEvent(nullptr, key, 0)); }
+    void releaseButton(OIS::MouseButtonID button)
+    {
+        input->mouseReleased(OIS::MouseEvent(nullptr, OIS::MouseState()), button);
+    }
+
+    std::vector<std::string> layoutRoots() const
+    {
+        std::vector<std::string> names;
+        for (size_t i = 0; i < guiRoot->getChildCount(); ++i)
+            names.push_back(guiRoot->getChildAtIdx(i)->getName().c_str());
+        return names;
+    }
+};
+
+} // namespace
+
+TEST_F(Screens, IntroLeavesForTheProfileScreen)
+{
+    struct Case
+    {
+        const char* what;
+        int inputFrame; // -1: none
+        std::function<void(Screens&)> giveInput;
+        int earliest, latest; // the frame in which the profile screen becomes active
+    };
+    // Frames of 0.1 s: fade-in 0.6 s, display 4.0 s, fade-out 0.6 s.
+    const auto returnKey = [](Screens& s) { s.releaseKey(OIS::KC_RETURN); };
+    const auto leftClick = [](Screens& s) { s.releaseButton(OIS::MB_Left); };
+    const std::vector<Case> cases = {
+        {"the display time runs out", -1, nullptr, 49, 53},
+        {"Return during the fade-in", 2, returnKey, 7, 8},
+        {"Return after the fade-in", 10, returnKey, 15, 16},
+        {"a left click during the fade-in is ignored", 2, leftClick, 49, 53},
+        {"a left click after the fade-in", 10, leftClick, 15, 16},
+        {"a right click does nothing", 10, [](Screens& s) { s.releaseButton(OIS::MB_Right); }, 49, 53},
+        {"another key does nothing", 10, [](Screens& s) { s.releaseKey(OIS::KC_SPACE); }, 49, 53},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        stack->changeState(&intro);
+        EXPECT_EQ(layoutRoots(), std::vector<std::string>{"IntroWindow"});
+        EXPECT_FALSE(gui().getMouseCursor().isVisible());
+        int enteredAt = -1;
+        for (int f = 0; f < 80 && enteredAt < 0; ++f)
+        {
+            if (f == c.inputFrame)
+                c.giveInput(*this);
+            frame(0.1f);
+            if (stack->getTop() == &profile)
+                enteredAt = f;
+        }
+        EXPECT_GE(enteredAt, c.earliest);
+        EXPECT_LE(enteredAt, c.latest);
+        EXPECT_EQ(layoutRoots(), std::vector<std::string>{"ProfileWindow"});
+        EXPECT_FALSE(fader->isFinished()); // the profile screen fades in
+        EXPECT_FLOAT_EQ(fadeAlpha, 1.0f);
+        stack->changeState(&intro);
+    }
+}
+
+TEST_F(Screens, EveryScreenShowsItsLayoutAndRemovesItOnExit)
+{
+    const std::vector<std::pair<GameState*, const char*>> screens = {
+        {&intro, "IntroWindow"},     {&profile, "ProfileWindow"}, {&mainMenu, "MainWindow"},
+        {&load, "LoadWindow"},       {&save, "LoadWindow"},       {&options, "OptionsWindow"},
+        {&demoEnd, "DemoEndWindow"}, {&ingame, "IngameWindow"},   {&map, "MapWindow"},
+        {&comic, "ComicWindow"},     {&pauseScreen, "PauseWindow"}, {&failed, "FailedWindow"},
+        {&accomplished, "AccomplishWindow"}, {&gameEnd, "GameEndWindow"},
+    };
+    for (const auto& [screen, window] : screens)
+    {
+        SCOPED_TRACE(screen->stateName());
+        stack->changeState(screen);
+        EXPECT_EQ(layoutRoots(), std::vector<std::string>{window});
+        frame(0.1f);
+        stack->popState();
+        EXPECT_TRUE(layoutRoots().empty());
+    }
+}
+
+TEST_F(Screens, PausedMainMenuHidesAndFadesInAgainOnResume)
+{
+    stack->changeState(&mainMenu);
+    frame(1.0f);
+    stack->pushState(&map);
+    EXPECT_EQ(layoutRoots(), (std::vector<std::string>{"MainWindow", "MapWindow"}));
+    EXPECT_FALSE(guiRoot->getChild("MainWindow")->isVisible());
+    frame(1.0f);
+    ASSERT_TRUE(fader->isFinished());
+    stack->popState();
+    EXPECT_TRUE(guiRoot->getChild("MainWindow")->isVisible());
+    EXPECT_FALSE(fader->isFinished());
+    EXPECT_FLOAT_EQ(fadeAlpha, 1.0f);
+    frame(1.0f);
+    EXPECT_FLOAT_EQ(fadeAlpha, 0.0f);
+}
