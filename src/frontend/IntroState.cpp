@@ -1,7 +1,10 @@
 #include "frontend/IntroState.h"
 
 #include "app/Fader.h"
+#include "app/Game.h"
 #include "app/GameStateManager.h"
+#include "audio/MusicStream.h"
+#include "audio/SoundLibrary.h"
 #include "frontend/ProfileState.h"
 
 namespace Tarvek
@@ -18,7 +21,10 @@ void IntroState::enter()
     rootWindow = Screen::enterScreen(Screen::hooksOf(this), "Intro.layout");
     Screen::showMouseCursor(false);
     timeLeft = displayTime;
-    // The front-end music starts here once the sound system exists.
+    MusicStream& music = SoundLibrary::getSingleton().getMusic();
+    music.open("lumen2008.ogg");
+    music.setVolume(Game::getSingleton().getVolume());
+    music.play(true);
 }
 
 void IntroState::exit() { Screen::exitScreen(Screen::hooksOf(this), rootWindow); }

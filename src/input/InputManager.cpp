@@ -6,6 +6,8 @@
 
 #include <OISInputManager.h>
 #include <OgreRenderWindow.h>
+
+#include <clocale>
 #include <tinyxml.h>
 
 namespace Tarvek
@@ -29,6 +31,9 @@ InputManager::InputManager(Ogre::RenderWindow* window)
     params.insert(std::make_pair(std::string("x11_mouse_grab"), std::string("false")));
     params.insert(std::make_pair(std::string("x11_mouse_hide"), std::string("false")));
     inputSystem = OIS::InputManager::createInputSystem(params);
+    // OIS switches the process to the user's locale for its text translation; numbers in
+    // data files (GUI files above all) must still be read with a decimal point.
+    std::setlocale(LC_NUMERIC, "C");
 
     keyboard = static_cast<OIS::Keyboard*>(inputSystem->createInputObject(OIS::OISKeyboard, true));
     keyboard->setEventCallback(this);
