@@ -21,10 +21,16 @@ void IntroState::enter()
     rootWindow = Screen::enterScreen(Screen::hooksOf(this), "Intro.layout");
     Screen::showMouseCursor(false);
     timeLeft = displayTime;
-    MusicStream& music = SoundLibrary::getSingleton().getMusic();
-    music.open("lumen2008.ogg");
-    music.setVolume(Game::getSingleton().getVolume());
-    music.play(true);
+    // The front-end music starts with the intro (screens built without the sound system,
+    // as in tests, stay silent).
+    if (SoundLibrary* sound = SoundLibrary::getSingletonPtr())
+    {
+        MusicStream& music = sound->getMusic();
+        music.open("lumen2008.ogg");
+        if (Game* game = Game::getSingletonPtr())
+            music.setVolume(game->getVolume());
+        music.play(true);
+    }
 }
 
 void IntroState::exit() { Screen::exitScreen(Screen::hooksOf(this), rootWindow); }

@@ -34,7 +34,8 @@ const std::string& text(const char* id) { return TextManager::getSingleton().get
 
 void playClick()
 {
-    SoundManager::getSingleton().play("gui_click", Ogre::Vector3::ZERO);
+    if (SoundManager* sound = SoundManager::getSingletonPtr())
+        sound->play("gui_click", Ogre::Vector3::ZERO);
 }
 
 // Moves a window out of its layout to the GUI root, so it can be shown modal over everything.

@@ -12,7 +12,7 @@ export ALSOFT_CONF="$WORK/alsoft.conf"
 start=$(date +%s.%N)
 ./zelvane --frames 3000 --fixed-dt 0.001 --log-states > states.txt 2> errors.txt || fail "the game failed: $(cat errors.txt)"
 grep -q "state enter IntroState" states.txt || fail "the intro did not start"
-grep -q "state exit IntroState" states.txt && fail "the intro ended before the recording was checked"
+grep -q "state enter ProfileState" states.txt && fail "the intro ended before the recording was checked"
 [ -s heard.wav ] || fail "nothing was recorded"
 
 stats=$(sox heard.wav -n stat 2>&1)
