@@ -5,16 +5,7 @@ set -euo pipefail
 build=$(cd "$1" && pwd)
 out=${2:-$build/gallery}
 mkdir -p "$out/frames"
-started=""
-if [ -z "${DISPLAY:-}" ]; then
-    export DISPLAY=:58
-    if ! xdpyinfo -display "$DISPLAY" >/dev/null 2>&1; then
-        Xvfb "$DISPLAY" -screen 0 1280x720x24 >/dev/null 2>&1 &
-        started=$!
-        trap '[ -n "$started" ] && kill "$started"' EXIT
-        sleep 1
-    fi
-fi
+. "$(dirname "$0")/../common/display.sh" 58
 cd "$build/game"
 rm -f "$out"/frames/*.png
 "$build/tools/gallery/zelvane_gallery" "$out/frames"

@@ -1,0 +1,104 @@
+// Pooled particle effects: every particle effect of a level is an Ogre particle system made
+// from a template and carried by its own scene node. Timed effects stop when their time is up
+// and stay in their template's pool to be started again by a later spawn, so repeated short
+// effects (shots, hits) never create and destroy particle systems while the level runs.
+//
+// Owner: the in-game state creates the ParticleFXManager on entry and destroys it on exit;
+// the level updates it every frame and clears it when it reloads. Running effects are not
+// saved.
+#pragma once
+#include "app/Singleton.h"
+#include "data/ISerializable.h"
+#include <OgreQuaternion.h>
+#include <OgreVector.h>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Ogre
+{
+class ParticleSystem;
+class SceneManager;
+class SceneNode;
+} // namespace Ogre
+
+namespace Tarvek
+{
+
+class ParticleFX : public ISerializable
+{
+public:
+    // A running effect named templateName + the next auto-name number, on a new child node
+    // of parentNode (the scene's root node when null). duration < 0 runs until cleared.
+    // An unknown template throws Ogre's own error.
+    ParticleFX(Ogre::SceneManager& sceneManager, const std::string& templateName, float duration,
+               Ogre::SceneNode* parentNode);
+    ~ParticleFX() override;
+    ParticleFX(const ParticleFX&) = delete;
+    ParticleFX& operator=(const ParticleFX&) = delete;
+
+    // Restarts the clock, enables every emitter and shows the system.
+    void start();
+    // Disables every emitter and hides the system: its particles vanish at once.
+    void stop();
+
+    const std::string& getTemplateName() const { return mTemplateName; }
+    const std::string& getName() const { return mName; }
+    Ogre::SceneNode* getNode() const { return mNode; }
+    Ogre::ParticleSystem* getSystem() const { return mSystem; }
+    float getDuration() const { return mDuration; }
+    float getCurrentTime() const { return mCurrentTime; }
+    bool isActive() const { return mActive; }
+    bool isEndless() const { return mDuration < 0.0f; }
+
+    // Advances the clock of an active effect and stops it when its duration is over.
+    void advance(float dt);
+
+    // Nothing of a particle effect is saved.
+    std::unique_ptr<TiXmlElement> serialize() const override;
+    void deserialize(const TiXmlElement&) override;
+
+private:
+    Ogre::SceneManager* mSceneManager;
+    std::string mTemplateName;
+    std::string mName;
+    Ogre::SceneNode* mParentNode;
+    Ogre::SceneNode* mNode = nullptr;
+    Ogre::ParticleSystem* mSystem = nullptr;
+    float mDuration;
+    float mCurrentTime = 0.0f;
+    bool mActive = true;
+};
+
+class ParticleFXManager : public ISerializable, public Singleton<ParticleFXManager>
+{
+public:
+    using Pool = std::vector<std::unique_ptr<ParticleFX>>;
+
+    explicit ParticleFXManager(Ogre::SceneManager& sceneManager);
+    ~ParticleFXManager() override;
+
+    // A running effect of templateName at the pose: a stopped timed effect of the same
+    // template is reused when duration > 0, otherwise a new one is made (a reused effect
+    // keeps the parent node it was made with).
+    ParticleFX& spawn(const std::string& templateName, const Ogre::Vector3& position,
+                      const Ogre::Quaternion& orientation, float duration, Ogre::SceneNode* parentNode = nullptr);
+    // Advances every active effect; timed ones whose time is up stop and stay pooled.
+    void update(float dt);
+    // Destroys every effect, running or stopped (a level reload or restart).
+    void clear();
+
+    const std::map<std::string, Pool>& getPools() const { return mPools; }
+    Ogre::SceneManager& getSceneManager() const { return *mSceneManager; }
+
+    // The level neither saves nor restores particle effects.
+    std::unique_ptr<TiXmlElement> serialize() const override;
+    void deserialize(const TiXmlElement&) override;
+
+private:
+    Ogre::SceneManager* mSceneManager;
+    std::map<std::string, Pool> mPools;
+};
+
+} // namespace Tarvek

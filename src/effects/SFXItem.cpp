@@ -1,0 +1,132 @@
+#include "effects/SFXItem.h"
+#include "effects/DynamicLight.h"
+#include "effects/ParticleFX.h"
+#include "effects/SpecialEffectLibrary.h"
+#include <OgreAnimationState.h>
+#include <OgreEntity.h>
+#include <OgreSceneManager.h>
+#include <OgreSceneNode.h>
+
+namespace Tarvek
+{
+
+bool SFXItem::isEndless() const { return definition->endless; }
+
+void SFXItem::update(float dt)
+{
+    if (running && !definition->endless && definition->lifeTime <= currentTime)
+        running = false;
+    if (running)
+        currentTime += dt;
+}
+
+void SFXItem::stop()
+{
+    // Without this an endless piece would keep its effect alive for the rest of the level.
+    if (definition->endless)
+        running = false;
+}
+
+SFXModel::SFXModel(const SFXItemDef& definition, Ogre::SceneManager& sceneManager, const std::string& name,
+                   const Ogre::Vector3& position, const Ogre::Quaternion& orientation, Ogre::SceneNode* parentNode)
+    : SFXItem(definition, parentNode), sceneManager(&sceneManager), name(name)
+{
+    entity = sceneManager.createEntity(name, definition.meshName);
+    node = parentNode->createChildSceneNode(name);
+    node->attachObject(entity);
+    node->setVisible(false, true);
+    node->setPosition(position);
+    node->setOrientation(orientation);
+    if (!definition.animationName.empty())
+    {
+        animation = entity->getAnimationState(definition.animationName);
+        animation->setLoop(definition.loopAnimation);
+    }
+}
+
+SFXModel::~SFXModel()
+{
+    node->detachObject(entity);
+    sceneManager->destroyEntity(entity);
+    parentNode->removeAndDestroyChild(name);
+}
+
+void SFXModel::start(float effectTime)
+{
+    SFXItem::start(effectTime);
+    node->setVisible(true, true);
+    if (animation)
+    {
+        animation->setEnabled(true);
+        animation->setTimePosition(0);
+        animation->addTime(currentTime);
+    }
+}
+
+void SFXModel::update(float dt)
+{
+    if (running && !definition->endless && definition->lifeTime <= currentTime)
+        running = false;
+    if (!running)
+    {
+        node->setVisible(false, true);
+        return;
+    }
+    currentTime += dt;
+    if (animation)
+        animation->addTime(dt);
+}
+
+void SFXSound::start(float effectTime)
+{
+    SFXItem::start(effectTime);
+    if (*player)
+        (*player)(definition->soundName, position);
+}
+
+void SFXParticleSystem::start(float effectTime)
+{
+    SFXItem::start(effectTime);
+    effect = &ParticleFXManager::getSingleton().spawn(definition->particleSystemTemplate, position, orientation,
+                                                      definition->lifeTime, parentNode);
+}
+
+void SFXParticleSystem::stop()
+{
+    SFXItem::stop();
+    if (effect && effect->isEndless())
+        effect->stop();
+}
+
+SFXLight::SFXLight(const SFXItemDef& definition, const std::string& name, const Ogre::Vector3& position,
+                   Ogre::SceneNode* parentNode)
+    : SFXItem(definition, parentNode), name(name)
+{
+    light = &DynamicLightManager::getSingleton().createLight(definition.lightName, name, parentNode);
+    light->setPosition(position);
+}
+
+SFXLight::~SFXLight()
+{
+    // The level may have torn its lights down already.
+    DynamicLightManager* lights = DynamicLightManager::getSingletonPtr();
+    if (lights && lights->getLights().count(name))
+        lights->destroyLight(name);
+}
+
+void SFXLight::start(float effectTime)
+{
+    SFXItem::start(effectTime);
+    light->setVisible(true);
+    light->setTime(effectTime);
+}
+
+void SFXLight::update(float dt)
+{
+    SFXItem::update(dt);
+    light->update(dt);
+    if (!running)
+        light->setVisible(false);
+}
+
+} // namespace Tarvek

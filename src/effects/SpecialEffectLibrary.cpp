@@ -1,0 +1,92 @@
+#include "effects/SpecialEffectLibrary.h"
+#include "app/Error.h"
+#include "data/DataError.h"
+#include "data/PropertySet.h"
+#include "effects/XmlValues.h"
+#include <OgreStringConverter.h>
+#include <tinyxml.h>
+
+namespace Tarvek
+{
+
+SFXItemDef SFXItemDef::read(const std::string& type, const PropertySet& properties)
+{
+    SFXItemDef def;
+    def.type = type;
+    def.startTime = properties.get("startTime").asReal();
+    def.lifeTime = properties.get("lifeTime").asReal();
+    def.endless = def.lifeTime < 0.0f;
+    if (type == "mesh" || type == "physics_mesh")
+    {
+        def.meshName = properties.get("meshName").asString();
+        def.animationName = properties.get("animationName").asString();
+        def.loopAnimation = properties.get("loopAnimation").asBool();
+    }
+    if (type == "physics_mesh")
+    {
+        def.materialName = properties.get("materialName").asString();
+        def.mass = properties.get("mass").asReal();
+        def.size = properties.get("size").asVector3();
+        def.forceMagnitude = properties.get("forceMagnitude").asReal();
+        const int count = properties.get("position_count").asInt();
+        if (count < 1)
+            throw GameError("Property \"position_count\" must be at least 1");
+        for (int i = 0; i < count; ++i)
+            def.positions.push_back(properties.get("position_" + std::to_string(i)).asVector3());
+    }
+    else if (type == "sound")
+        def.soundName = properties.get("soundName").asString();
+    else if (type == "particle_system")
+        def.particleSystemTemplate = properties.get("particleSystemTemplate").asString();
+    else if (type == "light")
+        def.lightName = properties.get("lightName").asString();
+    return def;
+}
+
+SpecialEffectLibrary::SpecialEffectLibrary(const std::string& path)
+{
+    TiXmlDocument doc;
+    TiXmlElement& root = loadXmlRoot(doc, path);
+    for (const TiXmlElement* element = root.FirstChildElement("special_effect"); element;
+         element = element->NextSiblingElement("special_effect"))
+    {
+        const char* nameText = element->Attribute("name");
+        const std::string name = nameText ? nameText : "";
+        auto def = std::make_unique<SpecialEffectDef>();
+        int itemNumber = 0; // 1-based while an item is read
+        try
+        {
+            def->name = requireAttribute(*element, "name");
+            def->lifeTime = requireRealAttribute(*element, "lifeTime");
+            def->endless = def->lifeTime < 0.0f;
+            for (const TiXmlElement* item = element->FirstChildElement("item"); item;
+                 item = item->NextSiblingElement("item"))
+            {
+                itemNumber = int(def->items.size()) + 1;
+                const std::string type = requireAttribute(*item, "type");
+                def->items.push_back(SFXItemDef::read(type, PropertySet::fromChildOf(*item)));
+                itemNumber = 0;
+            }
+        }
+        catch (...)
+        {
+            std::string place = placeOf(path, "special_effect", name);
+            if (itemNumber > 0)
+                place += ", item " + std::to_string(itemNumber);
+            rethrowWithPlace(place);
+        }
+        mDefinitions[def->name] = std::move(def);
+    }
+}
+
+SpecialEffectLibrary::~SpecialEffectLibrary() = default;
+
+const SpecialEffectDef& SpecialEffectLibrary::find(const std::string& name) const
+{
+    auto found = mDefinitions.find(name);
+    if (found == mDefinitions.end())
+        throw GameError("Special effect \"" + name + "\" not found.");
+    return *found->second;
+}
+
+} // namespace Tarvek

@@ -1,0 +1,133 @@
+#include "effects/SpecialEffectManager.h"
+#include "app/AutoIncrement.h"
+#include "app/Error.h"
+#include "audio/SoundManager.h"
+#include "effects/SFXPhysicsModel.h"
+#include "effects/SpecialEffectLibrary.h"
+#include <OgreSceneManager.h>
+#include <tinyxml.h>
+
+namespace Tarvek
+{
+
+SpecialEffect::SpecialEffect(const SpecialEffectDef& definition, std::vector<std::unique_ptr<SFXItem>> items)
+    : mDefinition(&definition), mItems(std::move(items))
+{
+}
+
+SpecialEffect::~SpecialEffect() = default;
+
+void SpecialEffect::update(float dt)
+{
+    if (!mDefinition->endless && !mAlive)
+        return;
+    if (mDefinition->endless || !mStartingDone)
+    {
+        mElapsed += dt;
+        if (!mDefinition->endless && mDefinition->lifeTime <= mElapsed)
+            mStartingDone = true;
+        while (mNext < mItems.size() && mItems[mNext]->definition->startTime <= mElapsed)
+            mItems[mNext++]->start(mElapsed);
+    }
+    mAlive = false;
+    for (auto& item : mItems)
+    {
+        item->update(dt);
+        if (item->running)
+            mAlive = true;
+    }
+}
+
+void SpecialEffect::stop()
+{
+    for (auto& item : mItems)
+        item->stop();
+    // A piece that had not started yet would run on after its effect was stopped.
+    for (; mNext < mItems.size(); ++mNext)
+        mItems[mNext]->running = false;
+}
+
+SpecialEffectManager::SpecialEffectManager(Ogre::SceneManager& sceneManager, Physics::Scene* physicsScene)
+    : mSceneManager(&sceneManager), mPhysicsScene(physicsScene)
+{
+    mSoundPlayer = [](const std::string& name, const Ogre::Vector3& position) {
+        if (SoundManager* sounds = SoundManager::getSingletonPtr())
+            sounds->play(name, position);
+    };
+}
+
+SpecialEffectManager::~SpecialEffectManager() { clear(); }
+
+std::unique_ptr<SFXItem> SpecialEffectManager::makeItem(const SFXItemDef& definition, const Ogre::Vector3& position,
+                                                        const Ogre::Quaternion& orientation,
+                                                        Ogre::SceneNode* parentNode)
+{
+    const std::string& type = definition.type;
+    if (type == "mesh")
+        return std::make_unique<SFXModel>(definition, *mSceneManager,
+                                          "SFXModel_" + std::to_string(AutoIncrement::getSingleton().next()),
+                                          position, orientation, parentNode);
+    if (type == "physics_mesh")
+    {
+        if (!mPhysicsScene)
+            return nullptr; // no physics, no debris
+        return std::make_unique<SFXPhysicsModel>(
+            definition, *mSceneManager, *mPhysicsScene,
+            "SFXPhysicsModel_" + std::to_string(AutoIncrement::getSingleton().next()), position, orientation,
+            parentNode);
+    }
+    if (type == "sound")
+        return std::make_unique<SFXSound>(definition, position, mSoundPlayer, parentNode);
+    if (type == "particle_system")
+        return std::make_unique<SFXParticleSystem>(definition, position, orientation, parentNode);
+    if (type == "light")
+        return std::make_unique<SFXLight>(definition,
+                                          "SFXLight_" + std::to_string(AutoIncrement::getSingleton().next()),
+                                          position, parentNode);
+    return nullptr;
+}
+
+SpecialEffect* SpecialEffectManager::play(const std::string& name, const Ogre::Vector3& position,
+                                          const Ogre::Quaternion& orientation, Ogre::SceneNode* parentNode)
+{
+    const SpecialEffectDef& definition = SpecialEffectLibrary::getSingleton().find(name);
+    if (!parentNode)
+        parentNode = mSceneManager->getRootSceneNode();
+    std::vector<std::unique_ptr<SFXItem>> items;
+    items.reserve(definition.items.size());
+    for (const SFXItemDef& itemDef : definition.items)
+    {
+        if (!items.empty() && items.back()->definition->startTime > itemDef.startTime)
+            throw GameError("A SFXItem with a higher time stamp was already in the queue.");
+        if (auto item = makeItem(itemDef, position, orientation, parentNode))
+            items.push_back(std::move(item));
+    }
+    mRunning.push_back(std::make_unique<SpecialEffect>(definition, std::move(items)));
+    return mRunning.back().get();
+}
+
+void SpecialEffectManager::stop(SpecialEffect* effect)
+{
+    if (effect)
+        effect->stop();
+}
+
+void SpecialEffectManager::update(float dt)
+{
+    for (auto it = mRunning.begin(); it != mRunning.end();)
+    {
+        (*it)->update(dt);
+        if ((*it)->isAlive())
+            ++it;
+        else
+            it = mRunning.erase(it);
+    }
+}
+
+void SpecialEffectManager::clear() { mRunning.clear(); }
+
+std::unique_ptr<TiXmlElement> SpecialEffectManager::serialize() const { return nullptr; }
+
+void SpecialEffectManager::deserialize(const TiXmlElement&) {}
+
+} // namespace Tarvek
