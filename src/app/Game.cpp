@@ -242,6 +242,14 @@ void Game::mainLoop()
         OgreBites::WindowEventUtilities::messagePump();
         if (window->isClosed())
             break;
+        // A covered or minimised window is rendered all the same: Ogre would skip it, yet the
+        // GUI renderer still draws into it and fails without the window's viewport, and the
+        // screens and the level must go on every frame.
+        if (!window->isActive())
+        {
+            window->setVisible(true);
+            window->setActive(true);
+        }
 
         automation.beginFrame();
         {

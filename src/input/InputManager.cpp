@@ -9,6 +9,9 @@
 
 #include <clocale>
 #include <tinyxml.h>
+#include <tinyxml.h>
+
+#include <clocale>
 
 namespace Tarvek
 {
@@ -156,6 +159,10 @@ void InputManager::writeKeyCodes(const std::string& configFile, const Bindings& 
     }
     FileUtil::saveXmlAtomically(doc, configFile);
 }
+
+std::unique_ptr<TiXmlElement> InputManager::serialize() const { return nullptr; }
+
+void InputManager::deserialize(const TiXmlElement&) {}
 
 bool InputManager::keyPressed(const OIS::KeyEvent& event)
 {

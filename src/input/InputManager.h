@@ -4,11 +4,13 @@
 // Owned by Game: created in Game::init on the render window, destroyed with Game.
 #pragma once
 #include "app/Singleton.h"
+#include "data/ISerializable.h"
 
 #include <OISKeyboard.h>
 #include <OISMouse.h>
 
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -27,7 +29,10 @@ namespace Tarvek
 
 class ActionListener;
 
-class InputManager : public Singleton<InputManager>, public OIS::KeyListener, public OIS::MouseListener
+class InputManager : public ISerializable,
+                     public Singleton<InputManager>,
+                     public OIS::KeyListener,
+                     public OIS::MouseListener
 {
 public:
     // Opens buffered keyboard and mouse on the window, without grabbing the X server's
@@ -35,6 +40,10 @@ public:
     // only through the callbacks below.
     explicit InputManager(Ogre::RenderWindow* window);
     ~InputManager() override;
+
+    // Input keeps nothing in saved games: both are empty.
+    std::unique_ptr<TiXmlElement> serialize() const override;
+    void deserialize(const TiXmlElement& element) override;
 
     // Replace a listener; none (nullptr) is allowed. Takes effect for the next event.
     void setActionListener(ActionListener* listener) { actionListener = listener; }
