@@ -3,6 +3,9 @@
 #include "app/Error.h"
 #include "app/IFaderUser.h"
 
+#include <CEGUI/GUIContext.h>
+#include <CEGUI/System.h>
+#include <CEGUI/Window.h>
 #include <OgreMaterialManager.h>
 #include <OgrePass.h>
 #include <OgreTechnique.h>
@@ -50,6 +53,11 @@ public:
     void setAlpha(float alpha) override
     {
         unit->setAlphaOperation(Ogre::LBX_SOURCE1, Ogre::LBS_MANUAL, Ogre::LBS_CURRENT, alpha, 1.0f, 0.0f);
+        // The GUI is drawn after every overlay, so the panel cannot cover it: the GUI fades
+        // with the panel instead (over the black viewport it goes dark the same way).
+        if (CEGUI::System* gui = CEGUI::System::getSingletonPtr())
+            if (CEGUI::Window* guiRoot = gui->getDefaultGUIContext().getRootWindow())
+                guiRoot->setAlpha(1.0f - alpha);
     }
 
     void show() override { overlay->show(); }
