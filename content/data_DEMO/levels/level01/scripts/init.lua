@@ -1,0 +1,5 @@
+-- Runs on every load of the tutorial: fresh start, restart, quick load and saved game.
+-- Keep it idempotent; messages and comics belong in trigger scripts.
+-- The script functions below join the game with the script host:
+-- createVar("numSecrets", 0)
+-- createVar("totalSecrets", 1)
