@@ -39,6 +39,7 @@ public:
     bool endFrame(Ogre::RenderWindow& window);
 
     long getFrame() const { return frame; }
+    const LaunchOptions& getOptions() const { return options; }
 
 private:
     LaunchOptions options;

@@ -29,6 +29,7 @@
 #include "frontend/TextManager.h"
 #include "ingame/IngameState.h"
 #include "input/InputManager.h"
+#include "physics/World.h"
 
 #include <CEGUI/CEGUI.h>
 #include <CEGUI/RendererModules/Ogre/ImageCodec.h>
@@ -149,7 +150,8 @@ void Game::init()
 
     // 18. The "PointGravity" particle affector factory is registered here once the particle
     //     effects exist.
-    // 19. The physics world is created here once the physics layer exists.
+    // 19. The physics world; it steps its scenes once per rendered frame.
+    physicsWorld = new Physics::World(root);
 }
 
 void Game::setUpRenderSystem()
@@ -317,7 +319,7 @@ Game::~Game()
     delete textBoxManager;
     // The "PointGravity" factory is destroyed here once it exists.
     delete fader;
-    // The physics world is destroyed here once it exists.
+    delete physicsWorld;
 
     if (overlaySystem)
     {

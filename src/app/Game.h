@@ -30,6 +30,11 @@ class Window;
 namespace Tarvek
 {
 
+namespace Physics
+{
+class World;
+}
+
 class Automation;
 class ComicState;
 class DemoEndState;
@@ -153,6 +158,7 @@ private:
     std::unique_ptr<GuiClock> guiClock;
     TextBoxManager* textBoxManager = nullptr;
     Fader* fader = nullptr;
+    Physics::World* physicsWorld = nullptr;
     GameStateManager* stateManager = nullptr;
 };
 

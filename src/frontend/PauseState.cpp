@@ -1,6 +1,8 @@
 #include "frontend/PauseState.h"
 
 #include "app/Fader.h"
+#include "app/GameStateManager.h"
+
 namespace Tarvek
 {
 
@@ -28,7 +30,13 @@ void PauseState::resume()
 
 bool PauseState::keyPressed(const OIS::KeyEvent& evt) { return true; }
 
-bool PauseState::keyReleased(const OIS::KeyEvent& evt) { return true; }
+// Until the screen has its buttons, Escape stands in for "Resume" back into the level.
+bool PauseState::keyReleased(const OIS::KeyEvent& evt)
+{
+    if (evt.key == OIS::KC_ESCAPE)
+        GameStateManager::getSingleton().popState();
+    return true;
+}
 
 void PauseState::languageChanged() {}
 

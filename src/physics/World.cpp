@@ -1,5 +1,6 @@
 #include "physics/World.h"
 #include "app/Error.h"
+#include "app/FrameStats.h"
 #include <OgreRoot.h>
 
 namespace Tarvek::Physics
@@ -58,6 +59,7 @@ void World::simulate(float dt)
 
 bool World::frameEnded(const Ogre::FrameEvent& event)
 {
+    StatsTimer timer(FrameStats::current().physicsMs);
     simulate(event.timeSinceLastFrame);
     return true;
 }

@@ -16,7 +16,9 @@ Level* runningLevel()
 
 void PhysicsListener::beforeStep()
 {
-    if (Level* level = runningLevel())
+    // A level still without its player (one being built) is stepped all the same.
+    Level* level = runningLevel();
+    if (level && level->hasObject("player"))
         level->getObject("player");
 }
 

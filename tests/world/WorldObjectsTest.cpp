@@ -229,18 +229,11 @@ TEST_F(WorldObjects, ObjectsRemovedDuringAFrameLiveUntilTheStepHasEnded)
         EXPECT_EQ(level.getObjectsByAIType().at(2).size(), 1u);
         EXPECT_THROW(level.removeObject("doomed"), GameError);
 
-        // A level without its player cannot step.
+        // A level without its player (levels are played before the player exists) still steps.
         level.removeObject("player");
         world->simulate(1.0f / 60.0f);
-        try
-        {
-            world->simulate(1.0f / 60.0f);
-            ADD_FAILURE();
-        }
-        catch (const GameError& e)
-        {
-            EXPECT_STREQ(e.what(), "There's no object named \"player\"");
-        }
+        EXPECT_NO_THROW(world->simulate(1.0f / 60.0f));
+        EXPECT_FALSE(level.hasObject("player"));
     }
     world->simulate(1.0f / 60.0f); // no level: nothing to do
     world->setStepListener(nullptr);
