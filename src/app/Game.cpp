@@ -8,6 +8,9 @@
 #include "app/GameCamera.h"
 #include "app/GameStateManager.h"
 #include "app/Startup.h"
+#include "audio/MusicStream.h"
+#include "audio/SoundLibrary.h"
+#include "audio/SoundManager.h"
 #include "frontend/ComicState.h"
 #include "frontend/DemoEndState.h"
 #include "frontend/GameEndState.h"
@@ -121,7 +124,12 @@ void Game::init()
     fader = new Fader(0.6f);
     stateManager = new GameStateManager();
 
-    // 16. Sound: the sound library, music stream and sound catalogue start here once they exist.
+    // 16. Sound: the library (which makes the music stream) and the sound catalogue.
+    soundLibrary = new SoundLibrary();
+    soundLibrary->init(dataFolder() + "/sounds/");
+    soundManager = new SoundManager(dataPath("/levels/sounds.xml"));
+    soundManager->load();
+    soundLibrary->setEffectsVolume(config.SFXVolume);
 
     // 17. The first state.
     if (!isRestart())
@@ -129,9 +137,14 @@ void Game::init()
     else
     {
         // After a restart: the profile list is reloaded with its current profile selected
-        // and the menu music starts here, once the profile manager and the sound system are
-        // part of Game.
+        // and the menu music plays from the start.
+        profileManager->loadProfileList();
+        profileManager->selectStoredCurrentProfile();
         setRestart(false);
+        MusicStream& music = soundLibrary->getMusic();
+        music.open("lumen2008.ogg");
+        music.setVolume(config.volume);
+        music.play(true);
         stateManager->changeState(mainMenuState);
     }
 
@@ -247,7 +260,10 @@ void Game::mainLoop()
             inputManager->getMouse()->capture();
             automation.deliverInput(*inputManager);
         }
-        // The sound system's update runs here (timed into stats.soundMs) once it exists.
+        {
+            StatsTimer timer(stats.soundMs);
+            soundLibrary->update();
+        }
         {
             StatsTimer timer(stats.renderMs);
             const float dt = automation.fixedTimeStep();
@@ -295,7 +311,8 @@ Game::~Game()
     if (guiRenderer)
         CEGUI::OgreRenderer::destroy(*guiRenderer);
     delete profileManager;
-    // The SoundManager and the SoundLibrary are destroyed here once they are part of Game.
+    delete soundManager;
+    delete soundLibrary; // closes the music stream and its worker
     delete camera;
     delete inputManager;
     delete textManager;

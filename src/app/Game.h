@@ -56,6 +56,8 @@ class PauseState;
 class ProfileManager;
 class ProfileState;
 class SaveState;
+class SoundLibrary;
+class SoundManager;
 class TextBoxManager;
 class TextManager;
 
@@ -118,6 +120,10 @@ private:
     bool running = true;
     ConfigValues config;
 
+    ProfileManager* profileManager = nullptr;
+    SoundLibrary* soundLibrary = nullptr;
+    SoundManager* soundManager = nullptr;
+
     // Screen states, created by the constructor.
     IntroState* introState = nullptr;
     ProfileState* profileState = nullptr;
@@ -152,7 +158,6 @@ private:
     std::unique_ptr<GuiClock> guiClock;
     TextBoxManager* textBoxManager = nullptr;
     Fader* fader = nullptr;
-    ProfileManager* profileManager = nullptr;
     Physics::World* physicsWorld = nullptr;
     GameStateManager* stateManager = nullptr;
 };

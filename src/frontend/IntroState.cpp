@@ -1,7 +1,10 @@
 #include "frontend/IntroState.h"
 
 #include "app/Fader.h"
+#include "app/Game.h"
 #include "app/GameStateManager.h"
+#include "audio/MusicStream.h"
+#include "audio/SoundLibrary.h"
 #include "frontend/ProfileState.h"
 
 namespace Tarvek
@@ -18,7 +21,16 @@ void IntroState::enter()
     rootWindow = Screen::enterScreen(Screen::hooksOf(this), "Intro.layout");
     Screen::showMouseCursor(false);
     timeLeft = displayTime;
-    // The front-end music starts here once the sound system exists.
+    // The front-end music starts with the intro (screens built without the sound system,
+    // as in tests, stay silent).
+    if (SoundLibrary* sound = SoundLibrary::getSingletonPtr())
+    {
+        MusicStream& music = sound->getMusic();
+        music.open("lumen2008.ogg");
+        if (Game* game = Game::getSingletonPtr())
+            music.setVolume(game->getVolume());
+        music.play(true);
+    }
 }
 
 void IntroState::exit() { Screen::exitScreen(Screen::hooksOf(this), rootWindow); }

@@ -1,35 +1,324 @@
 #include "frontend/ProfileState.h"
 
+#include "audio/SoundManager.h"
+
+#include "app/Error.h"
+#include "app/Fader.h"
+#include "app/Game.h"
+#include "app/GameStateManager.h"
+#include "frontend/MainMenuState.h"
+#include "frontend/ProfileManager.h"
+#include "frontend/TextManager.h"
+
+#include <CEGUI/CEGUI.h>
+
+#include <algorithm>
+
 namespace Tarvek
 {
 
-// While another state lies above, this screen lets go of the mouse and the keyboard.
+namespace
+{
+const int kToMainMenu = 1;
+// Where a picture goes across the screen: centred, or left where the layout put it.
+const float kCentred = -1.0f;
+const float kKeepPlace = 0.0f;
+
+CEGUI::GUIContext& gui() { return CEGUI::System::getSingleton().getDefaultGUIContext(); }
+
+CEGUI::String guiText(const std::string& utf8) { return CEGUI::String(reinterpret_cast<const CEGUI::utf8*>(utf8.c_str())); }
+
+std::string utf8Text(const CEGUI::String& text) { return std::string(text.c_str()); }
+
+const std::string& text(const char* id) { return TextManager::getSingleton().getText(id); }
+
+void playClick()
+{
+    if (SoundManager* sound = SoundManager::getSingletonPtr())
+        sound->play("gui_click", Ogre::Vector3::ZERO);
+}
+
+// Moves a window out of its layout to the GUI root, so it can be shown modal over everything.
+CEGUI::Window* detachToRoot(CEGUI::Window* layout, const char* name)
+{
+    CEGUI::Window* window = layout->getChild(name);
+    layout->removeChild(window);
+    gui().getRootWindow()->addChild(window);
+    window->hide();
+    return window;
+}
+} // namespace
+
 Screen::Hooks ProfileState::released() { return Screen::Hooks{this, this}; }
+
+void ProfileState::subscribe(CEGUI::Window* window, const char* event,
+                             bool (ProfileState::*handler)(const CEGUI::EventArgs&))
+{
+    window->subscribeEvent(event, CEGUI::Event::Subscriber(handler, this));
+}
 
 void ProfileState::enter()
 {
-    rootWindow = Screen::enterScreen(Screen::hooksOf(this), "Profile.layout");
+    Screen::setInputListeners(this, this);
+    Screen::addLanguageListener(this);
+    ProfileManager::getSingleton().loadProfileList();
+    Screen::setMenuCursorAndFont();
+
+    background = Screen::loadLayout("MenuBackground.layout");
+    background->moveToBack();
+    profileWindow = Screen::loadLayout("Profile.layout");
+    newWindow = detachToRoot(profileWindow, "wNew");
+    dialogLayout = CEGUI::WindowManager::getSingleton().loadLayoutFromFile("Dialog.layout");
+    dialog = detachToRoot(dialogLayout, "wDialog");
+
+    selectWindow = profileWindow->getChild("Select");
+    names = static_cast<CEGUI::Listbox*>(selectWindow->getChild("listNames"));
+    nameField = newWindow->getChild("edName");
+    const CEGUI::String& clicked = CEGUI::PushButton::EventClicked;
+    subscribe(selectWindow->getChild("btnLoad"), clicked.c_str(), &ProfileState::onLoad);
+    subscribe(names, CEGUI::Window::EventMouseDoubleClick.c_str(), &ProfileState::onLoad);
+    subscribe(selectWindow->getChild("btnNew"), clicked.c_str(), &ProfileState::onNew);
+    subscribe(selectWindow->getChild("btnDelete"), clicked.c_str(), &ProfileState::onDelete);
+    subscribe(newWindow->getChild("btnOk"), clicked.c_str(), &ProfileState::onNewOk);
+    subscribe(newWindow->getChild("btnCancel"), clicked.c_str(), &ProfileState::onNewCancel);
+    subscribe(dialog->getChild("btnOk"), clicked.c_str(), &ProfileState::onDialogOk);
+    subscribe(dialog->getChild("btnCancel"), clicked.c_str(), &ProfileState::onDialogCancel);
+    fillList();
+
     languageChanged();
+    Screen::addFrameListener(this);
+    Fader::getSingleton().fadeIn(this, 0);
 }
 
-void ProfileState::exit() { Screen::exitScreen(Screen::hooksOf(this), rootWindow); }
-
-void ProfileState::pause()
+CEGUI::ListboxTextItem* ProfileState::addName(const std::string& name)
 {
-    Screen::pauseScreen(released());
+    static const CEGUI::Colour selection(0.078f, 0.431f, 0.615f, 1.0f);
+    auto* item = new CEGUI::ListboxTextItem(guiText(name));
+    item->setSelectionBrushImage(guiImageName("TarvekLook", "ListboxSelectionBrush"));
+    item->setSelectionColours(selection);
+    names->addItem(item);
+    return item;
 }
 
-void ProfileState::resume()
+void ProfileState::fillList()
 {
-    Screen::resumeScreen(released());
+    ProfileManager& profiles = ProfileManager::getSingleton();
+    for (const std::string& name : profiles.getNames())
+    {
+        CEGUI::ListboxTextItem* item = addName(name);
+        if (profiles.isStoredCurrent(name))
+            names->setItemSelectState(item, true);
+    }
 }
 
-bool ProfileState::keyPressed(const OIS::KeyEvent& evt) { return true; }
+void ProfileState::exit()
+{
+    Screen::setInputListeners(nullptr, nullptr);
+    Screen::removeLanguageListener(this);
+    newWindow->setModalState(false);
+    dialog->setModalState(false);
+    Screen::destroyWindow(dialog);
+    Screen::destroyWindow(dialogLayout);
+    Screen::destroyWindow(newWindow);
+    Screen::destroyWindow(profileWindow);
+    Screen::destroyWindow(background);
+    selectWindow = nullptr;
+    names = nullptr;
+    nameField = nullptr;
+    Screen::removeFrameListener(this);
+}
+
+void ProfileState::pause() { Screen::pauseScreen(released()); }
+
+void ProfileState::resume() { Screen::resumeScreen(released()); }
+
+void ProfileState::showPicture(CEGUI::Window* window, const std::string& image, float endFraction)
+{
+    CEGUI::ImageManager& images = CEGUI::ImageManager::getSingleton();
+    if (!images.isDefined(image))
+        throw GameError("The GUI image \"" + image + "\" shown on \"" + utf8Text(window->getNamePath()) +
+                        "\" is not defined by any imageset of TarvekLook.scheme");
+    window->setProperty("Image", image);
+    const CEGUI::Sizef picture = images.get(image).getRenderedSize();
+    const CEGUI::Sizef screen = CEGUI::System::getSingleton().getRenderer()->getDisplaySize();
+    const CEGUI::Sizef parent = window->getParentPixelSize();
+    const PicturePlacement place = placePicture(picture.d_width, picture.d_height, screen.d_width, screen.d_height,
+                                                endFraction, parent.d_width / screen.d_width,
+                                                parent.d_height / screen.d_height);
+    window->setSize(CEGUI::USize(CEGUI::UDim(place.relWidth, 0), CEGUI::UDim(place.relHeight, 0)));
+    if (endFraction != kKeepPlace)
+        window->setXPosition(CEGUI::UDim(place.relX, 0));
+}
+
+void ProfileState::languageChanged()
+{
+    selectWindow->getChild("btnLoad")->setText(guiText(text("Profile_Load")));
+    selectWindow->getChild("btnNew")->setText(guiText(text("Profile_New")));
+    selectWindow->getChild("btnDelete")->setText(guiText(text("Profile_Delete")));
+    newWindow->getChild("btnOk")->setText(guiText(text("Ok")));
+    newWindow->getChild("btnCancel")->setText(guiText(text("Cancel")));
+    newWindow->getChild("textMessage")->setText(guiText(text("Profile_MessageNew")));
+    dialog->getChild("btnOk")->setText(guiText(text("Ok")));
+    dialog->getChild("btnCancel")->setText(guiText(text("Cancel")));
+    dialog->getChild("textMessage")->setText(guiText(text("Profile_DeleteMessage")));
+
+    // Word pictures of the current language, centred; the left bar keeps its place from the
+    // layout, the right one ends at the screen's edge.
+    const TextManager& texts = TextManager::getSingleton();
+    showPicture(profileWindow->getChild("imgTitle"), texts.getPictureImage("Profiles"), kCentred);
+    showPicture(selectWindow->getChild("imgSelect"), texts.getPictureImage("SelectYourProfile"), kCentred);
+    showPicture(selectWindow->getChild("imgNewProfile"), texts.getPictureImage("NewProfile"), kCentred);
+    showPicture(dialog->getChild("imgTitle"), texts.getPictureImage("DeleteProfile"), kCentred);
+    showPicture(profileWindow->getChild("imgLeftBar"), guiImageName("TarvekExtrasInterface", "LeftBar"), kKeepPlace);
+    showPicture(profileWindow->getChild("imgRightBar"), guiImageName("TarvekExtrasInterface", "RightBar"), 1.0f);
+}
+
+bool ProfileState::onLoad(const CEGUI::EventArgs&)
+{
+    playClick();
+    if (CEGUI::ListboxItem* item = names->getFirstSelectedItem())
+    {
+        ProfileManager::getSingleton().setCurrentProfile(utf8Text(item->getText()));
+        Fader::getSingleton().fadeOut(this, kToMainMenu);
+    }
+    return true;
+}
+
+bool ProfileState::onNew(const CEGUI::EventArgs&)
+{
+    playClick();
+    nameField->setText("");
+    newWindow->getChild("textMessage")->setText(guiText(text("Profile_MessageNew")));
+    selectWindow->disable();
+    selectWindow->getChild("imgSelect")->hide();
+    selectWindow->getChild("imgNewProfile")->show();
+    newWindow->show();
+    newWindow->setModalState(true);
+    nameField->activate();
+    return true;
+}
+
+bool ProfileState::onDelete(const CEGUI::EventArgs&)
+{
+    playClick();
+    if (names->getFirstSelectedItem())
+    {
+        selectWindow->disable();
+        dialog->show();
+        dialog->setModalState(true);
+    }
+    return true;
+}
+
+bool ProfileState::onNewOk(const CEGUI::EventArgs&)
+{
+    playClick();
+    create();
+    return true;
+}
+
+bool ProfileState::onNewCancel(const CEGUI::EventArgs&)
+{
+    playClick();
+    closeNewWindow();
+    return true;
+}
+
+bool ProfileState::onDialogOk(const CEGUI::EventArgs&)
+{
+    playClick();
+    remove();
+    return true;
+}
+
+bool ProfileState::onDialogCancel(const CEGUI::EventArgs&)
+{
+    playClick();
+    closeDialog();
+    return true;
+}
+
+void ProfileState::closeNewWindow()
+{
+    selectWindow->enable();
+    selectWindow->getChild("imgNewProfile")->hide();
+    selectWindow->getChild("imgSelect")->show();
+    newWindow->setModalState(false);
+    newWindow->hide();
+}
+
+void ProfileState::closeDialog()
+{
+    selectWindow->enable();
+    dialog->setModalState(false);
+    dialog->hide();
+}
+
+bool ProfileState::create()
+{
+    // The typed name is shown text only: the profile's folder is always "profile<i>".
+    const std::string name = utf8Text(nameField->getText());
+    if (name.empty())
+        return false;
+    ProfileManager& profiles = ProfileManager::getSingleton();
+    if (!profiles.createProfile(name))
+    {
+        // The window stays open with the typed name and says why.
+        const bool taken = std::find(profiles.getNames().begin(), profiles.getNames().end(), name) !=
+                           profiles.getNames().end();
+        newWindow->getChild("textMessage")->setText(guiText(taken ? text("Profile_NameTaken") : profiles.getMessage()));
+        return false;
+    }
+    addName(name);
+    profiles.setCurrentProfile(name);
+    GameStateManager::getSingleton().changeState(MainMenuState::getSingletonPtr());
+    return true;
+}
+
+void ProfileState::remove()
+{
+    if (CEGUI::ListboxItem* item = names->getFirstSelectedItem())
+        if (ProfileManager::getSingleton().deleteProfile(utf8Text(item->getText())))
+            names->removeItem(item);
+    closeDialog();
+}
+
+bool ProfileState::keyPressed(const OIS::KeyEvent& evt)
+{
+    if (!Screen::noFadeRunning())
+        return true;
+    if (evt.key == OIS::KC_ESCAPE)
+    {
+        if (newWindow->isVisible())
+            closeNewWindow();
+        else if (dialog->isVisible())
+            closeDialog();
+        else
+            Game::getSingleton().stop();
+        return true;
+    }
+    if (evt.key == OIS::KC_RETURN || evt.key == OIS::KC_NUMPADENTER)
+    {
+        if (newWindow->isVisible())
+            create(); // may leave this screen: no window is touched after it
+        else if (dialog->isVisible())
+            remove();
+        return true;
+    }
+    // Typing reaches the name field: the character, then the key. Keys without a character
+    // go too, so that Backspace, Delete and the arrows edit the name.
+    if (evt.text >= 32 && evt.text != 127)
+        gui().injectChar(evt.text);
+    gui().injectKeyDown(static_cast<CEGUI::Key::Scan>(evt.key));
+    return true;
+}
 
 bool ProfileState::keyReleased(const OIS::KeyEvent& evt) { return true; }
 
-void ProfileState::languageChanged() {}
-
-void ProfileState::fadeFinished(int tag) {}
+void ProfileState::fadeFinished(int tag)
+{
+    if (tag == kToMainMenu)
+        GameStateManager::getSingleton().changeState(MainMenuState::getSingletonPtr());
+}
 
 } // namespace Tarvek

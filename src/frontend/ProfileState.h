@@ -1,7 +1,15 @@
-// The profile screen (placeholder until the profile screen is built).
-// One instance, owned by Game.
+// The profile screen, shown after the intro: the player picks, creates or deletes a profile.
+// One instance, owned by Game. Its three moods: choosing (the list window enabled), naming a
+// new profile (the "new" window modal) and confirming a deletion (the dialog modal).
 #pragma once
 #include "frontend/ScreenCommon.h"
+
+namespace CEGUI
+{
+class EventArgs;
+class Listbox;
+class ListboxTextItem;
+} // namespace CEGUI
 
 namespace Tarvek
 {
@@ -21,15 +29,45 @@ public:
     void resume() override;
     const char* stateName() const override { return "ProfileState"; }
 
+    // Escape closes the open window or ends the game; Return confirms the open window;
+    // typed characters go to the name field. Ignored while a fade runs.
     bool keyPressed(const OIS::KeyEvent& evt) override;
     bool keyReleased(const OIS::KeyEvent& evt) override;
     void languageChanged() override;
+    // Tag 1: the chosen profile is current, on to the main menu.
     void fadeFinished(int tag) override;
 
 private:
     Screen::Hooks released();
+    void fillList();
+    CEGUI::ListboxTextItem* addName(const std::string& name);
+    void subscribe(CEGUI::Window* window, const char* event, bool (ProfileState::*handler)(const CEGUI::EventArgs&));
+    // Shows an image on a window sized to the image's own pixel size; endFraction places it
+    // across the screen (see placePicture), 0 leaves the layout's position.
+    void showPicture(CEGUI::Window* window, const std::string& image, float endFraction);
 
-    CEGUI::Window* rootWindow = nullptr;
+    bool onLoad(const CEGUI::EventArgs&);
+    bool onNew(const CEGUI::EventArgs&);
+    bool onDelete(const CEGUI::EventArgs&);
+    bool onNewOk(const CEGUI::EventArgs&);
+    bool onNewCancel(const CEGUI::EventArgs&);
+    bool onDialogOk(const CEGUI::EventArgs&);
+    bool onDialogCancel(const CEGUI::EventArgs&);
+
+    void closeNewWindow();
+    void closeDialog();
+    // Creates the typed profile; true when the screen was left for the main menu.
+    bool create();
+    void remove();
+
+    CEGUI::Window* background = nullptr;    // "MenuBackgroundWindow"
+    CEGUI::Window* profileWindow = nullptr; // "ProfileWindow"
+    CEGUI::Window* selectWindow = nullptr;  // "ProfileWindow/Select"
+    CEGUI::Listbox* names = nullptr;        // "ProfileWindow/Select/listNames"
+    CEGUI::Window* newWindow = nullptr;     // "ProfileWindow/wNew", moved under the GUI root
+    CEGUI::Window* nameField = nullptr;     // "ProfileWindow/wNew/edName"
+    CEGUI::Window* dialogLayout = nullptr;  // "DialogWindow", the rest of "Dialog.layout"
+    CEGUI::Window* dialog = nullptr;        // "DialogWindow/wDialog", moved under the GUI root
 };
 
 } // namespace Tarvek

@@ -6,6 +6,8 @@
 
 #include <OISInputManager.h>
 #include <OgreRenderWindow.h>
+
+#include <clocale>
 #include <tinyxml.h>
 #include <tinyxml.h>
 

@@ -16,6 +16,10 @@
 #include "frontend/ProfileState.h"
 #include "frontend/SaveState.h"
 #include "frontend/TextManager.h"
+#include "frontend/ProfileManager.h"
+
+#include <filesystem>
+#include <unistd.h>
 #include "ingame/IngameState.h"
 #include "input/InputManager.h"
 
@@ -23,6 +27,7 @@
 #include <CEGUI/RendererModules/Null/Renderer.h>
 #include <OgreLogManager.h>
 #include <OgreRoot.h>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 using namespace Tarvek;
@@ -56,6 +61,11 @@ struct Screens : testing::Test
     std::unique_ptr<InputManager> input;
     std::unique_ptr<Fader> fader;
     std::unique_ptr<GameStateManager> stack;
+    // The profile screen reads and writes profiles below the working directory: give it a
+    // throw-away data folder with the default files.
+    std::filesystem::path oldDir = std::filesystem::current_path();
+    std::filesystem::path workDir;
+    std::unique_ptr<ProfileManager> profiles;
     IntroState intro;
     ProfileState profile;
     MainMenuState mainMenu;
@@ -94,11 +104,22 @@ struct Screens : testing::Test
         input = std::make_unique<InputManager>(nullptr);
         fader = std::make_unique<Fader>(0.6f, std::make_unique<QuietPanel>(&fadeAlpha));
         stack = std::make_unique<GameStateManager>();
+
+        workDir = std::filesystem::temp_directory_path() / ("zelvane_screens_" + std::to_string(::getpid()));
+        std::filesystem::remove_all(workDir);
+        std::filesystem::create_directories(workDir / "data_DEMO" / "profiles");
+        std::filesystem::copy(ZELVANE_DATA_DIR "/default", workDir / "data_DEMO" / "default",
+                              std::filesystem::copy_options::recursive);
+        std::filesystem::current_path(workDir);
+        profiles = std::make_unique<ProfileManager>();
     }
 
     ~Screens() override
     {
         stack.reset();
+        profiles.reset();
+        std::filesystem::current_path(oldDir);
+        std::filesystem::remove_all(workDir);
         CEGUI::WindowManager::getSingleton().destroyWindow(guiRoot);
         CEGUI::NullRenderer::destroySystem();
     }
@@ -168,7 +189,7 @@ TEST_F(Screens, IntroLeavesForTheProfileScreen)
         }
         EXPECT_GE(enteredAt, c.earliest);
         EXPECT_LE(enteredAt, c.latest);
-        EXPECT_EQ(layoutRoots(), std::vector<std::string>{"ProfileWindow"});
+        EXPECT_THAT(layoutRoots(), testing::Contains("ProfileWindow"));
         EXPECT_FALSE(fader->isFinished()); // the profile screen fades in
         EXPECT_FLOAT_EQ(fadeAlpha, 1.0f);
         stack->changeState(&intro);
@@ -188,7 +209,8 @@ TEST_F(Screens, EveryScreenShowsItsLayoutAndRemovesItOnExit)
     {
         SCOPED_TRACE(screen->stateName());
         stack->changeState(screen);
-        EXPECT_EQ(layoutRoots(), std::vector<std::string>{window});
+        // A screen may add modal windows of its own beside its layout (the profile screen does).
+        EXPECT_THAT(layoutRoots(), testing::Contains(window));
         frame(0.1f);
         stack->popState();
         EXPECT_TRUE(layoutRoots().empty());
