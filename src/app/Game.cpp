@@ -39,6 +39,7 @@
 #include <OgreWindowEventUtilities.h>
 #include <Overlay/OgreOverlaySystem.h>
 
+#include <algorithm>
 #include <iostream>
 
 namespace Tarvek
@@ -152,6 +153,25 @@ void Game::init()
     //     effects exist.
     // 19. The physics world; it steps its scenes once per rendered frame.
     physicsWorld = new Physics::World(root);
+
+    // Developer shortcut (--level with --profile): straight into the level, once everything
+    // the level needs exists.
+    const LaunchOptions& options = automation.getOptions();
+    if (!options.levelName.empty())
+        startLevelDirectly(options.profileName, options.levelName);
+}
+
+void Game::startLevelDirectly(const std::string& profile, const std::string& level)
+{
+    ProfileManager& profiles = *profileManager;
+    profiles.loadProfileList();
+    const std::vector<std::string>& names = profiles.getNames();
+    if (std::find(names.begin(), names.end(), profile) == names.end() && !profiles.createProfile(profile))
+        throw GameError("--profile: the profile \"" + profile + "\" cannot be created: " + profiles.getMessage());
+    if (!profiles.setCurrentProfile(profile))
+        throw GameError("--profile: the profile \"" + profile + "\" cannot be used: " + profiles.getMessage());
+    ingameState->setLevelName(level);
+    stateManager->changeState(ingameState);
 }
 
 void Game::setUpRenderSystem()

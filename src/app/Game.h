@@ -113,6 +113,8 @@ private:
     void setUpScene();
     void addResourceLocations();
     void setUpGui();
+    // Makes the profile current (creating it when missing) and enters the level.
+    void startLevelDirectly(const std::string& profile, const std::string& level);
 
     static inline bool restart = false;
 

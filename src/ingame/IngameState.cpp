@@ -1,56 +1,568 @@
 #include "ingame/IngameState.h"
 
+#include "app/AnimationCallback.h"
+#include "app/AutoIncrement.h"
+#include "app/Error.h"
+#include "app/Fader.h"
+#include "app/FrameStats.h"
+#include "app/Game.h"
+#include "app/GameStateManager.h"
+#include "data/MeshManager.h"
+#include "data/ObjectTypeManager.h"
+#include "frontend/ComicState.h"
+#include "frontend/DemoEndState.h"
+#include "frontend/MissionAccomplishedState.h"
+#include "frontend/MissionFailedState.h"
+#include "frontend/PauseState.h"
+#include "frontend/ProfileManager.h"
+#include "frontend/ScreenCommon.h"
+#include "frontend/TextBoxManager.h"
+#include "frontend/TextManager.h"
 #include "input/InputManager.h"
+#include "physics/World.h"
+#include "world/Level.h"
+#include "world/Mission.h"
+#include "world/PhysicsListener.h"
+
+#include <CEGUI/CEGUI.h>
+#include <OgreRenderWindow.h>
+#include <OgreResourceGroupManager.h>
+#include <OgreRoot.h>
+#include <tinyxml.h>
+
+#include <cstdio>
+#include <iostream>
 
 namespace Tarvek
 {
 
-// The level is not built yet: the state shows its empty HUD layout. It starts no fade of
-// its own; its frame listener finishes the fade-in that the previous screen started.
+namespace
+{
+const char* const kPhysicsScene = "Main";
+const char* const kPhysicsSceneParams = "gravity:0 -980 0, floor:no";
+const int kPhysicsDebuggerPort = 5425;
+const int kKeyReloadLights = 88; // F12
+
+CEGUI::GUIContext& gui() { return CEGUI::System::getSingleton().getDefaultGUIContext(); }
+
+// The aim cursor's height, shared by every level; starts at the mouse's height on the
+// first movement after start-up.
+int aimY = 0;
+bool aimYSet = false;
+} // namespace
+
+// ---------------------------------------------------------------------------------------
+// The delayed final comic
+
+void ComicDelayTC::execute(void* userData)
+{
+    const std::string* comic = static_cast<const std::string*>(userData);
+    // The ComicLibrary selects *comic here once the comics exist.
+    (void)comic;
+    if (Level* level = Level::getSingletonPtr())
+    {
+        level->setPaused(true);
+        level->setMissionComplete(true);
+    }
+    // The comic screen's origin is set to 3 (back to the game) here once it has one.
+    GameStateManager::getSingleton().pushState(ComicState::getSingletonPtr());
+}
+
+// ---------------------------------------------------------------------------------------
+
+IngameState::IngameState() : comicDelay(std::make_unique<ComicDelayTC>()) {}
+
+IngameState::~IngameState()
+{
+    comicTimer.reset();
+    comicName.reset();
+    comicDelay.reset();
+}
+
 void IngameState::enter()
 {
-    Screen::addFrameListener(this);
+    Game& game = Game::getSingleton();
+    Ogre::Root& root = *game.getRoot();
+
+    // 1.
+    root.addFrameListener(this);
+
+    // 2. Overlay text boxes.
+    TextBoxManager& boxes = TextBoxManager::getSingleton();
+    boxes.addTextBox("txtFPS", "", 10, 380, 50, 40, Ogre::ColourValue::Green);
+    showFps = false;
+    boxes.showTextBox("txtFPS", showFps);
+    boxes.addTextBox("game_over", "GAME OVER", 400, 300, 200, 200, Ogre::ColourValue::White);
+    boxes.showTextBox("game_over", false);
+    minimapShown = true;
+
+    // 3. The physics scene.
+    Physics::World& world = Physics::World::getSingleton();
+    Physics::Scene* scene = world.createScene(kPhysicsScene, game.getSceneManager(), kPhysicsSceneParams);
+
+    // 4. The remote debugger (this physics layer has none; it keeps the setting).
+    world.connectDebugger(game.getPhysicsDebuggerHost(), kPhysicsDebuggerPort);
+
+    // 5. The physics listener.
+    physicsListener = new PhysicsListener();
+    world.setStepListener(physicsListener);
+
+    // 6.
+    new AnimationCallbackManager();
+
+    // 7. A saved game brings its difficulty.
+    if (savedGame)
+    {
+        int difficulty = currentDifficulty;
+        if (savedGame->QueryIntAttribute("currentDifficulty", &difficulty) == TIXML_SUCCESS)
+            currentDifficulty = difficulty;
+    }
+
+    // 8. The per-level managers, in this order:
+    //    - the blueprint registry with the object types;
+    (new ObjectTypeManager())->loadBlueprints();
+    //    - the special-effect definitions and the SpecialEffectManager: once the effects exist;
+    //    - the CEEffectSystemManager: once the CE stream exists;
+    //    - the weapon registry: once the weapons exist;
+    //    - the bullet registry: once the bullets exist;
+    //    - the TriggerManager: once the triggers exist;
+    //    - Statistics: once the level statistics exist;
+    //    - the mesh list of the level;
+    const std::string meshLevel =
+        savedGame && savedGame->Attribute("name") ? std::string(savedGame->Attribute("name")) : levelName;
+    new MeshManager(*game.getSceneManager(), MeshManager::fileOfLevel(meshLevel));
+    //    - the ParticleFXManager: once the particle effects exist;
+    //    - the DynamicLightLibrary: once the dynamic lights exist;
+    //    - ScriptFlags and ScriptVars: once the script variables exist;
+    //    - GameScript: once the script host exists;
+    //    - the ExplosionManager: once the explosions exist;
+    //    - the bars that follow world objects: once the CE objects exist;
+    //    - the auto-name counter.
+    new AutoIncrement();
+
+    // 9. The three CE powers from "/levels/ce_powers.xml" and their registry: once the powers exist.
+    // 10. The CircularMap minimap and the player-hurt effect (0.1 s): once they exist.
+
+    // 11. The HUD: its layout stands in until the heads-up display is built, which also sets
+    //     the in-game cursor and font and creates the tutorial and key-card displays.
     Screen::addLanguageListener(this);
-    rootWindow = Screen::loadLayout("Ingame.layout");
+    if (Ogre::ResourceGroupManager::getSingleton().resourceExistsInAnyGroup("Ingame.layout"))
+        hudRoot = Screen::loadLayout("Ingame.layout");
+    else
+    {
+        hudRoot = CEGUI::WindowManager::getSingleton().createWindow("DefaultWindow", "IngameRoot");
+        gui().getRootWindow()->addChild(hudRoot);
+    }
     languageChanged();
-    InputManager::getSingleton().setActionListener(this);
-    InputManager::getSingleton().setKeyListener(this);
+
+    // 12. The level, fresh or from the saved game.
+    level = new Level(*game.getSceneManager(), *scene);
+    level->setLightsCastShadows(game.getLevelLightsCastShadows());
+    if (!savedGame)
+        level->loadNew(levelName, mapSave);
+    else
+        level->deserialize(*savedGame);
+
+    // 13.
+    findPlayer();
+
+    // 14.
+    InputManager& input = InputManager::getSingleton();
+    input.setActionListener(this);
+    input.setKeyListener(this);
+    input.setMouseListener(nullptr);
 }
 
 void IngameState::exit()
 {
-    Screen::removeFrameListener(this);
-    InputManager::getSingleton().setActionListener(nullptr);
-    InputManager::getSingleton().setKeyListener(nullptr);
+    // 1.
+    TextBoxManager& boxes = TextBoxManager::getSingleton();
+    boxes.removeTextBox("txtFPS");
+    boxes.removeTextBox("game_over");
+
+    // 2. Each only if it exists: the bullet registry, the weapon registry, the TriggerManager,
+    //    Statistics, the ParticleFXManager, the SpecialEffectManager, the CEEffectSystemManager
+    //    and the special-effect definitions, GameScript, ScriptFlags, ScriptVars and the
+    //    DynamicLightLibrary go first here as they join the game.
+    delete level;
+    level = nullptr;
+    player = nullptr;
+    delete ObjectTypeManager::getSingletonPtr();
+    delete MeshManager::getSingletonPtr();
+    delete AnimationCallbackManager::getSingletonPtr();
+
+    // 3.
+    Ogre::Root::getSingleton().removeFrameListener(this);
+    Physics::World& world = Physics::World::getSingleton();
+    world.setStepListener(nullptr);
+    delete physicsListener;
+    physicsListener = nullptr;
+    world.destroyAllScenes();
+
+    // 4.
+    InputManager& input = InputManager::getSingleton();
+    input.setActionListener(nullptr);
+    input.setKeyListener(nullptr);
     Screen::removeLanguageListener(this);
-    Screen::destroyWindow(rootWindow);
+
+    // 5. The HUD windows (its layout for now).
+    Screen::destroyWindow(hudRoot);
+
+    // 6. The world-object bar manager, GUIMessage, the key-card display, CircularMap, the
+    //    ExplosionManager, the three CE powers, their registry and the player-hurt effect
+    //    are destroyed here, after the auto-name counter, as they join the game.
+    delete AutoIncrement::getSingletonPtr();
+
+    // 7. The weapon-slot window lists are emptied here with the HUD.
+    savedGame = nullptr;
+    mapSave = nullptr;
+    quickSaveRequest.cancel();
+    quickLoadRequest.cancel();
 }
 
 void IngameState::pause()
 {
-    InputManager::getSingleton().setActionListener(nullptr);
-    InputManager::getSingleton().setKeyListener(nullptr);
+    if (level && level->isPaused())
+        setHudVisible(false);
+    setMinimapVisible(false);
+    InputManager& input = InputManager::getSingleton();
+    input.setActionListener(nullptr);
+    input.setKeyListener(nullptr);
+    stopPlayer();
 }
 
 void IngameState::resume()
 {
-    InputManager::getSingleton().setActionListener(this);
-    InputManager::getSingleton().setKeyListener(this);
-    Screen::addFrameListener(this);
+    if (!level)
+        return;
+    if (level->isPaused())
+    {
+        level->setPaused(false);
+        if (resumeMode != 7)
+            startLevelMusic();
+        setHudVisible(true);
+        if (minimapShown)
+            setMinimapVisible(true);
+    }
+    InputManager& input = InputManager::getSingleton();
+    input.setActionListener(this);
+    input.setKeyListener(this);
+    Ogre::Root::getSingleton().addFrameListener(this);
+    setIngameCursorAndFont();
 }
 
-bool IngameState::keyPressed(const OIS::KeyEvent& evt) { return true; }
+// ---------------------------------------------------------------------------------------
+// Input
 
-bool IngameState::keyReleased(const OIS::KeyEvent& evt) { return true; }
+void IngameState::actionPressed(const std::string& action)
+{
+    if (!playerTakesCommands())
+        return;
+    if (startPlayerCommand(action))
+        return;
+    if (action == "QuickSave")
+    {
+        // The HUD's saving notice is shown here once the HUD exists.
+        quickSaveRequest.request();
+    }
+    else if (action == "HideMap")
+        toggleMinimap();
+    else if (action == "Options")
+        openPauseScreen();
+}
 
-void IngameState::languageChanged() {}
+void IngameState::actionReleased(const std::string& action)
+{
+    if (playerTakesCommands() && stopPlayerCommand(action))
+        return;
+    if (action == "Exit")
+        openPauseScreen();
+    else if (action == "QuickLoad")
+    {
+        // The HUD's loading notice is shown here once the HUD exists.
+        quickLoadRequest.request();
+    }
+}
 
-void IngameState::fadeFinished(int tag) {}
+bool IngameState::mouseMoved(const OIS::MouseEvent& event)
+{
+    // Turning the player by -X / mouseSensitivity and choosing weapons with the wheel
+    // happen here, while the player takes commands, once the player exists.
 
-void IngameState::actionPressed(const std::string& action) {}
+    Ogre::RenderWindow* window = Game::getSingleton().getRenderWindow();
+    const float width = static_cast<float>(window->getWidth());
+    const float height = static_cast<float>(window->getHeight());
+    if (!aimYSet)
+    {
+        aimY = event.state.Y.abs;
+        aimYSet = true;
+    }
+    aimY += event.state.Y.rel;
+    const float lowest = 0.35f * height;
+    if (aimY > lowest)
+        aimY = static_cast<int>(lowest);
+    if (aimY < 0)
+        aimY = 0;
+    gui().getMouseCursor().setPosition(CEGUI::Vector2f(0.5f * width, static_cast<float>(aimY)));
+    return true;
+}
 
-void IngameState::actionReleased(const std::string& action) {}
+bool IngameState::keyPressed(const OIS::KeyEvent&) { return true; }
 
-bool IngameState::mouseMoved(const OIS::MouseEvent& evt) { return true; }
+bool IngameState::keyReleased(const OIS::KeyEvent& event)
+{
+    if (event.key == kKeyReloadLights && level)
+        level->reloadLights();
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------
+// The frame
+
+bool IngameState::frameStarted(const Ogre::FrameEvent& event)
+{
+    const float dt = event.timeSinceLastFrame;
+    // 1.
+    if (!level || level->isPaused())
+        return true;
+
+    // 2. The level music repeats while the level runs.
+    if (resumeMode != 7)
+        startLevelMusic();
+
+    // 3. Deferred quick load.
+    if (quickLoadRequest.frame())
+    {
+        runQuickLoad();
+        return true;
+    }
+    // 4. Deferred quick save.
+    if (quickSaveRequest.frame())
+    {
+        runQuickSave();
+        return true;
+    }
+
+    GameStateManager& states = GameStateManager::getSingleton();
+    // 5. The end of the demo.
+    if (level->isDemoComplete())
+    {
+        level->setPaused(true);
+        stopMusic();
+        states.changeState(DemoEndState::getSingletonPtr());
+        return true;
+    }
+    // 6. Mission accomplished.
+    if (level->isMissionComplete())
+    {
+        level->setPaused(true);
+        // The mission map is told that levelName is done here once it exists; the autosave
+        // is left out when the map then reports the whole campaign finished.
+        if (ProfileManager* profiles = ProfileManager::getSingletonPtr())
+        {
+            const std::unique_ptr<TiXmlElement> state = level->serialize();
+            if (!profiles->autoSave(*state))
+                std::cerr << profiles->getMessage() << '\n';
+        }
+        stopMusic();
+        states.pushState(MissionAccomplishedState::getSingletonPtr());
+        return true;
+    }
+    // 7. Mission failed.
+    if (!isPlayerAlive())
+    {
+        level->setPaused(true);
+        stopMusic();
+        states.pushState(MissionFailedState::getSingletonPtr());
+        return true;
+    }
+
+    // 8.
+    if (resumeMode != 7)
+    {
+        StatsTimer timer(FrameStats::current().levelUpdateMs);
+        level->update(dt);
+    }
+
+    // 9. GUIMessage, the fading HUD messages and the weapon, CE power, health and CE displays
+    //    are updated here once the HUD exists.
+
+    // 10.
+    Fader::getSingleton().update(dt);
+
+    // 11.
+    if (comicTimer)
+        comicTimer->update(dt);
+    return true;
+}
+
+bool IngameState::frameEnded(const Ogre::FrameEvent&)
+{
+    if (!level || level->isPaused())
+        return true;
+    // The frame-rate box is never shown; its text is only built while it is.
+    if (showFps)
+    {
+        const Ogre::RenderTarget::FrameStats& stats = Game::getSingleton().getRenderWindow()->getStatistics();
+        char text[64];
+        std::snprintf(text, sizeof text, "%.6g\nTri: %zu", stats.lastFPS, stats.triangleCount);
+        fpsText = text;
+        TextBoxManager::getSingleton().setText("txtFPS", fpsText);
+    }
+    // The player's shooting-point node is brought up to date here once the player exists.
+    return true;
+}
+
+void IngameState::languageChanged()
+{
+    // The HUD's localised images are applied here once the HUD exists.
+}
+
+// ---------------------------------------------------------------------------------------
+// Operations for the screens, scripts and objects
+
+void IngameState::setPlayerControl(bool on)
+{
+    // Sets the player's accepts-control flag (off also stops its movement) once the player exists.
+    (void)on;
+}
+
+bool IngameState::hasQuickSave() const { return level && level->hasQuickSave(); }
+
+void IngameState::retryFromQuickSave()
+{
+    // The player is marked alive again here once the player exists.
+    setHudVisible(true);
+    if (minimapShown)
+        setMinimapVisible(true);
+    // The HUD's loading notice is shown here once the HUD exists.
+    quickLoadRequest.request();
+}
+
+// The notices are shown by the HUD once it exists.
+void IngameState::showObjectiveComplete(float) {}
+void IngameState::showSecretFound(float) {}
+void IngameState::showInfo(float) {}
+
+void IngameState::showFinalComic(const std::string& comic, float seconds)
+{
+    comicName = std::make_unique<std::string>(comic);
+    comicTimer = std::make_unique<Timer>(seconds, false, 0.0f, comicDelay.get(), comicName.get());
+    comicTimer->start();
+}
+
+// ---------------------------------------------------------------------------------------
+
+bool IngameState::playerTakesCommands() const
+{
+    // The player's accepts-control flag is asked here too once the player exists.
+    return isPlayerAlive();
+}
+
+bool IngameState::isPlayerAlive() const
+{
+    // The player's alive flag once the player exists; a level without one never fails.
+    return true;
+}
+
+void IngameState::findPlayer() { player = level && level->hasObject("player") ? level->getObject("player") : nullptr; }
+
+void IngameState::stopPlayer()
+{
+    // Ends moving backward, forward, left and right and ends shooting once the player exists.
+}
+
+bool IngameState::startPlayerCommand(const std::string& action)
+{
+    // Moving, shooting, absorbing CE, activating and the three CE powers are started here
+    // once the player exists.
+    static const char* const commands[] = {"MoveForward", "MoveBackward", "MoveLeft", "MoveRight", "Shoot",
+                                           "AbsorbCE",    "Activate",     "EMP",      "Heal",      "Destruction"};
+    for (const char* command : commands)
+        if (action == command)
+            return true;
+    return false;
+}
+
+bool IngameState::stopPlayerCommand(const std::string& action)
+{
+    // Moving, shooting and absorbing CE are stopped here once the player exists.
+    static const char* const commands[] = {"MoveForward", "MoveBackward", "MoveLeft", "MoveRight", "Shoot",
+                                           "AbsorbCE"};
+    for (const char* command : commands)
+        if (action == command)
+            return true;
+    return false;
+}
+
+void IngameState::openPauseScreen()
+{
+    if (level)
+        level->setPaused(true);
+    // The pause screen's origin is set to 3 (from the game) here once it has one.
+    stopMusic();
+    GameStateManager::getSingleton().pushState(PauseState::getSingletonPtr());
+}
+
+void IngameState::toggleMinimap()
+{
+    // The minimap's own visibility decides once it exists; until then the wanted state does.
+    minimapShown = !minimapShown;
+    setMinimapVisible(minimapShown);
+}
+
+void IngameState::setMinimapVisible(bool visible)
+{
+    // Shows or hides the CircularMap once it exists.
+    (void)visible;
+}
+
+void IngameState::setHudVisible(bool visible)
+{
+    if (hudRoot)
+        hudRoot->setVisible(visible);
+}
+
+void IngameState::stopMusic()
+{
+    // Stops the music player once the sound system exists.
+}
+
+void IngameState::startLevelMusic()
+{
+    // When the music player is not playing, levelMusic (if any) is opened, set to the
+    // configured volume and started here once the sound system exists.
+}
+
+void IngameState::runQuickLoad()
+{
+    resumeMode = 0;
+    // The GUIMessage display is cleared and the HUD forgets its cached values here once
+    // the HUD exists.
+    level->loadQuickSave();
+    findPlayer();
+    // The HUD's loading notice is hidden here once the HUD exists.
+}
+
+void IngameState::runQuickSave()
+{
+    const std::unique_ptr<TiXmlElement> state = level->serialize();
+    ProfileManager& profiles = ProfileManager::getSingleton();
+    // A failed write leaves the previous quick save; the player hears why.
+    if (!profiles.quickSave(*state))
+        std::cerr << profiles.getMessage() << '\n';
+    // The HUD's saving notice is hidden here once the HUD exists.
+}
+
+void IngameState::setIngameCursorAndFont()
+{
+    Ogre::RenderWindow* window = Game::getSingleton().getRenderWindow();
+    CEGUI::MouseCursor& cursor = gui().getMouseCursor();
+    const std::string target = guiImageName("TarvekLook", "MouseTarget");
+    cursor.setDefaultImage(target);
+    cursor.setImage(target);
+    cursor.setPosition(CEGUI::Vector2f(0.5f * window->getWidth(), 0.35f * window->getHeight()));
+    gui().setDefaultFont("IngameMediumFont");
+}
 
 } // namespace Tarvek

@@ -1,0 +1,45 @@
+# Quick save (F5) and quick load (F9) in a running level: the save lands in the profile as
+# its one "quicksave" entry, and loading it brings back what it holds.
+source "$(dirname "$0")/lib.sh"
+
+run() { # input file, frames
+    ./zelvane --profile test --level level01 --frames "$2" --fixed-dt 0.02 --input "$1" \
+        > out.txt 2> err.txt || { cat err.txt >&2; fail "the run ended with an error"; }
+}
+quick_save_file() {
+    local saves=data_DEMO/profiles/profile0/saves_profile.xml
+    [ -f "$saves" ] || fail "no saves list"
+    [ "$(grep -c 'type_save="quicksave"' "$saves")" = 1 ] || fail "not exactly one quick save in $(cat "$saves")"
+    local file
+    file="$(grep 'type_save="quicksave"' "$saves" | sed -n 's/.*save_file="\([^"]*\)".*/\1/p')"
+    [ -n "$file" ] || fail "the quick save entry names no file"
+    echo "data_DEMO/profiles/profile0/$file"
+}
+
+# F5, then F9 in the same run: one quick save of level01, loaded back without trouble.
+cat > save_then_load.txt <<'END'
+10 key down 63
+10 key up 63
+30 key down 67
+30 key up 67
+END
+run save_then_load.txt 60
+save="$(quick_save_file)"
+grep -q '<level name="level01"' "$save" || fail "the quick save is not of level01: $(head -c 300 "$save")"
+
+# Change the saved state on disk; a quick load followed by a quick save must carry the change,
+# which a freshly started level does not have.
+sed -i 's/currentNumber="[0-9]*"/currentNumber="77"/; s/\(name="level01_crate_01"[^>]*visible="\)true"/\1false"/' "$save"
+grep -q 'currentNumber="77"' "$save" || fail "the quick save has no auto-name counter"
+cat > load_then_save.txt <<'END'
+10 key down 67
+10 key up 67
+20 key down 63
+20 key up 63
+END
+run load_then_save.txt 40
+save="$(quick_save_file)"
+grep -q 'currentNumber="77"' "$save" || fail "the loaded state was not restored: $(cat "$save")"
+grep -q 'name="level01_crate_01" visible="false"' "$save" \
+    || grep -q 'visible="false" name="level01_crate_01"' "$save" || fail "the mesh visibility was not restored"
+echo "ok"
