@@ -11,6 +11,8 @@
 #include "effects/PointGravityAffector.h"
 #include "effects/SpecialEffectLibrary.h"
 #include "effects/SpecialEffectManager.h"
+#include "GalleryWindow.h"
+
 #include <Ogre.h>
 
 #include <filesystem>
@@ -61,20 +63,11 @@ int main(int argc, char** argv)
         Ogre::LogManager logs;
         logs.createLog("fxgallery.log", true, false, false);
         Ogre::Root root("plugins.cfg", "", "");
-        Ogre::RenderSystem* system = root.getRenderSystemByName("OpenGL Rendering Subsystem");
-        if (!system)
-            throw std::runtime_error("plugins.cfg does not load RenderSystem_GL");
-        system->setConfigOption("Full Screen", "No");
-        root.setRenderSystem(system);
-        root.initialise(false);
-        Ogre::RenderWindow* window = root.createRenderWindow("zelvane effects", 640, 480, false);
+        Ogre::RenderWindow* window = ToolCommon::openGalleryWindow(root, "zelvane effects", 640, 480);
         Ogre::PointGravityAffectorFactory gravity;
         Ogre::ParticleSystemManager::getSingleton().addAffectorFactory(&gravity);
 
-        Ogre::ResourceGroupManager& resources = Ogre::ResourceGroupManager::getSingleton();
-        for (const char* folder : {"materials", "textures", "meshes", "particles"})
-            resources.addResourceLocation(Tarvek::dataPath(std::string("/") + folder), "FileSystem", "General");
-        resources.initialiseAllResourceGroups();
+        ToolCommon::addDataFolders({"materials", "textures", "meshes", "particles"});
 
         Ogre::SceneManager* scene = root.createSceneManager();
         scene->setAmbientLight(Ogre::ColourValue(0.18f, 0.19f, 0.22f));

@@ -1,6 +1,8 @@
 // gallery: renders every mesh of data_DEMO/meshes (and each skeletal animation at a few times)
 // to PNG, so the content can be looked at without running the game.
 // Usage (from build/game, with a DISPLAY): zelvane_gallery <output folder>
+#include "GalleryWindow.h"
+
 #include <Ogre.h>
 
 #include <algorithm>
@@ -102,19 +104,9 @@ int main(int argc, char** argv)
         Ogre::LogManager logs;
         logs.createLog("gallery.log", true, false, false);
         Ogre::Root root("plugins.cfg", "", "");
-        Ogre::RenderSystem* system = root.getRenderSystemByName("OpenGL Rendering Subsystem");
-        if (!system)
-            throw std::runtime_error("plugins.cfg does not load RenderSystem_GL");
-        system->setConfigOption("Full Screen", "No");
-        root.setRenderSystem(system);
-        root.initialise(false);
         Stage stage;
-        stage.window = root.createRenderWindow("zelvane gallery", kFrameSize, kFrameSize, false);
-
-        Ogre::ResourceGroupManager& resources = Ogre::ResourceGroupManager::getSingleton();
-        for (const char* folder : {"materials", "textures", "meshes"})
-            resources.addResourceLocation(std::string("./data_DEMO/") + folder, "FileSystem", "General");
-        resources.initialiseAllResourceGroups();
+        stage.window = ToolCommon::openGalleryWindow(root, "zelvane gallery", kFrameSize, kFrameSize);
+        ToolCommon::addDataFolders({"materials", "textures", "meshes"});
 
         stage.scene = root.createSceneManager();
         stage.scene->setAmbientLight(Ogre::ColourValue(0.55f, 0.57f, 0.62f));
