@@ -132,9 +132,15 @@ void Game::init()
     soundManager->load();
     soundLibrary->setEffectsVolume(config.SFXVolume);
 
-    // 17. The first state.
+    // 17. The first state. The developer shortcut (--level with --profile) goes straight into
+    //     the level instead, once everything the level needs exists (below).
+    const LaunchOptions& options = automation.getOptions();
+    const bool levelShortcut = !options.levelName.empty();
     if (!isRestart())
-        stateManager->changeState(introState);
+    {
+        if (!levelShortcut)
+            stateManager->changeState(introState);
+    }
     else
     {
         // After a restart: the profile list is reloaded with its current profile selected
@@ -154,10 +160,7 @@ void Game::init()
     // 19. The physics world; it steps its scenes once per rendered frame.
     physicsWorld = new Physics::World(root);
 
-    // Developer shortcut (--level with --profile): straight into the level, once everything
-    // the level needs exists.
-    const LaunchOptions& options = automation.getOptions();
-    if (!options.levelName.empty())
+    if (levelShortcut)
         startLevelDirectly(options.profileName, options.levelName);
 }
 
