@@ -2,22 +2,22 @@
 // "blueprint" attribute of the blueprint file uses. A category missing here is refused
 // when the blueprint file names it.
 #include "data/ObjectTypeManager.h"
+#include "player/PlayerType.h"
 
 namespace Tarvek
 {
 
 void registerBlueprintClasses(ObjectTypeManager& manager)
 {
-    // Categories and their classes, in this order as they join the game:
-    // "player" PlayerType, "turret" TurretType, "robot" RobotType, "structure" StructureType,
+    manager.registerPrototype(std::make_unique<PlayerType>("player"));
+    // The other categories and their classes, in this order as they join the game:
+    // "turret" TurretType, "robot" RobotType, "structure" StructureType,
     // "enemy_generator" EnemyGeneratorType, "item_ammo" AmmoItemType, "item_weapon" WeaponItemType,
     // "item_health" HealthItemType, "item_script" ScriptedItemType, "door" DoorType,
     // "basic_soldier" BasicSoldierType, "breakable_object" BreakableObjectType, "land_mine" LandMineType,
     // "ce_receiver" CEReceiverType, "ce_chest" CEChestType, "teleporter" TeleporterType, "ce_bomb"
     // CEBombType, "grenade" GrenadeType, "kamikaze" KamikazeRobotType, "sfx_structure" SFXStructureType,
     // "ce_absorber" CEAbsorberType.
-    // e.g. manager.registerPrototype(std::make_unique<TurretType>("turret"));
-    (void)manager;
 }
 
 } // namespace Tarvek

@@ -20,6 +20,8 @@
 #include "frontend/TextManager.h"
 #include "input/InputManager.h"
 #include "physics/World.h"
+#include "player/Player.h"
+#include "player/PlayerHurtEffect.h"
 #include "world/Level.h"
 #include "world/Mission.h"
 #include "world/PhysicsListener.h"
@@ -42,6 +44,7 @@ const char* const kPhysicsScene = "Main";
 const char* const kPhysicsSceneParams = "gravity:0 -980 0, floor:no";
 const int kPhysicsDebuggerPort = 5425;
 const int kKeyReloadLights = 88; // F12
+const float kHurtFlashSeconds = 0.1f;
 
 CEGUI::GUIContext& gui() { return CEGUI::System::getSingleton().getDefaultGUIContext(); }
 
@@ -141,7 +144,8 @@ void IngameState::enter()
     new AutoIncrement();
 
     // 9. The three CE powers from "/levels/ce_powers.xml" and their registry: once the powers exist.
-    // 10. The CircularMap minimap and the player-hurt effect (0.1 s): once they exist.
+    // 10. The CircularMap minimap (once it exists) and the player-hurt effect.
+    new PlayerHurtEffect(kHurtFlashSeconds);
 
     // 11. The HUD: its layout stands in until the heads-up display is built, which also sets
     //     the in-game cursor and font and creates the tutorial and key-card displays.
@@ -209,9 +213,10 @@ void IngameState::exit()
     Screen::destroyWindow(hudRoot);
 
     // 6. The world-object bar manager, GUIMessage, the key-card display, CircularMap, the
-    //    ExplosionManager, the three CE powers, their registry and the player-hurt effect
-    //    are destroyed here, after the auto-name counter, as they join the game.
+    //    ExplosionManager, the three CE powers and their registry are destroyed here, after
+    //    the auto-name counter, as they join the game; the player-hurt effect goes last.
     delete AutoIncrement::getSingletonPtr();
+    delete PlayerHurtEffect::getSingletonPtr();
 
     // 7. The weapon-slot window lists are emptied here with the HUD.
     savedGame = nullptr;
@@ -286,8 +291,15 @@ void IngameState::actionReleased(const std::string& action)
 
 bool IngameState::mouseMoved(const OIS::MouseEvent& event)
 {
-    // Turning the player by -X / mouseSensitivity and choosing weapons with the wheel
-    // happen here, while the player takes commands, once the player exists.
+    if (playerTakesCommands())
+    {
+        // The sensitivity divides: mouse units per radian of turn. A zero or negative one
+        // from a hand-edited configuration would spin the player without end.
+        const float sensitivity = Game::getSingleton().getMouseSensitivity();
+        if (sensitivity > 0.0f)
+            player->turn(-static_cast<float>(event.state.X.rel) / sensitivity);
+        // Choosing the previous (wheel down) or next weapon (wheel up) joins with the weapons.
+    }
 
     Ogre::RenderWindow* window = Game::getSingleton().getRenderWindow();
     const float width = static_cast<float>(window->getWidth());
@@ -409,7 +421,9 @@ bool IngameState::frameEnded(const Ogre::FrameEvent&)
         fpsText = text;
         TextBoxManager::getSingleton().setText("txtFPS", fpsText);
     }
-    // The player's shooting-point node is brought up to date here once the player exists.
+    // Brings the shooting point's derived transform up to date.
+    if (player)
+        player->getShootingNode()->_getDerivedPosition();
     return true;
 }
 
@@ -423,15 +437,19 @@ void IngameState::languageChanged()
 
 void IngameState::setPlayerControl(bool on)
 {
-    // Sets the player's accepts-control flag (off also stops its movement) once the player exists.
-    (void)on;
+    if (!player)
+        return;
+    player->setAcceptsControl(on);
+    if (!on)
+        player->clearMovement();
 }
 
 bool IngameState::hasQuickSave() const { return level && level->hasQuickSave(); }
 
 void IngameState::retryFromQuickSave()
 {
-    // The player is marked alive again here once the player exists.
+    if (player)
+        player->setAlive(true);
     setHudVisible(true);
     if (minimapShown)
         setMinimapVisible(true);
@@ -455,44 +473,77 @@ void IngameState::showFinalComic(const std::string& comic, float seconds)
 
 bool IngameState::playerTakesCommands() const
 {
-    // The player's accepts-control flag is asked here too once the player exists.
-    return isPlayerAlive();
+    return player && player->acceptsControl() && player->isAlive();
 }
 
 bool IngameState::isPlayerAlive() const
 {
-    // The player's alive flag once the player exists; a level without one never fails.
-    return true;
+    return player && player->isAlive();
 }
 
-void IngameState::findPlayer() { player = level && level->hasObject("player") ? level->getObject("player") : nullptr; }
+void IngameState::findPlayer()
+{
+    player = nullptr;
+    if (!level)
+        return;
+    player = dynamic_cast<Player*>(level->getObject("player"));
+    if (!player)
+        throw GameError("The object named \"player\" of level \"" + level->getName() + "\" is not a player");
+}
 
 void IngameState::stopPlayer()
 {
-    // Ends moving backward, forward, left and right and ends shooting once the player exists.
+    if (!player)
+        return;
+    player->stopBackward();
+    player->stopForward();
+    player->stopLeft();
+    player->stopRight();
+    player->stopShooting();
 }
 
 bool IngameState::startPlayerCommand(const std::string& action)
 {
-    // Moving, shooting, absorbing CE, activating and the three CE powers are started here
-    // once the player exists.
-    static const char* const commands[] = {"MoveForward", "MoveBackward", "MoveLeft", "MoveRight", "Shoot",
-                                           "AbsorbCE",    "Activate",     "EMP",      "Heal",      "Destruction"};
-    for (const char* command : commands)
-        if (action == command)
-            return true;
-    return false;
+    if (action == "MoveForward")
+        player->moveForward();
+    else if (action == "MoveBackward")
+        player->moveBackward();
+    else if (action == "MoveLeft")
+        player->moveLeft();
+    else if (action == "MoveRight")
+        player->moveRight();
+    else if (action == "Shoot")
+        player->startShooting();
+    else if (action == "AbsorbCE" || action == "Activate" || action == "EMP" || action == "Heal" ||
+             action == "Destruction")
+    {
+        // Absorbing CE, activating what the player stands at and the three CE powers join
+        // here with the CE powers, the CE objects and the triggers.
+    }
+    else
+        return false;
+    return true;
 }
 
 bool IngameState::stopPlayerCommand(const std::string& action)
 {
-    // Moving, shooting and absorbing CE are stopped here once the player exists.
-    static const char* const commands[] = {"MoveForward", "MoveBackward", "MoveLeft", "MoveRight", "Shoot",
-                                           "AbsorbCE"};
-    for (const char* command : commands)
-        if (action == command)
-            return true;
-    return false;
+    if (action == "MoveForward")
+        player->stopForward();
+    else if (action == "MoveBackward")
+        player->stopBackward();
+    else if (action == "MoveLeft")
+        player->stopLeft();
+    else if (action == "MoveRight")
+        player->stopRight();
+    else if (action == "Shoot")
+        player->stopShooting();
+    else if (action == "AbsorbCE")
+    {
+        // Stopping the CE exchange joins here with the CE objects.
+    }
+    else
+        return false;
+    return true;
 }
 
 void IngameState::openPauseScreen()

@@ -29,9 +29,9 @@ class Window;
 namespace Tarvek
 {
 
-class GameObject;
 class Level;
 class PhysicsListener;
+class Player;
 
 // Opens the comic scheduled by a level script once its delay has run out: the level
 // stops, counts as completed, and the comic screen is pushed (it returns to the game).
@@ -106,17 +106,18 @@ public:
     // Schedules the final comic: after `seconds` the comic screen opens with it.
     void showFinalComic(const std::string& comic, float seconds);
 
-    // The level object "player", or null while the level has none.
-    GameObject* getPlayer() const { return player; }
+    // The level object "player" (null while no level runs).
+    Player* getPlayer() const { return player; }
     bool isMinimapShown() const { return minimapShown; }
     DeferredRequest::State getQuickSaveRequest() const { return quickSaveRequest.get(); }
     DeferredRequest::State getQuickLoadRequest() const { return quickLoadRequest.get(); }
 
 private:
-    // True while the player takes commands and is alive; a level without a player (one
-    // still being built) takes the state's own commands.
+    // True while the player takes commands and is alive.
     bool playerTakesCommands() const;
     bool isPlayerAlive() const;
+    // Looks up the level object "player"; a level without one (or with something else under
+    // that name) cannot be played and throws.
     void findPlayer();
     // Stops every held movement and the shooting (nothing stays held across a pause).
     void stopPlayer();
@@ -138,7 +139,7 @@ private:
     std::string levelName;
     const TiXmlElement* savedGame = nullptr;
     const TiXmlElement* mapSave = nullptr;
-    GameObject* player = nullptr;
+    Player* player = nullptr;
     std::string levelMusic;
     int resumeMode = 0;
     DeferredRequest quickSaveRequest;

@@ -9,6 +9,8 @@
 #include "data/PropertySet.h"
 #include "data/TextForms.h"
 #include "frontend/ProfileManager.h"
+#include "player/Player.h"
+#include "player/PlayerHurtEffect.h"
 #include "world/FilteredRaycast.h"
 #include "world/Mission.h"
 #include "world/Terrain.h"
@@ -468,7 +470,12 @@ void Level::runPostStepWork()
     pending.swap(mPendingRemoval);
     for (const std::string& name : pending)
         deleteObject(name);
-    // The player's post-step work joins here with the player.
+    const auto player = mObjects.find("player");
+    if (player != mObjects.end())
+    {
+        if (auto* character = dynamic_cast<Player*>(player->second.get()))
+            character->postStep();
+    }
 }
 
 void Level::deleteObject(const std::string& name)
@@ -522,10 +529,12 @@ void Level::update(float dt)
     // 3. Animation callbacks.
     if (AnimationCallbackManager* callbacks = AnimationCallbackManager::getSingletonPtr())
         callbacks->update();
-    // 4. Then, in this order, as they join the game: the bullet manager, the special
-    //    effects, the particle effects, the CE stream effects, the bullets' hit tests, the
-    //    minimap, the explosions, the statistics' level time (dt), the player's hurt flash
-    //    and the floating CE bars.
+    // 4. Then, in this order: the bullet manager, the special effects, the particle
+    //    effects, the CE stream effects, the bullets' hit tests, the minimap, the explosions
+    //    and the statistics' level time (dt) as they join the game; the player's hurt flash;
+    //    the floating CE bars as they join.
+    if (PlayerHurtEffect* hurtEffect = PlayerHurtEffect::getSingletonPtr())
+        hurtEffect->update(dt);
 }
 
 bool Level::isObstructed(const Ogre::Vector3& a, const Ogre::Vector3& b) const

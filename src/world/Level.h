@@ -95,7 +95,8 @@ public:
     // the next physics step; until then getObject still finds it.
     void removeObject(const std::string& name);
     // After each physics step (called by the physics listener unless paused or complete):
-    // deletes the queued objects in queue order; a name queued twice is deleted once.
+    // deletes the queued objects in queue order (a name queued twice is deleted once), then
+    // runs the player's post-step work.
     void runPostStepWork();
 
     // While paused nothing advances, Ogre's controllers (animated textures, particles) included.

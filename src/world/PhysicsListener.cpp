@@ -16,9 +16,8 @@ Level* runningLevel()
 
 void PhysicsListener::beforeStep()
 {
-    // A level still without its player (one being built) is stepped all the same.
-    Level* level = runningLevel();
-    if (level && level->hasObject("player"))
+    // A running level without its "player" is broken: getObject throws.
+    if (Level* level = runningLevel())
         level->getObject("player");
 }
 

@@ -229,11 +229,11 @@ TEST_F(WorldObjects, ObjectsRemovedDuringAFrameLiveUntilTheStepHasEnded)
         EXPECT_EQ(level.getObjectsByAIType().at(2).size(), 1u);
         EXPECT_THROW(level.removeObject("doomed"), GameError);
 
-        // A level without its player (levels are played before the player exists) still steps.
+        // A running level needs its player: once it has gone, the next step refuses.
         level.removeObject("player");
         world->simulate(1.0f / 60.0f);
-        EXPECT_NO_THROW(world->simulate(1.0f / 60.0f));
         EXPECT_FALSE(level.hasObject("player"));
+        EXPECT_THROW(world->simulate(1.0f / 60.0f), GameError);
     }
     world->simulate(1.0f / 60.0f); // no level: nothing to do
     world->setStepListener(nullptr);

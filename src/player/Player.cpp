@@ -1,0 +1,546 @@
+#include "player/Player.h"
+#include "app/DataPath.h"
+#include "app/Error.h"
+#include "app/Game.h"
+#include "app/GameCamera.h"
+#include "app/Random.h"
+#include "audio/SoundLibrary.h"
+#include "audio/SoundManager.h"
+#include "data/DataError.h"
+#include "data/PropertySet.h"
+#include "physics/Scene.h"
+#include "physics/World.h"
+#include "player/NxCharacterMovementController.h"
+#include "player/PlayerCamera.h"
+#include "player/PlayerCollisionReport.h"
+#include "player/PlayerHurtEffect.h"
+#include "player/PlayerType.h"
+#include "world/Level.h"
+#include <OgreAnimationState.h>
+#include <OgreBone.h>
+#include <OgreEntity.h>
+#include <OgreLight.h>
+#include <OgreSceneManager.h>
+#include <OgreSceneNode.h>
+#include <OgreSkeletonInstance.h>
+#include <OgreStringConverter.h>
+#include <tinyxml.h>
+
+namespace Tarvek
+{
+
+float Player::shootTimer = 0.0f;
+
+namespace
+{
+const char* const kHandBone = "Bip01 R Hand";
+const char* const kPhysicsScene = "Main";
+const char* const kHurtSounds[] = {"player_hurt_01", "player_hurt_02", "player_hurt_03"};
+
+std::string real6(Ogre::Real value)
+{
+    return Ogre::StringConverter::toString(value, 6);
+}
+
+Ogre::AnimationState* animationOf(Ogre::Entity& entity, const std::string& name)
+{
+    if (!entity.hasAnimationState(name))
+        throw GameError("The player's mesh \"" + entity.getMesh()->getName() + "\" has no animation \"" +
+                        name + "\"");
+    return entity.getAnimationState(name);
+}
+} // namespace
+
+Player::Player(const std::string& name, PlayerType* type)
+    : GameObject(name, type), mPlayerType(type), mHealth(type->maxHealth), mSpeed(type->speed)
+{
+}
+
+Player::~Player()
+{
+    destroyVisuals();
+}
+
+void Player::destroyVisuals()
+{
+    if (!mSceneManager)
+        return;
+    if (mLight)
+        mSceneManager->destroyLight(mLight);
+    if (mLightNode)
+        mSceneManager->destroySceneNode(mLightNode);
+    if (mShootingNode)
+        mSceneManager->destroySceneNode(mShootingNode);
+    mCamera.reset();
+    if (mCharacter)
+    {
+        if (mCollisionReport)
+            mCharacter->getScene().getCharacterController().removeHitReport(mCollisionReport.get());
+        mCharacter->setMovementVectorController(nullptr);
+    }
+    mCollisionReport.reset();
+    mMovementController.reset();
+    if (mEntity)
+    {
+        // Animation callbacks watching this entity's states go with it.
+        mSceneManager->destroyEntity(mEntity);
+    }
+    if (mPlayerNode)
+        mSceneManager->destroySceneNode(mPlayerNode);
+    if (mCharacterNode)
+        mSceneManager->destroySceneNode(mCharacterNode);
+    if (mCharacter)
+        mCharacter->getScene().destroyCharacter(mCharacter);
+    mLight = nullptr;
+    mLightNode = mShootingNode = mPlayerNode = mCharacterNode = nullptr;
+    mEntity = nullptr;
+    mHandBone = nullptr;
+    mCharacter = nullptr;
+    mLowerAnimation = mUpperAnimation = mDieAnimation = nullptr;
+    mSceneManager = nullptr;
+}
+
+// ---------------------------------------------------------------------------------------
+// Creation
+
+void Player::create(const Ogre::Vector3& position, const Ogre::Quaternion& orientation)
+{
+    if (mCharacter)
+        throw GameError("The player \"" + mName + "\" was created twice");
+    Physics::Scene* scene = Physics::World::getSingleton().getScene(kPhysicsScene);
+    if (!scene || !scene->getSceneManager())
+        throw GameError("The player needs the physics scene \"Main\" with a scene manager");
+    mSceneManager = scene->getSceneManager();
+    const PlayerType& type = *mPlayerType;
+    kind = ObjectKind::Player;
+
+    // 1. The capsule: radius, straight part and the third dimension.
+    const std::string params =
+        "stepoffset: 20, slopelimit: 0.7854, type: capsule, dimensions: " + real6(type.size.x) + " " +
+        real6(type.size.y - 2 * type.size.x) + " " + real6(type.size.z);
+    const Ogre::Vector3 centre = position + Ogre::Vector3(0, type.size.y * 0.5f, 0);
+    mCharacter = scene->createCharacter(mName, Physics::Pose(centre, orientation), params);
+    mCharacter->setDirection(orientation);
+    mCharacter->setCustomData(this);
+
+    // 2. The hit report and the nodes.
+    mCollisionReport = std::make_unique<PlayerCollisionReport>();
+    scene->getCharacterController().addHitReport(mCollisionReport.get());
+    mCharacterNode = mCharacter->createNode();
+    mPlayerNode = mCharacterNode->createChildSceneNode(mName);
+
+    // 3. The mesh, its feet at the capsule's bottom.
+    try
+    {
+        mEntity = mSceneManager->createEntity(mName, type.meshName);
+    }
+    catch (const Ogre::Exception& e)
+    {
+        throw GameError("Can't show the player's mesh \"" + type.meshName + "\": " + e.getDescription());
+    }
+    mPlayerNode->attachObject(mEntity);
+    mPlayerNode->setPosition(0, -type.size.y * 0.5f, 0);
+
+    // 4. Movement, shadows, blending, the hand.
+    mMovementController = std::make_unique<NxCharacterMovementController>(type.speed);
+    mCharacter->setMovementVectorController(mMovementController.get());
+    mEntity->setCastShadows(true);
+    if (!mEntity->hasSkeleton() || !mEntity->getSkeleton()->hasBone(kHandBone))
+        throw GameError("The player's mesh \"" + type.meshName + "\" has no bone \"" + kHandBone + "\"");
+    mEntity->getSkeleton()->setBlendMode(Ogre::ANIMBLEND_CUMULATIVE);
+    mHandBone = mEntity->getSkeleton()->getBone(kHandBone);
+
+    // 5. Animations.
+    mUpperAnimation = animationOf(*mEntity, type.animPistolRest);
+    mUpperAnimation->setLoop(true);
+    mUpperAnimation->setEnabled(true);
+    mLowerAnimation = animationOf(*mEntity, type.animRest);
+    mLowerAnimation->setLoop(true);
+    mLowerAnimation->setEnabled(true);
+    mDieAnimation = animationOf(*mEntity, type.animDie);
+    mDieAnimation->setEnabled(false);
+    // Every animation the update may switch to must exist.
+    for (const std::string* name : {&type.animRunBackward, &type.animRunForward, &type.animRunLeft,
+                                    &type.animRunRight, &type.animRestTop, &type.animRunTop})
+        animationOf(*mEntity, *name);
+
+    // 6. The camera rig, with the game camera on it.
+    mCamera = std::make_unique<PlayerCamera>(*mPlayerNode);
+    for (const PlayerType::CameraSlot& slot : type.cameraSlots)
+        mCamera->addSlot(slot.position, slot.target);
+    if (GameCamera* camera = GameCamera::getSingletonPtr())
+    {
+        camera->setPosition(Ogre::Vector3::ZERO);
+        camera->lookAt(Ogre::Vector3::ZERO);
+        camera->attachTo(mCamera->getCameraNode());
+        camera->track(mCamera->getTargetNode());
+    }
+    mCharacter->render(0);
+
+    // 7-8. The weapon slots and the pistol join here with the weapon registry.
+
+    // 9. The shooting point.
+    mShootingNode = mSceneManager->getRootSceneNode()->createChildSceneNode(mName + "_shooting_node");
+
+    // 10. The light.
+    createLight();
+}
+
+void Player::createLight()
+{
+    const Level* level = Level::getSingletonPtr();
+    if (!level)
+        throw GameError("The player's light needs a running level");
+    const std::string file = level->getFolder() + "/player_light.xml";
+    TiXmlDocument doc;
+    const TiXmlElement* root = nullptr;
+    try
+    {
+        root = &loadXmlRoot(doc, file);
+    }
+    catch (const GameError& e)
+    {
+        throw GameError("Can't load object file \"" + file + "\" (" + e.what() + ")");
+    }
+    mLight = mSceneManager->createLight(mName + "_light");
+    mLight->setType(Ogre::Light::LT_SPOTLIGHT);
+    const Game* game = Game::getSingletonPtr();
+    mLight->setCastShadows(game && game->getPlayerLightCastsShadows());
+    mLightNode = mPlayerNode->createChildSceneNode(mName + "_light_node");
+    mLightNode->attachObject(mLight);
+    try
+    {
+        const TiXmlElement* light = root->FirstChildElement("light");
+        if (!light)
+            throw GameError("\"lights\" element has no \"light\" child");
+        auto child = [light](const char* name) -> const TiXmlElement&
+        {
+            const TiXmlElement* element = light->FirstChildElement(name);
+            if (!element)
+                throw GameError(std::string("\"light\" element has no \"") + name + "\" child");
+            return *element;
+        };
+        auto real = [](const TiXmlElement& element, const char* attribute)
+        {
+            const std::string text = requireAttribute(element, attribute);
+            Ogre::Real value = 0;
+            if (!Ogre::StringConverter::parse(text, value))
+                throw GameError(std::string("\"") + element.Value() + "\" element has the malformed \"" +
+                                attribute + "\" value \"" + text + "\"");
+            return value;
+        };
+        auto colour = [](const TiXmlElement& element, const char* attribute)
+        {
+            const std::string text = requireAttribute(element, attribute);
+            Ogre::ColourValue value;
+            if (!Ogre::StringConverter::parse(text, value))
+                throw GameError(std::string("\"") + element.Value() + "\" element has the malformed \"" +
+                                attribute + "\" value \"" + text + "\"");
+            return value;
+        };
+        const TiXmlElement& colours = child("colours");
+        mLight->setDiffuseColour(colour(colours, "diffuse"));
+        mLight->setSpecularColour(colour(colours, "specular"));
+        Ogre::Vector3 direction = requireVector3Attribute(child("direction"), "value");
+        if (direction.isZeroLength())
+            throw GameError("\"direction\" element has a zero \"value\"");
+        direction.normalise();
+        // Lights shine along their node's -Z.
+        mLightNode->setDirection(direction, Ogre::Node::TS_PARENT, Ogre::Vector3::NEGATIVE_UNIT_Z);
+        const TiXmlElement& attenuation = child("attenuation");
+        mLight->setAttenuation(real(attenuation, "range"), real(attenuation, "constant"),
+                               real(attenuation, "linear"), real(attenuation, "quadratic"));
+        const TiXmlElement& range = child("spotlight_range");
+        mLight->setSpotlightRange(Ogre::Radian(real(range, "inner_angle")),
+                                  Ogre::Radian(real(range, "outer_angle")), real(range, "falloff"));
+        mLightNode->setPosition(requireVector3Attribute(child("position"), "value"));
+    }
+    catch (...)
+    {
+        rethrowWithPlace(file);
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// Saving and loading
+
+std::unique_ptr<TiXmlElement> Player::serialize() const
+{
+    PropertySet properties;
+    properties.add("inputEnabled", mAcceptsControl);
+    Ogre::Vector3 position = getFeetPosition();
+    if (position.y < 0)
+        position.y = 0;
+    properties.add("position", position);
+    properties.add("rotation",
+                   mPlayerNode ? mPlayerNode->_getDerivedOrientation() : Ogre::Quaternion::IDENTITY);
+    properties.add("health", mHealth);
+    properties.add("cyber_energy", mCE);
+    properties.add("ceEnabled", mCEEnabled);
+    properties.add("ceEnabledInLevel", mCEEnabledInLevel);
+    std::unique_ptr<TiXmlElement> element = makeObjectElement(properties);
+    auto* weapons = new TiXmlElement("available_weapons");
+    weapons->SetAttribute("iWeapon", 0);
+    // The carried weapons' "weapon" elements join here with the weapon registry.
+    element->LinkEndChild(weapons);
+    return element;
+}
+
+void Player::deserialize(const TiXmlElement& element)
+{
+    const PropertySet properties = PropertySet::fromChildOf(element);
+    mAcceptsControl = properties.get("inputEnabled").asBool();
+    create(properties.get("position").asVector3(), properties.get("rotation").asQuaternion());
+    mHealth = properties.get("health").asInt();
+    mCE = properties.get("cyber_energy").asInt();
+    mCEEnabled = properties.get("ceEnabled").asBool();
+    mCEEnabledInLevel = properties.get("ceEnabledInLevel").asString();
+    // The saved weapons are restored here (with their ammunition) with the weapon registry.
+}
+
+void Player::initialize(const TiXmlElement& element)
+{
+    const PropertySet properties = PropertySet::fromChildOf(element);
+    mAcceptsControl = true;
+    create(properties.get("position").asVector3(), properties.get("rotation").asQuaternion());
+    // Carried over from the previous level, once the mission map can tell which levels are
+    // complete: "ceEnabledInLevel", "ceEnabled" when that level is complete, and the weapons
+    // picked up in completed levels (the pistol always). Until then only the pistol stays.
+}
+
+void Player::setPose(const Ogre::Vector3& position, const Ogre::Quaternion& orientation)
+{
+    if (!mCharacter)
+        return;
+    mCharacter->setPosition(position + Ogre::Vector3(0, mPlayerType->size.y * 0.5f, 0));
+    mCharacter->setDirection(orientation);
+}
+
+Ogre::Vector3 Player::getPosition() const
+{
+    return mCharacter ? mCharacter->getGlobalPosition() : Ogre::Vector3::ZERO;
+}
+
+Ogre::Vector3 Player::getFeetPosition() const
+{
+    if (!mPlayerNode)
+        return Ogre::Vector3::ZERO;
+    updateNodes();
+    return mPlayerNode->_getDerivedPosition();
+}
+
+void Player::updateNodes() const
+{
+    // The character moved its node; the nodes below it learn of it only in the scene
+    // graph's own update, which comes with rendering.
+    mCharacterNode->_update(true, false);
+}
+
+Ogre::Quaternion Player::getOrientation() const
+{
+    return mCharacter ? mCharacter->getGlobalOrientation() : Ogre::Quaternion::IDENTITY;
+}
+
+void Player::onBulletHit(Bullet*)
+{
+    // hurt(the power of the bullet's type) joins here with the bullets.
+}
+
+int Player::getAIType() const
+{
+    return mPlayerType->getAIType();
+}
+
+int Player::getMaxHealth() const
+{
+    return mPlayerType->maxHealth;
+}
+
+int Player::getMaxCE() const
+{
+    return mPlayerType->maxCE;
+}
+
+// ---------------------------------------------------------------------------------------
+// Commands
+
+void Player::stopForward()
+{
+    if (mMoveIntent.x > 0)
+        mMoveIntent.x = 0;
+}
+
+void Player::stopBackward()
+{
+    if (mMoveIntent.x < 0)
+        mMoveIntent.x = 0;
+}
+
+void Player::stopLeft()
+{
+    if (mMoveIntent.z < 0)
+        mMoveIntent.z = 0;
+}
+
+void Player::stopRight()
+{
+    if (mMoveIntent.z > 0)
+        mMoveIntent.z = 0;
+}
+
+void Player::turn(float angle)
+{
+    if (!mCharacter)
+        return;
+    const Ogre::Quaternion current = mCharacter->getGlobalOrientation();
+    mCharacter->setDirection(current * Ogre::Quaternion(Ogre::Radian(angle), current.yAxis()));
+}
+
+void Player::startShooting()
+{
+    // Needs a weapon: the shoot animation, the first shot and the shot timer join here with
+    // the weapon registry.
+}
+
+void Player::stopShooting()
+{
+    // Needs a weapon: back to its rest animation, joins here with the weapon registry.
+}
+
+void Player::hurt(int damage)
+{
+    if (mEndOfLevel)
+        return;
+    if (SoundManager* sounds = SoundManager::getSingletonPtr())
+        sounds->play(kHurtSounds[randomInt(0, 2)], Ogre::Vector3::ZERO);
+    mHealth -= damage;
+    if (PlayerHurtEffect* effect = PlayerHurtEffect::getSingletonPtr())
+        effect->flash();
+    if (mHealth < 1)
+    {
+        mAlive = false;
+        if (mUpperAnimation)
+            mUpperAnimation->setEnabled(false);
+        if (mLowerAnimation)
+            mLowerAnimation->setEnabled(false);
+        if (mDieAnimation)
+        {
+            mDieAnimation->setLoop(false);
+            mDieAnimation->setEnabled(true);
+        }
+    }
+}
+
+void Player::addHealthPercent(int percent)
+{
+    mHealth += static_cast<int>(mPlayerType->maxHealth * percent / 100.0);
+    if (mHealth > mPlayerType->maxHealth)
+        mHealth = mPlayerType->maxHealth;
+}
+
+void Player::enableCE(bool flag)
+{
+    if (mCEEnabled)
+        return;
+    mCEEnabled = flag;
+    const Level* level = Level::getSingletonPtr();
+    mCEEnabledInLevel = level ? level->getName() : std::string();
+}
+
+// Absorbing and giving CE (startCE, stopCE and the aim under the cursor), the three CE
+// powers (usePower, EMP, Heal, Destruction) and the trigger commands (enterTrigger,
+// leaveTrigger, activate) join the player with the CE powers, the CE objects and the triggers.
+
+// ---------------------------------------------------------------------------------------
+// The frame
+
+const std::string& Player::lowerAnimationFor(const PlayerType& type, const Ogre::Vector3& intent)
+{
+    const std::string* name = &type.animRest;
+    if (intent.z < 0)
+        name = &type.animRunLeft;
+    else if (intent.z > 0)
+        name = &type.animRunRight;
+    // The forward/backward axis decides when both are set. The blueprint's keys are named
+    // from the animation's point of view: +X (forward) plays "animRunBackward".
+    if (intent.x < 0)
+        name = &type.animRunForward;
+    else if (intent.x > 0)
+        name = &type.animRunBackward;
+    return *name;
+}
+
+void Player::switchAnimation(Ogre::AnimationState*& playing, const std::string& name)
+{
+    Ogre::AnimationState* next = mEntity->getAnimationState(name);
+    if (next == playing && next->getEnabled())
+        return;
+    if (playing)
+        playing->setEnabled(false);
+    playing = next;
+    playing->setLoop(true);
+    playing->setEnabled(true);
+}
+
+void Player::update(float dt)
+{
+    if (!mCharacter)
+        return;
+    // 1. The dead only fall.
+    if (!mAlive)
+    {
+        mDieAnimation->addTime(dt);
+        return;
+    }
+    // 2. The CE aim joins here with the CE objects.
+
+    // 3. Movement: sideways first, the forward axis decides the animation.
+    if (!mMoveIntent.isZeroLength())
+        mMoveIntent.normalise();
+    if (mMoveIntent.z < 0)
+        mCharacter->addMovement(Physics::Character::NegativeZ);
+    else if (mMoveIntent.z > 0)
+        mCharacter->addMovement(Physics::Character::PositiveZ);
+    if (mMoveIntent.x < 0)
+        mCharacter->addMovement(Physics::Character::NegativeX);
+    else if (mMoveIntent.x > 0)
+        mCharacter->addMovement(Physics::Character::PositiveX);
+    const bool standing = mMoveIntent == Ogre::Vector3::ZERO;
+    switchAnimation(mLowerAnimation, lowerAnimationFor(*mPlayerType, mMoveIntent));
+
+    // 4. The upper body: without a weapon the plain rest or run; a held weapon's rest
+    //    animation (unless shooting) joins here with the weapon registry.
+    switchAnimation(mUpperAnimation, standing ? mPlayerType->animRestTop : mPlayerType->animRunTop);
+
+    // 5. The shot timer; the shots due while shooting join here with the weapon registry.
+    shootTimer += dt;
+
+    // 6.
+    mUpperAnimation->addTime(dt);
+    mLowerAnimation->addTime(dt);
+    mCamera->update(dt);
+
+    // 7. The CE transfer joins here with the CE objects.
+}
+
+void Player::postStep()
+{
+    if (!mCharacter)
+        return;
+    // 1. The skeleton as animated now, and the shooting point at the hand (the muzzle
+    //    offset of the held weapon joins with the weapon registry).
+    updateNodes();
+    mEntity->getSkeleton()->setAnimationState(*mEntity->getAllAnimationStates());
+    const Ogre::Vector3 muzzle = mHandBone->_getDerivedPosition();
+    mShootingNode->setPosition(mPlayerNode->_getFullTransform() * muzzle);
+    mShootingNode->setOrientation(mPlayerNode->_getDerivedOrientation());
+
+    // 2. A due shot (mFireNow) is fired here with the weapon registry.
+
+    // 3. The listener hears from the player's place, facing its way.
+    if (SoundLibrary* sound = SoundLibrary::getSingletonPtr())
+        sound->setListener(mPlayerNode->_getDerivedPosition(),
+                           mPlayerNode->_getDerivedOrientation() * Ogre::Vector3::UNIT_X);
+}
+
+} // namespace Tarvek

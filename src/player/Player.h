@@ -1,0 +1,171 @@
+// The character the user steers: the level object "player", made from a PlayerType.
+//
+// It owns its physics character (a capsule moved by its NxCharacterMovementController),
+// the animated mesh with separate lower-body (legs) and upper-body (arms) animations, the
+// third-person camera rig, the spotlight that travels with it, the shooting-point node and
+// the character hit report. The in-game state turns actions into its commands (movement,
+// turning, shooting, weapon changes); the level updates it every frame and runs postStep
+// after each physics step. It saves itself with the level and is restored either from a
+// saved game (deserialize) or from the level's object list (initialize).
+//
+// The player faces and shoots along its local +X axis; its right side is +Z.
+#pragma once
+#include "world/GameObject.h"
+#include <OgreQuaternion.h>
+#include <OgreVector.h>
+#include <memory>
+#include <string>
+
+namespace Ogre
+{
+class AnimationState;
+class Bone;
+class Entity;
+class Light;
+class SceneManager;
+class SceneNode;
+} // namespace Ogre
+
+namespace Tarvek
+{
+
+namespace Physics
+{
+class Character;
+}
+
+class NxCharacterMovementController;
+class PlayerCamera;
+class PlayerCollisionReport;
+class PlayerType;
+
+class Player : public GameObject
+{
+public:
+    Player(const std::string& name, PlayerType* type);
+    ~Player() override;
+
+    // The "object" element: name, type, the property set and the carried weapons.
+    std::unique_ptr<TiXmlElement> serialize() const override;
+    // From a saved game: control, pose, health, CE and weapons as they were.
+    void deserialize(const TiXmlElement& element) override;
+    // From the level's object list: a fresh start at the given pose (full health, no CE).
+    void initialize(const TiXmlElement& element) override;
+    // Places the capsule so that the feet stand at position.
+    void setPose(const Ogre::Vector3& position, const Ogre::Quaternion& orientation) override;
+    void update(float dt) override;
+    // The capsule's centre.
+    Ogre::Vector3 getPosition() const override;
+    void onBulletHit(Bullet* bullet) override;
+    int getAIType() const override;
+
+    // Builds the physics character, the mesh, the camera rig, the shooting node and the light.
+    void create(const Ogre::Vector3& position, const Ogre::Quaternion& orientation);
+
+    // Movement intent: x +1 forward / -1 backward, z -1 left / +1 right. A stop clears its
+    // axis only when it still points the way that stop names, so releasing one key while
+    // the opposite one is held keeps the held one.
+    void moveForward() { mMoveIntent.x = 1; }
+    void moveBackward() { mMoveIntent.x = -1; }
+    void moveLeft() { mMoveIntent.z = -1; }
+    void moveRight() { mMoveIntent.z = 1; }
+    void stopForward();
+    void stopBackward();
+    void stopLeft();
+    void stopRight();
+    void clearMovement() { mMoveIntent = Ogre::Vector3::ZERO; }
+    const Ogre::Vector3& getMoveIntent() const { return mMoveIntent; }
+
+    // Turns the facing by angle radians about its own up axis (positive: to the left).
+    void turn(float angle);
+
+    void startShooting();
+    void stopShooting();
+    bool isShooting() const { return mShooting; }
+
+    // Loses health (nothing at the end of the level); below 1 the player dies.
+    void hurt(int damage);
+    // Heals by a percentage of the maximum health, never above it.
+    void addHealthPercent(int percent);
+
+    // Allows absorbing and giving CE from now on (once set, it stays).
+    void enableCE(bool flag);
+
+    // After each physics step: animation, shooting point, a due shot, the audio listener.
+    void postStep();
+
+    Ogre::SceneNode* getShootingNode() const { return mShootingNode; }
+    Ogre::Quaternion getOrientation() const;
+    // Where the feet stand (the player node's world position), as saved games keep it.
+    Ogre::Vector3 getFeetPosition() const;
+
+    int getHealth() const { return mHealth; }
+    int getMaxHealth() const;
+    int getCE() const { return mCE; }
+    int getMaxCE() const;
+    bool isAlive() const { return mAlive; }
+    // Only the in-game state's retry brings the player back (a quick load follows).
+    void setAlive(bool alive) { mAlive = alive; }
+    // The in-game state passes actions only while this and isAlive are true.
+    bool acceptsControl() const { return mAcceptsControl; }
+    void setAcceptsControl(bool accepts) { mAcceptsControl = accepts; }
+    bool isEndOfLevel() const { return mEndOfLevel; }
+    void setEndOfLevel(bool end) { mEndOfLevel = end; }
+    bool isCEEnabled() const { return mCEEnabled; }
+    const std::string& getCEEnabledInLevel() const { return mCEEnabledInLevel; }
+
+    PlayerType& getPlayerType() const { return *mPlayerType; }
+    PlayerCamera* getCamera() const { return mCamera.get(); }
+    Physics::Character* getCharacter() const { return mCharacter; }
+    Ogre::Entity* getEntity() const { return mEntity; }
+    Ogre::SceneNode* getPlayerNode() const { return mPlayerNode; }
+    Ogre::Light* getLight() const { return mLight; }
+    Ogre::AnimationState* getLowerAnimation() const { return mLowerAnimation; }
+    Ogre::AnimationState* getUpperAnimation() const { return mUpperAnimation; }
+    Ogre::AnimationState* getDieAnimation() const { return mDieAnimation; }
+
+    // The lower-body animation a movement intent shows: sideways runs first, then the
+    // x axis overrides them; the rest animation when standing.
+    static const std::string& lowerAnimationFor(const PlayerType& type, const Ogre::Vector3& intent);
+
+    // Seconds since the running shot interval began, shared by every player; not saved.
+    static float shootTimer;
+
+private:
+    void createLight();
+    // Brings the nodes under the character's node up to date with its last move.
+    void updateNodes() const;
+    void destroyVisuals();
+    // Disables the playing animation of a body half and enables `name` looping in its place.
+    void switchAnimation(Ogre::AnimationState*& playing, const std::string& name);
+
+    PlayerType* mPlayerType;
+    Ogre::SceneManager* mSceneManager = nullptr;
+    int mHealth;
+    Ogre::Entity* mEntity = nullptr;
+    Ogre::Bone* mHandBone = nullptr;
+    Physics::Character* mCharacter = nullptr;
+    Ogre::SceneNode* mCharacterNode = nullptr;
+    Ogre::SceneNode* mPlayerNode = nullptr;
+    std::unique_ptr<NxCharacterMovementController> mMovementController;
+    float mSpeed;
+    Ogre::Vector3 mMoveIntent = Ogre::Vector3::ZERO;
+    std::unique_ptr<PlayerCamera> mCamera;
+    Ogre::AnimationState* mLowerAnimation = nullptr;
+    Ogre::AnimationState* mUpperAnimation = nullptr;
+    Ogre::AnimationState* mDieAnimation = nullptr;
+    bool mShooting = false;
+    Ogre::SceneNode* mShootingNode = nullptr;
+    bool mAlive = true;
+    int mCE = 0;
+    bool mCEEnabled = false;
+    std::string mCEEnabledInLevel;
+    Ogre::Light* mLight = nullptr;
+    Ogre::SceneNode* mLightNode = nullptr;
+    bool mFireNow = false;
+    std::unique_ptr<PlayerCollisionReport> mCollisionReport;
+    bool mEndOfLevel = false;
+    bool mAcceptsControl = true;
+};
+
+} // namespace Tarvek

@@ -1,0 +1,644 @@
+// The player: movement intent and which run it shows, health and death, the hurt flash,
+// the camera rig, the movement controller, and the real player blueprint and mesh in a
+// small level (walking, turning, animation, light, saving and loading).
+#include "TestFiles.h"
+#include "app/Error.h"
+#include "data/ObjectTypeManager.h"
+#include "physics/PhysicsTestKit.h"
+#include "player/NxCharacterMovementController.h"
+#include "player/Player.h"
+#include "player/PlayerCamera.h"
+#include "player/PlayerHurtEffect.h"
+#include "player/PlayerType.h"
+#include "world/Level.h"
+#include "world/Mission.h"
+#include "world/PhysicsListener.h"
+#include <OgreAnimationState.h>
+#include <OgreEntity.h>
+#include <OgreLight.h>
+#include <OgreSceneNode.h>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <tinyxml.h>
+#include <filesystem>
+#include <functional>
+
+using namespace Tarvek;
+using ::testing::HasSubstr;
+namespace fs = std::filesystem;
+
+namespace
+{
+
+// A blueprint with distinct names for every animation key, for tests without a mesh.
+std::unique_ptr<PlayerType> namedType(int maxHealth = 150)
+{
+    auto type = std::make_unique<PlayerType>("Hero");
+    type->maxHealth = maxHealth;
+    type->animRunBackward = "key:animRunBackward";
+    type->animRunForward = "key:animRunForward";
+    type->animRunLeft = "key:animRunLeft";
+    type->animRunRight = "key:animRunRight";
+    type->animRest = "key:animRest";
+    return type;
+}
+
+// ---------------------------------------------------------------------------------------
+// Movement intent
+
+enum Command
+{
+    Forward,
+    Backward,
+    Left,
+    Right,
+    StopForward,
+    StopBackward,
+    StopLeft,
+    StopRight,
+    Clear
+};
+
+struct IntentCase
+{
+    const char* what;
+    std::vector<Command> commands;
+    Ogre::Vector3 intent;
+};
+
+TEST(PlayerMovementIntent, StopsClearOnlyTheDirectionTheyName)
+{
+    const std::vector<IntentCase> cases = {
+        {"releasing backward while forward is held keeps forward", {Forward, StopBackward}, {1, 0, 0}},
+        {"the later of two opposite presses wins", {Forward, Backward}, {-1, 0, 0}},
+        {"releasing forward after backward took over keeps backward",
+         {Forward, Backward, StopForward},
+         {-1, 0, 0}},
+        {"releasing the held direction stops", {Backward, StopBackward}, {0, 0, 0}},
+        {"releasing right while left is held keeps left", {Left, StopRight}, {0, 0, -1}},
+        {"releasing left after right took over keeps right", {Left, Right, StopLeft}, {0, 0, 1}},
+        {"both axes at once", {Forward, Right}, {1, 0, 1}},
+        {"stopping one axis leaves the other", {Backward, Left, StopBackward}, {0, 0, -1}},
+        {"clearing drops everything", {Forward, Left, Clear}, {0, 0, 0}},
+    };
+    auto type = namedType();
+    for (const IntentCase& c : cases)
+    {
+        Player player("player", type.get());
+        for (Command command : c.commands)
+        {
+            switch (command)
+            {
+            case Forward:
+                player.moveForward();
+                break;
+            case Backward:
+                player.moveBackward();
+                break;
+            case Left:
+                player.moveLeft();
+                break;
+            case Right:
+                player.moveRight();
+                break;
+            case StopForward:
+                player.stopForward();
+                break;
+            case StopBackward:
+                player.stopBackward();
+                break;
+            case StopLeft:
+                player.stopLeft();
+                break;
+            case StopRight:
+                player.stopRight();
+                break;
+            case Clear:
+                player.clearMovement();
+                break;
+            }
+        }
+        EXPECT_EQ(player.getMoveIntent(), c.intent) << c.what;
+    }
+}
+
+TEST(PlayerMovementIntent, TheForwardAxisDecidesTheRunAnimation)
+{
+    const struct
+    {
+        Ogre::Vector3 intent;
+        const char* key;
+    } cases[] = {
+        {{0, 0, 0}, "key:animRest"},
+        {{0, 0, -1}, "key:animRunLeft"},
+        {{0, 0, 1}, "key:animRunRight"},
+        // Forward (+X) shows the key "animRunBackward", backward the key "animRunForward".
+        {{1, 0, 0}, "key:animRunBackward"},
+        {{-1, 0, 0}, "key:animRunForward"},
+        {{0.7071f, 0, 0.7071f}, "key:animRunBackward"},
+        {{-0.7071f, 0, -0.7071f}, "key:animRunForward"},
+    };
+    auto type = namedType();
+    for (const auto& c : cases)
+        EXPECT_EQ(Player::lowerAnimationFor(*type, c.intent), c.key) << c.intent;
+}
+
+// ---------------------------------------------------------------------------------------
+// Health
+
+TEST(PlayerHealth, DiesOnlyBelowOne)
+{
+    const struct
+    {
+        std::vector<int> hits;
+        int health;
+        bool alive;
+    } cases[] = {
+        {{149}, 1, true}, {{150}, 0, false}, {{100, 49}, 1, true}, {{100, 60}, -10, false}, {{0}, 150, true},
+    };
+    auto type = namedType(150);
+    for (const auto& c : cases)
+    {
+        Player player("player", type.get());
+        for (int damage : c.hits)
+            player.hurt(damage);
+        EXPECT_EQ(player.getHealth(), c.health);
+        EXPECT_EQ(player.isAlive(), c.alive) << "health " << c.health;
+    }
+}
+
+TEST(PlayerHealth, NothingHurtsAtTheEndOfTheLevel)
+{
+    auto type = namedType(150);
+    PlayerHurtEffect flash(0.1f);
+    Player player("player", type.get());
+    player.setEndOfLevel(true);
+    player.hurt(500);
+    EXPECT_EQ(player.getHealth(), 150);
+    EXPECT_TRUE(player.isAlive());
+    EXPECT_TRUE(flash.isDone()) << "no flash at the end of the level";
+
+    player.setEndOfLevel(false);
+    player.hurt(5);
+    EXPECT_EQ(player.getHealth(), 145);
+    EXPECT_FALSE(flash.isDone());
+}
+
+TEST(PlayerHealth, HealingTakesAWholePercentOfTheMaximumAndStopsThere)
+{
+    const struct
+    {
+        int maxHealth, damage, percent, health;
+    } cases[] = {
+        {150, 100, 25, 87}, // 150 × 25 / 100 = 37.5: 37
+        {150, 10, 25, 150}, // capped
+        {99, 50, 1, 49},    // 0.99: nothing
+        {100, 0, 50, 100},
+    };
+    for (const auto& c : cases)
+    {
+        auto type = namedType(c.maxHealth);
+        Player player("player", type.get());
+        player.hurt(c.damage);
+        player.addHealthPercent(c.percent);
+        EXPECT_EQ(player.getHealth(), c.health) << c.maxHealth << " " << c.damage << " " << c.percent;
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// The hurt flash
+
+TEST(PlayerHurtFlash, RisesAndFallsOnceAndIsNotRestartedWhileRunning)
+{
+    PlayerHurtEffect flash(0.1f);
+    EXPECT_TRUE(flash.isDone());
+    flash.flash();
+    EXPECT_FALSE(flash.isDone());
+    flash.update(0.025f);
+    EXPECT_NEAR(flash.getAlpha(), 0.5f, 1e-4);
+    flash.update(0.025f);
+    EXPECT_NEAR(flash.getAlpha(), 1.0f, 1e-4);
+    flash.flash(); // a second hit during the flash
+    EXPECT_NEAR(flash.getElapsed(), 0.05f, 1e-6);
+    flash.update(0.04f);
+    EXPECT_NEAR(flash.getAlpha(), 0.2f, 1e-4);
+    flash.update(0.5f);
+    EXPECT_TRUE(flash.isDone());
+    EXPECT_NEAR(flash.getAlpha(), 0.0f, 1e-4);
+    flash.flash();
+    EXPECT_FALSE(flash.isDone()) << "a finished flash starts again";
+}
+
+// ---------------------------------------------------------------------------------------
+// The movement controller
+
+TEST(PlayerMovementController, MovesAlongTheFacingAtItsSpeedWithAShortestStep)
+{
+    const Ogre::Vector3 gravity(0, -980, 0);
+    const Ogre::Quaternion left90(Ogre::Degree(90), Ogre::Vector3::UNIT_Y); // +X turns to -Z
+    const struct
+    {
+        const char* what;
+        Ogre::Vector3 direction;
+        Ogre::Quaternion orientation;
+        float t;
+        Ogre::Vector3 expected;
+    } cases[] = {
+        {"forward, unturned", {1, 0, 0}, Ogre::Quaternion::IDENTITY, 0.1f, {30, -98, 0}},
+        {"forward after a quarter turn left", {1, 0, 0}, left90, 0.1f, {0, -98, -30}},
+        {"two axes are normalised", {1, 0, 1}, Ogre::Quaternion::IDENTITY, 0.1f, {21.2132f, -98, 21.2132f}},
+        {"standing still only falls", {0, 0, 0}, Ogre::Quaternion::IDENTITY, 0.1f, {0, -98, 0}},
+        {"a short frame moves as 1/45 s",
+         {1, 0, 0},
+         Ogre::Quaternion::IDENTITY,
+         0.001f,
+         {300.0f / 45, -980.0f / 45, 0}},
+    };
+    NxCharacterMovementController controller(300);
+    for (const auto& c : cases)
+    {
+        Ogre::Vector3 out;
+        controller.move(out, c.direction, c.orientation, gravity, c.t);
+        EXPECT_TRUE(out.positionEquals(c.expected, 1e-3f)) << c.what << ": " << out;
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// The camera rig
+
+class PlayerCameraRig : public ::testing::Test
+{
+protected:
+    TestKit::HeadlessOgre ogre;
+    Ogre::SceneNode* parent = ogre.sceneManager->getRootSceneNode()->createChildSceneNode("holder");
+};
+
+TEST_F(PlayerCameraRig, StartsAtTheFirstSlotAndBlendsToAnotherOverOneSecond)
+{
+    PlayerCamera camera(*parent);
+    EXPECT_EQ(camera.getCameraNode()->getParentSceneNode(), parent);
+    camera.addSlot({-300, 200, 0}, {200, 100, 0});
+    camera.addSlot({-100, 100, 100}, {200, 200, 0});
+    EXPECT_EQ(camera.getCurrentSlot(), 0);
+    EXPECT_EQ(camera.getCameraNode()->getPosition(), Ogre::Vector3(-300, 200, 0));
+    camera.update(0.5f);
+    EXPECT_EQ(camera.getCameraNode()->getPosition(), Ogre::Vector3(-300, 200, 0))
+        << "no blend without a change";
+
+    camera.selectSlot(1);
+    EXPECT_EQ(camera.getPreviousSlot(), 0);
+    camera.update(0.25f);
+    EXPECT_TRUE(camera.getCameraNode()->getPosition().positionEquals({-250, 175, 25}, 1e-3f));
+    EXPECT_TRUE(camera.getTargetNode()->getPosition().positionEquals({200, 125, 0}, 1e-3f));
+    camera.update(2.0f);
+    EXPECT_FLOAT_EQ(camera.getBlend(), 1.0f);
+    EXPECT_EQ(camera.getCameraNode()->getPosition(), Ogre::Vector3(-100, 100, 100));
+    camera.selectSlot(7); // no such slot
+    EXPECT_EQ(camera.getCurrentSlot(), 1);
+}
+
+TEST_F(PlayerCameraRig, ShakesWithinItsRangeForAMomentThenSettles)
+{
+    PlayerCamera camera(*parent);
+    const Ogre::Vector3 rest(-300, 200, 0);
+    camera.addSlot(rest, {200, 100, 0});
+    camera.shake();
+    bool moved = false;
+    for (int frame = 0; frame < 19; ++frame) // 0.38 s
+    {
+        camera.update(0.02f);
+        const Ogre::Vector3 offset = camera.getCameraNode()->getPosition() - rest;
+        moved |= !offset.isZeroLength();
+        EXPECT_LE(std::abs(offset.x), PlayerCamera::kShakeRange.x);
+        EXPECT_LE(std::abs(offset.y), PlayerCamera::kShakeRange.y);
+        EXPECT_LE(std::abs(offset.z), PlayerCamera::kShakeRange.z);
+        EXPECT_TRUE((camera.getTargetNode()->getPosition() - Ogre::Vector3(200, 100, 0))
+                        .positionEquals(offset, 1e-3f))
+            << "both nodes move together";
+    }
+    EXPECT_TRUE(moved);
+    camera.update(0.05f); // the last shaken frame
+    camera.update(0.02f);
+    EXPECT_EQ(camera.getShakeTime(), 0.0f);
+    EXPECT_EQ(camera.getCameraNode()->getPosition(), rest);
+}
+
+// ---------------------------------------------------------------------------------------
+// The real player in a small level
+
+const char* const kLightFile = R"(<lights><light>
+  <position value="-40 260 0"/><direction value="2 -1 0"/>
+  <colours diffuse="0.8 0.9 1 1" specular="0.3 0.3 0.3 1"/>
+  <attenuation range="1400" constant="1" linear="0.0006" quadratic="0"/>
+  <spotlight_range inner_angle="0.35" outer_angle="0.8" falloff="1"/>
+</light></lights>)";
+
+class PlayerInLevel : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        ogre = new TestKit::HeadlessOgre;
+        auto& resources = Ogre::ResourceGroupManager::getSingleton();
+        resources.addResourceLocation((fs::path(ZELVANE_DATA_DIR) / "meshes").string(), "FileSystem",
+                                      "PlayerTest");
+        resources.initialiseResourceGroup("PlayerTest");
+        TestKit::makeMesh("ground.mesh", TestKit::floorTriangles(3000));
+    }
+    static void TearDownTestSuite()
+    {
+        delete ogre;
+        ogre = nullptr;
+    }
+
+    void SetUp() override
+    {
+        previous = fs::current_path();
+        const fs::path levels = data.path / "data_DEMO" / "levels";
+        fs::create_directories(levels / "test");
+        fs::copy(fs::path(ZELVANE_SOURCE_DIR) / "content" / "data_DEMO" / "levels" / "object_types.xml",
+                 levels / "object_types.xml");
+        TestFiles::writeAll(levels / "test" / "level.xml",
+                            R"(<level><world min="-3000 -100 -3000" max="3000 500 3000"/><terrain>
+                               <collision mesh="ground.mesh" material="concrete" affectsBullets="true"/>
+                               </terrain></level>)");
+        TestFiles::writeAll(levels / "test" / "lights.xml", "<lights/>");
+        TestFiles::writeAll(levels / "test" / "player_light.xml", kLightFile);
+        TestFiles::writeAll(levels / "test" / "objects.xml",
+                            R"(<objects><object type="Player" name="player"><property_set>
+                               <property name="position" value="100 0 50"/>
+                               <property name="rotation" value="1 0 0 0"/>
+                               </property_set></object></objects>)");
+        fs::current_path(data.path);
+        world = std::make_unique<Physics::World>();
+        newLevel();
+    }
+    void TearDown() override
+    {
+        level.reset();
+        listener.reset();
+        world.reset();
+        blueprints.reset();
+        fs::current_path(previous);
+        currentDifficulty = 1;
+    }
+
+    // A fresh level world; the previous one goes first.
+    void newLevel()
+    {
+        level.reset();
+        listener.reset();
+        blueprints.reset();
+        if (world->getScene("Main"))
+            world->destroyScene("Main");
+        scene = world->createScene("Main", ogre->sceneManager, "gravity:0 -980 0, floor:no");
+        blueprints = std::make_unique<ObjectTypeManager>();
+        blueprints->loadBlueprints();
+        level = std::make_unique<Level>(*ogre->sceneManager, *scene);
+        listener = std::make_unique<PhysicsListener>();
+        world->setStepListener(listener.get());
+    }
+    Player& player() { return dynamic_cast<Player&>(*level->getObject("player")); }
+    // Frames as the game runs them: the level's update, then the physics step. At 40 frames
+    // a second, above the movement controller's shortest step.
+    void run(float seconds)
+    {
+        const float dt = 0.025f;
+        for (int frame = 0; frame < static_cast<int>(seconds / dt + 0.5f); ++frame)
+        {
+            level->update(dt);
+            world->simulate(dt);
+        }
+    }
+    // The player's feet, as the saved game has them.
+    Ogre::Vector3 feet() { return player().getFeetPosition(); }
+    std::string errorOf(const std::function<void()>& action)
+    {
+        try
+        {
+            action();
+        }
+        catch (const GameError& e)
+        {
+            return e.what();
+        }
+        return "no error";
+    }
+
+    static inline TestKit::HeadlessOgre* ogre = nullptr;
+    TestFiles::TempDir data{"zelvane_player"};
+    fs::path previous;
+    std::unique_ptr<Physics::World> world;
+    Physics::Scene* scene = nullptr;
+    std::unique_ptr<ObjectTypeManager> blueprints;
+    std::unique_ptr<Level> level;
+    std::unique_ptr<PhysicsListener> listener;
+};
+
+TEST_F(PlayerInLevel, StandsOnTheGroundWhereTheLevelPutsIt)
+{
+    level->loadNew("test");
+    run(0.5f);
+    EXPECT_TRUE(feet().positionEquals({100, 0, 50}, 2.0f)) << feet();
+    EXPECT_EQ(player().getHealth(), 150);
+    EXPECT_EQ(player().getAIType(), ObjectType::AIPlayer);
+    EXPECT_EQ(player().kind, ObjectKind::Player);
+    EXPECT_EQ(player().getCharacter()->getCustomData(), &player());
+    EXPECT_TRUE(player().getEntity()->getCastShadows());
+    EXPECT_EQ(player().getCamera()->getSlots().size(), 3u);
+}
+
+TEST_F(PlayerInLevel, WalksWhereItFacesAndTurnsWithTheMouse)
+{
+    level->loadNew("test");
+    run(0.2f);
+    const float speed = player().getPlayerType().speed;
+    Ogre::Vector3 start = feet();
+    player().moveForward();
+    run(1.0f);
+    Ogre::Vector3 moved = feet() - start;
+    EXPECT_NEAR(moved.x, speed, speed * 0.1f) << moved;
+    EXPECT_NEAR(moved.z, 0, 1.0f) << moved;
+
+    // A quarter turn to the left: forward is now -Z.
+    player().turn(Ogre::Math::HALF_PI);
+    start = feet();
+    run(1.0f);
+    moved = feet() - start;
+    EXPECT_NEAR(moved.z, -speed, speed * 0.1f) << moved;
+    EXPECT_NEAR(moved.x, 0, 2.0f) << moved;
+
+    player().stopForward();
+    start = feet();
+    run(0.5f);
+    EXPECT_TRUE(feet().positionEquals(start, 1.0f)) << "stopped";
+}
+
+TEST_F(PlayerInLevel, ShowsOneLowerAndOneUpperAnimationForWhatItDoes)
+{
+    level->loadNew("test");
+    const PlayerType& type = player().getPlayerType();
+    Ogre::Entity& entity = *player().getEntity();
+    auto enabled = [&entity]()
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : entity.getAllAnimationStates()->getAnimationStates())
+            if (entry.second->getEnabled())
+                names.push_back(entry.first);
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    auto sorted = [](std::vector<std::string> names)
+    {
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    EXPECT_EQ(enabled(), sorted({type.animRest, type.animPistolRest})) << "as created";
+    run(0.1f);
+    EXPECT_EQ(enabled(), sorted({type.animRest, type.animRestTop}));
+
+    player().moveForward();
+    player().moveRight();
+    run(0.1f);
+    EXPECT_EQ(enabled(), sorted({type.animRunBackward, type.animRunTop})) << "forward decides";
+    EXPECT_EQ(type.animRunBackward, "animRunForward") << "the mesh's forward run shows when moving forward";
+    const float time = player().getLowerAnimation()->getTimePosition();
+    run(0.1f);
+    EXPECT_NE(player().getLowerAnimation()->getTimePosition(), time) << "the run plays";
+
+    player().stopForward();
+    run(0.1f);
+    EXPECT_EQ(enabled(), sorted({type.animRunRight, type.animRunTop}));
+
+    player().hurt(1000);
+    EXPECT_EQ(enabled(), sorted({type.animDie}));
+    run(5.0f);
+    EXPECT_FALSE(player().getDieAnimation()->getLoop());
+    EXPECT_FLOAT_EQ(player().getDieAnimation()->getTimePosition(), player().getDieAnimation()->getLength());
+    const Ogre::Vector3 at = feet();
+    run(0.5f);
+    EXPECT_TRUE(feet().positionEquals(at, 1.0f)) << "the dead do not walk";
+}
+
+TEST_F(PlayerInLevel, PutsTheShootingPointAtTheHandAfterEachStep)
+{
+    level->loadNew("test");
+    run(0.3f);
+    const Ogre::Vector3 hand = player().getShootingNode()->getPosition() - feet();
+    EXPECT_GT(hand.y, 60.0f) << hand;
+    EXPECT_LT(hand.y, 180.0f) << hand;
+    EXPECT_LT(Ogre::Vector2(hand.x, hand.z).length(), 80.0f) << hand;
+    EXPECT_GT(hand.z, 0.0f) << "the right hand is on the right (+Z) side: " << hand;
+}
+
+TEST_F(PlayerInLevel, CarriesItsSpotlightAhead)
+{
+    level->loadNew("test");
+    Ogre::Light* light = player().getLight();
+    ASSERT_NE(light, nullptr);
+    EXPECT_EQ(light->getName(), "player_light");
+    EXPECT_EQ(light->getType(), Ogre::Light::LT_SPOTLIGHT);
+    EXPECT_FLOAT_EQ(light->getAttenuationRange(), 1400.0f);
+    Ogre::SceneNode* node = light->getParentSceneNode();
+    EXPECT_EQ(node->getParentSceneNode(), player().getPlayerNode());
+    EXPECT_EQ(node->getPosition(), Ogre::Vector3(-40, 260, 0));
+    EXPECT_TRUE(light->getDerivedDirection().directionEquals(Ogre::Vector3(2, -1, 0).normalisedCopy(),
+                                                             Ogre::Degree(1)));
+}
+
+TEST_F(PlayerInLevel, BrokenDataNamesTheFileAndTheProblem)
+{
+    const fs::path folder = data.path / "data_DEMO" / "levels" / "test";
+    fs::remove(folder / "player_light.xml");
+    EXPECT_THAT(errorOf([this] { level->loadNew("test"); }),
+                HasSubstr("Can't load object file \"./data_DEMO/levels/test/player_light.xml\""));
+
+    newLevel();
+    TestFiles::writeAll(folder / "player_light.xml",
+                        "<lights><light><position value=\"0 0 0\"/></light></lights>");
+    EXPECT_THAT(errorOf([this] { level->loadNew("test"); }), HasSubstr("player_light.xml"));
+
+    // A blueprint with an unusable capsule or without a key.
+    const fs::path types = data.path / "data_DEMO" / "levels" / "object_types.xml";
+    const std::string original = TestFiles::readAll(types);
+    std::string text = original;
+    text.replace(text.find("value=\"30 180 30\""), 17, "value=\"50 90 30\"");
+    TestFiles::writeAll(types, text);
+    EXPECT_THAT(errorOf([this] { newLevel(); }), HasSubstr("Property \"size\""));
+    text = original;
+    const size_t speed = text.find("<property name=\"speed\"");
+    text.erase(speed, text.find("/>", speed) + 2 - speed);
+    TestFiles::writeAll(types, text);
+    EXPECT_THAT(errorOf([this] { newLevel(); }), HasSubstr("Property \"speed\" doesn't exist"));
+}
+
+TEST_F(PlayerInLevel, HealthDependsOnTheDifficulty)
+{
+    const struct
+    {
+        int difficulty, health;
+    } cases[] = {{0, 200}, {1, 150}, {2, 100}};
+    for (const auto& c : cases)
+    {
+        currentDifficulty = c.difficulty;
+        newLevel();
+        level->loadNew("test");
+        EXPECT_EQ(player().getHealth(), c.health) << "difficulty " << c.difficulty;
+        EXPECT_EQ(player().getMaxHealth(), c.health);
+    }
+}
+
+TEST_F(PlayerInLevel, ASavedGameBringsBackHealthCEPlaceAndFacing)
+{
+    level->loadNew("test");
+    player().moveForward();
+    player().turn(0.8f);
+    run(0.6f);
+    player().clearMovement();
+    player().hurt(42);
+    player().enableCE(true);
+    player().setAcceptsControl(false);
+    run(0.1f);
+    const Ogre::Vector3 position = feet();
+    const Ogre::Quaternion facing = player().getOrientation();
+    const std::unique_ptr<TiXmlElement> saved = level->serialize();
+
+    newLevel();
+    level->deserialize(*saved);
+    EXPECT_EQ(player().getHealth(), 108);
+    EXPECT_TRUE(player().isCEEnabled());
+    EXPECT_EQ(player().getCEEnabledInLevel(), "test");
+    EXPECT_FALSE(player().acceptsControl());
+    EXPECT_TRUE(feet().positionEquals(position, 0.01f)) << feet() << " saved " << position;
+    EXPECT_TRUE(player().getOrientation().equals(facing, Ogre::Degree(0.1f)));
+    run(0.3f);
+    EXPECT_TRUE(feet().positionEquals(position, 1.0f)) << "it stands where it was saved";
+
+    // The same state saves the same way again.
+    const std::unique_ptr<TiXmlElement> again = level->serialize();
+    TiXmlPrinter a, b;
+    saved->FirstChildElement("objects")->FirstChildElement("object")->Accept(&a);
+    again->FirstChildElement("objects")->FirstChildElement("object")->Accept(&b);
+    EXPECT_EQ(a.Str(), b.Str());
+}
+
+TEST_F(PlayerInLevel, AFreshLevelStartsWithFullHealthAndNoCE)
+{
+    level->loadNew("test");
+    player().hurt(10);
+    player().enableCE(true);
+    level->restart();
+    EXPECT_EQ(player().getHealth(), 150);
+    EXPECT_EQ(player().getCE(), 0);
+    EXPECT_FALSE(player().isCEEnabled());
+    EXPECT_TRUE(player().acceptsControl());
+}
+
+TEST_F(PlayerInLevel, ALevelWithoutAPlayerCannotRun)
+{
+    TestFiles::writeAll(data.path / "data_DEMO" / "levels" / "test" / "objects.xml", "<objects/>");
+    level->loadNew("test");
+    EXPECT_THAT(errorOf([this] { world->simulate(0.02f); }), HasSubstr("There's no object named \"player\""));
+}
+
+} // namespace
