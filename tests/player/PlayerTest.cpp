@@ -4,6 +4,7 @@
 #include "TestFiles.h"
 #include "app/Error.h"
 #include "data/ObjectTypeManager.h"
+#include "effects/ExplosionManager.h"
 #include "physics/PhysicsTestKit.h"
 #include "player/NxCharacterMovementController.h"
 #include "player/Player.h"
@@ -632,6 +633,25 @@ TEST_F(PlayerInLevel, AFreshLevelStartsWithFullHealthAndNoCE)
     EXPECT_EQ(player().getCE(), 0);
     EXPECT_FALSE(player().isCEEnabled());
     EXPECT_TRUE(player().acceptsControl());
+}
+
+TEST_F(PlayerInLevel, ExplosionsThatReachThePlayerHurtItOnce)
+{
+    ExplosionManager explosions;
+    PlayerHurtEffect flash(10.0f);
+    newLevel(); // the level tells the explosions what they can damage
+    level->loadNew("test");
+    run(0.1f);
+    explosions.createExplosion(feet() + Ogre::Vector3(1000, 0, 0), 600.0f, 300.0f, 50); // out of reach
+    explosions.createExplosion(feet() + Ogre::Vector3(100, 0, 0), 600.0f, 300.0f, 30);
+    run(0.1f);
+    EXPECT_EQ(player().getHealth(), 150) << "the ring has not reached it yet";
+    EXPECT_TRUE(flash.isDone());
+    run(0.2f);
+    EXPECT_EQ(player().getHealth(), 120);
+    EXPECT_FALSE(flash.isDone());
+    run(1.0f);
+    EXPECT_EQ(player().getHealth(), 120);
 }
 
 TEST_F(PlayerInLevel, ALevelWithoutAPlayerCannotRun)
