@@ -11,6 +11,7 @@
 #include "audio/MusicStream.h"
 #include "audio/SoundLibrary.h"
 #include "audio/SoundManager.h"
+#include "effects/PointGravityAffector.h"
 #include "frontend/ComicState.h"
 #include "frontend/DemoEndState.h"
 #include "frontend/GameEndState.h"
@@ -155,8 +156,11 @@ void Game::init()
         stateManager->changeState(mainMenuState);
     }
 
-    // 18. The "PointGravity" particle affector factory is registered here once the particle
-    //     effects exist.
+    // 18. The "PointGravity" particle affector (the CE streams' pull into the player). The
+    //     factory outlives the scene manager, whose particle systems hand their affectors
+    //     back to it when they are destroyed.
+    pointGravityFactory = new Ogre::PointGravityAffectorFactory();
+    Ogre::ParticleSystemManager::getSingleton().addAffectorFactory(pointGravityFactory);
     // 19. The physics world; it steps its scenes once per rendered frame.
     physicsWorld = new Physics::World(root);
 
@@ -340,7 +344,6 @@ Game::~Game()
     delete inputManager;
     delete textManager;
     delete textBoxManager;
-    // The "PointGravity" factory is destroyed here once it exists.
     delete fader;
     delete physicsWorld;
 
@@ -352,6 +355,7 @@ Game::~Game()
     if (window)
         OgreBites::WindowEventUtilities::_removeRenderWindow(window);
     delete root; // closes the window
+    delete pointGravityFactory;
     delete logManager;
 }
 

@@ -11,6 +11,7 @@
 
 namespace Ogre
 {
+class ParticleAffectorFactory;
 class LogManager;
 class OverlaySystem;
 class RenderWindow;
@@ -161,6 +162,7 @@ private:
     TextBoxManager* textBoxManager = nullptr;
     Fader* fader = nullptr;
     Physics::World* physicsWorld = nullptr;
+    Ogre::ParticleAffectorFactory* pointGravityFactory = nullptr;
     GameStateManager* stateManager = nullptr;
 };
 

@@ -51,6 +51,7 @@ public:
     ~ExplosionManager() override = default;
 
     void setTargets(ExplosionTargets* targets) { mTargets = targets; }
+    ExplosionTargets* getTargets() const { return mTargets; }
 
     // A new ring at position (its height dropped).
     void createExplosion(const Ogre::Vector3& position, float speed, float radius, int power);

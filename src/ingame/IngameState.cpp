@@ -6,9 +6,17 @@
 #include "app/Fader.h"
 #include "app/FrameStats.h"
 #include "app/Game.h"
+#include "app/GameCamera.h"
 #include "app/GameStateManager.h"
+#include "app/DataPath.h"
 #include "data/MeshManager.h"
 #include "data/ObjectTypeManager.h"
+#include "effects/CEEffectSystem.h"
+#include "effects/DynamicLight.h"
+#include "effects/ExplosionManager.h"
+#include "effects/ParticleFX.h"
+#include "effects/SpecialEffectLibrary.h"
+#include "effects/SpecialEffectManager.h"
 #include "frontend/ComicState.h"
 #include "frontend/DemoEndState.h"
 #include "frontend/MissionAccomplishedState.h"
@@ -20,11 +28,14 @@
 #include "frontend/TextManager.h"
 #include "input/InputManager.h"
 #include "physics/World.h"
+#include "world/FilteredRaycast.h"
+#include "world/NxCustomData.h"
 #include "world/Level.h"
 #include "world/Mission.h"
 #include "world/PhysicsListener.h"
 
 #include <CEGUI/CEGUI.h>
+#include <OgreCamera.h>
 #include <OgreRenderWindow.h>
 #include <OgreResourceGroupManager.h>
 #include <OgreRoot.h>
@@ -42,6 +53,8 @@ const char* const kPhysicsScene = "Main";
 const char* const kPhysicsSceneParams = "gravity:0 -980 0, floor:no";
 const int kPhysicsDebuggerPort = 5425;
 const int kKeyReloadLights = 88; // F12
+// A tuning aid for effects: the "explosion" special effect and its ring where the camera looks.
+const int kKeyTestExplosion = 87; // F11
 
 CEGUI::GUIContext& gui() { return CEGUI::System::getSingleton().getDefaultGUIContext(); }
 
@@ -121,8 +134,12 @@ void IngameState::enter()
     // 8. The per-level managers, in this order:
     //    - the blueprint registry with the object types;
     (new ObjectTypeManager())->loadBlueprints();
-    //    - the special-effect definitions and the SpecialEffectManager: once the effects exist;
-    //    - the CEEffectSystemManager: once the CE stream exists;
+    //    - the special-effect definitions and the SpecialEffectManager;
+    new SpecialEffectLibrary(dataPath("/levels/special_effects.xml"));
+    new SpecialEffectManager(*game.getSceneManager(), scene);
+    //    - the CEEffectSystemManager, whose streams flow into the player;
+    new CEEffectSystemManager(*game.getSceneManager(),
+                              [] { return Level::getSingleton().getObject("player")->getPosition(); });
     //    - the weapon registry: once the weapons exist;
     //    - the bullet registry: once the bullets exist;
     //    - the TriggerManager: once the triggers exist;
@@ -131,11 +148,14 @@ void IngameState::enter()
     const std::string meshLevel =
         savedGame && savedGame->Attribute("name") ? std::string(savedGame->Attribute("name")) : levelName;
     new MeshManager(*game.getSceneManager(), MeshManager::fileOfLevel(meshLevel));
-    //    - the ParticleFXManager: once the particle effects exist;
-    //    - the DynamicLightLibrary: once the dynamic lights exist;
+    //    - the ParticleFXManager;
+    new ParticleFXManager(*game.getSceneManager());
+    //    - the DynamicLightLibrary;
+    new DynamicLightLibrary(dataPath("/levels/dyn_lights.xml"));
     //    - ScriptFlags and ScriptVars: once the script variables exist;
     //    - GameScript: once the script host exists;
-    //    - the ExplosionManager: once the explosions exist;
+    //    - the ExplosionManager (the level tells it what can be damaged);
+    new ExplosionManager();
     //    - the bars that follow world objects: once the CE objects exist;
     //    - the auto-name counter.
     new AutoIncrement();
@@ -180,10 +200,16 @@ void IngameState::exit()
     boxes.removeTextBox("txtFPS");
     boxes.removeTextBox("game_over");
 
-    // 2. Each only if it exists: the bullet registry, the weapon registry, the TriggerManager,
-    //    Statistics, the ParticleFXManager, the SpecialEffectManager, the CEEffectSystemManager
-    //    and the special-effect definitions, GameScript, ScriptFlags, ScriptVars and the
-    //    DynamicLightLibrary go first here as they join the game.
+    // 2. Each only if it exists: the bullet registry, the weapon registry, the TriggerManager
+    //    and Statistics (as they join the game), the ParticleFXManager, the
+    //    SpecialEffectManager, the CEEffectSystemManager, the special-effect definitions,
+    //    GameScript, ScriptFlags and ScriptVars (as they join the game), the
+    //    DynamicLightLibrary, the level, ...
+    delete ParticleFXManager::getSingletonPtr();
+    delete SpecialEffectManager::getSingletonPtr();
+    delete CEEffectSystemManager::getSingletonPtr();
+    delete SpecialEffectLibrary::getSingletonPtr();
+    delete DynamicLightLibrary::getSingletonPtr();
     delete level;
     level = nullptr;
     player = nullptr;
@@ -208,10 +234,11 @@ void IngameState::exit()
     // 5. The HUD windows (its layout for now).
     Screen::destroyWindow(hudRoot);
 
-    // 6. The world-object bar manager, GUIMessage, the key-card display, CircularMap, the
-    //    ExplosionManager, the three CE powers, their registry and the player-hurt effect
-    //    are destroyed here, after the auto-name counter, as they join the game.
+    // 6. The auto-name counter; the world-object bar manager, GUIMessage, the key-card
+    //    display and CircularMap (as they join the game); the ExplosionManager; the three CE
+    //    powers, their registry and the player-hurt effect (as they join the game).
     delete AutoIncrement::getSingletonPtr();
+    delete ExplosionManager::getSingletonPtr();
 
     // 7. The weapon-slot window lists are emptied here with the HUD.
     savedGame = nullptr;
@@ -313,7 +340,24 @@ bool IngameState::keyReleased(const OIS::KeyEvent& event)
 {
     if (event.key == kKeyReloadLights && level)
         level->reloadLights();
+    else if (event.key == kKeyTestExplosion && level)
+        playTestExplosion();
     return true;
+}
+
+void IngameState::playTestExplosion()
+{
+    // On the first terrain the view line meets within 3000 units, else 800 units ahead.
+    const Ogre::Camera& camera = *GameCamera::getSingleton().getCamera();
+    const Ogre::Vector3 origin = camera.getDerivedPosition();
+    const Ogre::Vector3 direction = camera.getDerivedDirection();
+    Ogre::Vector3 point = origin + direction * 800.0f;
+    FilteredRaycast ray(ObjectKind::SolidTerrain | ObjectKind::PassTerrain, origin, direction, 3000.0f, Physics::RayCastType::All,
+                        Physics::World::getSingleton().getScene(kPhysicsScene));
+    if (ray.castShape() && !ray.getHits().empty())
+        point = ray.getHits().front().point;
+    SpecialEffectManager::getSingleton().play("explosion", point);
+    ExplosionManager::getSingleton().createExplosion(point, 600.0f, 300.0f, 50);
 }
 
 // ---------------------------------------------------------------------------------------

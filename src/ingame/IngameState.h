@@ -65,7 +65,8 @@ public:
     bool mouseMoved(const OIS::MouseEvent& event) override;
 
     bool keyPressed(const OIS::KeyEvent& event) override;
-    // F12 makes the level read its lights again (a tuning aid).
+    // F12 makes the level read its lights again, F11 sets off a test explosion where the
+    // camera looks (tuning aids).
     bool keyReleased(const OIS::KeyEvent& event) override;
 
     bool frameStarted(const Ogre::FrameEvent& event) override;
@@ -118,6 +119,7 @@ private:
     bool playerTakesCommands() const;
     bool isPlayerAlive() const;
     void findPlayer();
+    void playTestExplosion();
     // Stops every held movement and the shooting (nothing stays held across a pause).
     void stopPlayer();
     // The player commands of the movement, weapon and CE actions; false for other actions.

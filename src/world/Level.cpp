@@ -8,6 +8,10 @@
 #include "data/ObjectTypeManager.h"
 #include "data/PropertySet.h"
 #include "data/TextForms.h"
+#include "effects/CEEffectSystem.h"
+#include "effects/DynamicLight.h"
+#include "effects/ParticleFX.h"
+#include "effects/SpecialEffectManager.h"
 #include "frontend/ProfileManager.h"
 #include "world/FilteredRaycast.h"
 #include "world/Mission.h"
@@ -90,14 +94,20 @@ Level::Level(Ogre::SceneManager& sceneManager, Physics::Scene& physicsScene)
 {
     // The navigation graph, the objective manager and the trigger callbacks of items and
     // teleporters are created here as they join the game.
+    if (ExplosionManager* explosions = ExplosionManager::getSingletonPtr())
+        explosions->setTargets(this);
 }
 
 Level::~Level()
 {
+    ExplosionManager* explosions = ExplosionManager::getSingletonPtr();
+    if (explosions && explosions->getTargets() == this)
+        explosions->setTargets(nullptr);
     deleteAllObjects();
     destroyLights();
-    // Then the dynamic-light manager, the objective manager, the navigation graph and the
-    // trigger callbacks of teleporters and items go, as they join the game.
+    mDynamicLights.reset();
+    // Then the objective manager, the navigation graph and the trigger callbacks of
+    // teleporters and items go, as they join the game.
     mTerrain.reset();
 }
 
@@ -170,7 +180,8 @@ void Level::loadLevelFile(const std::string& name)
         resources.addResourceLocation(mFolder, "FileSystem", kLevelGroup);
 
     createLights();
-    // 4. The dynamic-light manager is created here (with the dynamic lights).
+    // 4. The lights that effects switch on and off.
+    mDynamicLights = std::make_unique<DynamicLightManager>(*mSceneManager);
 }
 
 void Level::createTerrain()
@@ -297,8 +308,12 @@ void Level::clear(bool fullReset)
 {
     // In this order: the animation callbacks (each object drops its own when it is deleted),
     // the special effects, the particle effects, the statistics and the floating CE bars
-    // (with their managers); the auto-name counter; on a restart the minimap's points (with
+    // (as they join the game); the auto-name counter; on a restart the minimap's points (with
     // the minimap) and the decoration meshes' visibility.
+    if (SpecialEffectManager* effects = SpecialEffectManager::getSingletonPtr())
+        effects->clear();
+    if (ParticleFXManager* particles = ParticleFXManager::getSingletonPtr())
+        particles->clear();
     if (AutoIncrement* counter = AutoIncrement::getSingletonPtr())
         counter->reset();
     if (fullReset)
@@ -308,7 +323,7 @@ void Level::clear(bool fullReset)
     }
     deleteAllObjects();
     destroyLights();
-    // The dynamic-light manager is deleted here (with the dynamic lights).
+    mDynamicLights.reset();
     mTerrain.reset();
     mLevelDoc.reset();
     // The script flags and variables are cleared here (with the script variables), and on a
@@ -522,10 +537,37 @@ void Level::update(float dt)
     // 3. Animation callbacks.
     if (AnimationCallbackManager* callbacks = AnimationCallbackManager::getSingletonPtr())
         callbacks->update();
-    // 4. Then, in this order, as they join the game: the bullet manager, the special
-    //    effects, the particle effects, the CE stream effects, the bullets' hit tests, the
-    //    minimap, the explosions, the statistics' level time (dt), the player's hurt flash
-    //    and the floating CE bars.
+    // 4. Then, in this order: the bullet manager (as it joins the game), the special
+    //    effects, the particle effects, the CE stream effects, the bullets' hit tests and the
+    //    minimap (as they join the game), the explosions, the statistics' level time (dt),
+    //    the player's hurt flash and the floating CE bars (as they join the game).
+    if (SpecialEffectManager* effects = SpecialEffectManager::getSingletonPtr())
+        effects->update(dt);
+    if (ParticleFXManager* particles = ParticleFXManager::getSingletonPtr())
+        particles->update(dt);
+    if (CEEffectSystemManager* streams = CEEffectSystemManager::getSingletonPtr())
+        streams->update(dt);
+    if (ExplosionManager* explosions = ExplosionManager::getSingletonPtr())
+        explosions->update(dt);
+}
+
+void Level::collect(std::vector<ExplosionTarget>& targets)
+{
+    for (const ObjectMap* category : {&mBreakables, &mStructures, &mEnemyGenerators, &mEnemies, &mLandMines})
+        for (const auto& entry : *category)
+            targets.push_back({entry.second, entry.second->getPosition()});
+    auto player = mObjects.find("player");
+    if (player != mObjects.end())
+        targets.push_back({player->second.get(), player->second->getPosition()});
+}
+
+void Level::damage(const void* object, int power)
+{
+    // Each kind takes the damage through its own operation (breakable objects, structures,
+    // enemy generators and land mines their damage, enemies their virtual damage, the
+    // player its hurt); the operations join here with their classes.
+    (void)object;
+    (void)power;
 }
 
 bool Level::isObstructed(const Ogre::Vector3& a, const Ogre::Vector3& b) const

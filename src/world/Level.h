@@ -9,6 +9,7 @@
 #pragma once
 #include "app/Singleton.h"
 #include "data/ISerializable.h"
+#include "effects/ExplosionManager.h"
 #include "world/GameObject.h"
 #include <OgreQuaternion.h>
 #include <OgreVector.h>
@@ -35,9 +36,12 @@ namespace Physics
 class Scene;
 }
 
+class DynamicLightManager;
 class Terrain;
 
-class Level : public ISerializable, public Singleton<Level>
+// What explosions damage comes from the level's registries: it is the explosion manager's
+// ExplosionTargets while it exists.
+class Level : public ISerializable, public Singleton<Level>, private ExplosionTargets
 {
 public:
     using ObjectMap = std::map<std::string, GameObject*>;
@@ -160,6 +164,10 @@ private:
     void destroyLights();
     void requireScene() const;
 
+    // Breakable objects, structures, enemy generators, enemies, land mines, then the player.
+    void collect(std::vector<ExplosionTarget>& targets) override;
+    void damage(const void* object, int power) override;
+
     Ogre::SceneManager* mSceneManager = nullptr;
     Physics::Scene* mPhysicsScene = nullptr;
     bool mLightsCastShadows = false;
@@ -171,6 +179,7 @@ private:
     std::unique_ptr<TiXmlDocument> mLevelDoc; // "level.xml", kept for its "terrain" element
     std::vector<Ogre::Light*> mLights;
     std::unique_ptr<Terrain> mTerrain;
+    std::unique_ptr<DynamicLightManager> mDynamicLights;
 
     std::map<std::string, std::unique_ptr<GameObject>> mObjects;
     ObjectMap mDoors, mBreakables, mStructures, mEnemyGenerators, mEnemies, mLandMines;

@@ -10,6 +10,7 @@
 #include "data/PropertySet.h"
 #include "frontend/ProfileManager.h"
 #include "physics/PhysicsTestKit.h"
+#include "effects/ExplosionManager.h"
 #include "world/Level.h"
 #include "world/Mission.h"
 #include "world/PhysicsListener.h"
@@ -363,6 +364,38 @@ TEST_F(LevelLife, TheFirstUpdateAfterALoadIsSkippedAndStoppedLevelsStandStill)
     level->restart();
     level->update(0.02f);
     EXPECT_TRUE(journalOf("update").empty());
+}
+
+TEST_F(LevelLife, RunningLevelsGrowExplosionsOverTheirRegistriesAndPausedOnesDoNot)
+{
+    Ogre::ControllerManager controllers;
+    ExplosionManager explosions;
+    level.reset();
+    level = std::make_unique<Level>(*gOgre->sceneManager, *scene); // it becomes the targets
+    level->loadNew("test");
+    level->update(0.02f); // skipped: the loading frame
+    // Around the crate (0 0 50), 100 units a second up to 350: the jumping soldier at the
+    // origin lies 50 away, the soldiers at 300 and 400 lie 304 and 403 away, the player 502;
+    // the door and the medkit are no targets.
+    explosions.createExplosion({0, 500, 50}, 100.0f, 350.0f, 10);
+    level->setPaused(true);
+    level->update(1.0f);
+    EXPECT_FLOAT_EQ(explosions.getExplosions().front().currentRadius, 0.0f);
+    level->setPaused(false);
+    level->update(1.0f);
+    EXPECT_EQ(explosions.getExplosions().front().hitObjects,
+              (std::set<const void*>{level->getObject("crate"), level->getObject("jumper")}));
+    level->update(2.4f);
+    EXPECT_EQ(explosions.getExplosions().front().hitObjects.size(), 3u); // and "zed"
+    level->update(3.0f);
+    ASSERT_EQ(explosions.getExplosions().size(), 0u); // reached its radius: gone after its last update
+    level->update(1.0f);
+
+    // The ring stops at its radius: a second one reaching the soldier "zed" takes it once.
+    explosions.createExplosion({300, 0, 0}, 1000.0f, 50.0f, 10);
+    level->update(0.02f);
+    EXPECT_EQ(explosions.getExplosions().front().hitObjects, (std::set<const void*>{level->getObject("zed")}));
+    level.reset();
 }
 
 TEST_F(LevelLife, ObjectsRemovedDuringAnUpdateLiveUntilThePhysicsStepHasEnded)
