@@ -35,7 +35,7 @@ Automation::Automation(const LaunchOptions& options) : options(options)
         // A large buffer: the lines reach the disk every few thousand frames, not every frame.
         statsBuffer.resize(1 << 18);
         std::setvbuf(stats, statsBuffer.data(), _IOFBF, statsBuffer.size());
-        std::fputs("frame,frame_ms,input_ms,sound_ms,level_update_ms,physics_ms,render_ms\n", stats);
+        std::fputs("frame,frame_ms,input_ms,sound_ms,level_update_ms,physics_ms,render_ms,level_load_ms,level_save_ms\n", stats);
     }
 }
 
@@ -48,7 +48,6 @@ Automation::~Automation()
 void Automation::beginFrame()
 {
     ++frame;
-    FrameStats::current() = FrameStats();
     frameStartMs = nowMs();
 }
 
@@ -61,8 +60,9 @@ bool Automation::endFrame(Ogre::RenderWindow& window)
     // The Ogre frame runs the level update and the physics step inside its listeners.
     s.renderMs = std::max(0.0, s.renderMs - s.levelUpdateMs - s.physicsMs);
     if (stats)
-        std::fprintf(stats, "%ld,%.3f,%.3f,%.3f,%.3f,%.3f,%.3f\n", frame, s.frameMs, s.inputMs, s.soundMs,
-                     s.levelUpdateMs, s.physicsMs, s.renderMs);
+        std::fprintf(stats, "%ld,%.3f,%.3f,%.3f,%.3f,%.3f,%.3f,%.3f,%.3f\n", frame, s.frameMs, s.inputMs,
+                     s.soundMs, s.levelUpdateMs, s.physicsMs, s.renderMs, s.levelLoadMs, s.levelSaveMs);
+    s = FrameStats();
     for (const Screenshot& shot : options.screenshots)
         if (shot.frame == frame)
             window.writeContentsToFile(shot.file);

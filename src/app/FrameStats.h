@@ -1,5 +1,7 @@
-// Where the time of one frame goes. Game resets the current record at the start of each
-// frame and writes it out with --stats; the subsystems add to their slot with StatsTimer.
+// Where the time of one frame goes. The automation writes the current record out with
+// --stats at the end of each frame and starts a new one, so work done between frames (a
+// level loaded on start-up) counts to the next frame; the subsystems add to their slot
+// with StatsTimer.
 // Fixed slots, no allocation: safe on the per-frame path.
 #pragma once
 #include <chrono>
@@ -15,6 +17,8 @@ struct FrameStats
     double levelUpdateMs = 0; // the level's update inside the in-game state's frame listener
     double physicsMs = 0;     // the physics step
     double renderMs = 0;      // rendering: the Ogre frame minus the level update and physics
+    double levelLoadMs = 0;   // loading a level (fresh, from a save or a quick load)
+    double levelSaveMs = 0;   // writing the level into its saved-game element
 
     // The record of the frame in progress.
     static FrameStats& current()

@@ -178,10 +178,13 @@ void IngameState::enter()
     // 12. The level, fresh or from the saved game.
     level = new Level(*game.getSceneManager(), *scene);
     level->setLightsCastShadows(game.getLevelLightsCastShadows());
-    if (!savedGame)
-        level->loadNew(levelName, mapSave);
-    else
-        level->deserialize(*savedGame);
+    {
+        StatsTimer timer(FrameStats::current().levelLoadMs);
+        if (!savedGame)
+            level->loadNew(levelName, mapSave);
+        else
+            level->deserialize(*savedGame);
+    }
 
     // 13.
     findPlayer();
@@ -404,7 +407,11 @@ bool IngameState::frameStarted(const Ogre::FrameEvent& event)
         // is left out when the map then reports the whole campaign finished.
         if (ProfileManager* profiles = ProfileManager::getSingletonPtr())
         {
-            const std::unique_ptr<TiXmlElement> state = level->serialize();
+            std::unique_ptr<TiXmlElement> state;
+            {
+                StatsTimer timer(FrameStats::current().levelSaveMs);
+                state = level->serialize();
+            }
             if (!profiles->autoSave(*state))
                 std::cerr << profiles->getMessage() << '\n';
         }
@@ -583,14 +590,21 @@ void IngameState::runQuickLoad()
     resumeMode = 0;
     // The GUIMessage display is cleared and the HUD forgets its cached values here once
     // the HUD exists.
-    level->loadQuickSave();
+    {
+        StatsTimer timer(FrameStats::current().levelLoadMs);
+        level->loadQuickSave();
+    }
     findPlayer();
     // The HUD's loading notice is hidden here once the HUD exists.
 }
 
 void IngameState::runQuickSave()
 {
-    const std::unique_ptr<TiXmlElement> state = level->serialize();
+    std::unique_ptr<TiXmlElement> state;
+    {
+        StatsTimer timer(FrameStats::current().levelSaveMs);
+        state = level->serialize();
+    }
     ProfileManager& profiles = ProfileManager::getSingleton();
     // A failed write leaves the previous quick save; the player hears why.
     if (!profiles.quickSave(*state))
