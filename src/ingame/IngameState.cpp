@@ -328,7 +328,10 @@ bool IngameState::mouseMoved(const OIS::MouseEvent& event)
         const float sensitivity = Game::getSingleton().getMouseSensitivity();
         if (sensitivity > 0.0f)
             player->turn(-static_cast<float>(event.state.X.rel) / sensitivity);
-        // Choosing the previous (wheel down) or next weapon (wheel up) joins with the weapons.
+        if (event.state.Z.rel < 0)
+            player->previousWeapon();
+        else if (event.state.Z.rel > 0)
+            player->nextWeapon();
     }
 
     Ogre::RenderWindow* window = Game::getSingleton().getRenderWindow();

@@ -1,4 +1,5 @@
 #include "player/Player.h"
+#include "app/AnimationCallback.h"
 #include "app/DataPath.h"
 #include "app/Error.h"
 #include "app/Game.h"
@@ -10,11 +11,16 @@
 #include "data/PropertySet.h"
 #include "physics/Scene.h"
 #include "physics/World.h"
+#include "player/Bullet.h"
 #include "player/NxCharacterMovementController.h"
 #include "player/PlayerCamera.h"
 #include "player/PlayerCollisionReport.h"
 #include "player/PlayerHurtEffect.h"
 #include "player/PlayerType.h"
+#include "player/Weapon.h"
+#include "player/WeaponManager.h"
+#include "player/WeaponShootAC.h"
+#include "player/WeaponType.h"
 #include "world/Level.h"
 #include <OgreAnimationState.h>
 #include <OgreBone.h>
@@ -29,17 +35,27 @@
 namespace Tarvek
 {
 
-float Player::shootTimer = 0.0f;
+WeaponTrigger Player::trigger;
 
 namespace
 {
 const char* const kHandBone = "Bip01 R Hand";
 const char* const kPhysicsScene = "Main";
 const char* const kHurtSounds[] = {"player_hurt_01", "player_hurt_02", "player_hurt_03"};
+// The weapon every player carries; it sits in slot 0.
+const char* const kPistol = "pistol";
 
 std::string real6(Ogre::Real value)
 {
     return Ogre::StringConverter::toString(value, 6);
+}
+
+// Whether the mission map counts the level as completed; the map is not part of the game
+// yet, and it answers false for a level it does not know.
+bool isMissionComplete(const std::string& level)
+{
+    (void)level;
+    return false;
 }
 
 Ogre::AnimationState* animationOf(Ogre::Entity& entity, const std::string& name)
@@ -65,6 +81,7 @@ void Player::destroyVisuals()
 {
     if (!mSceneManager)
         return;
+    releaseWeapons();
     if (mLight)
         mSceneManager->destroyLight(mLight);
     if (mLightNode)
@@ -177,7 +194,8 @@ void Player::create(const Ogre::Vector3& position, const Ogre::Quaternion& orien
     }
     mCharacter->render(0);
 
-    // 7-8. The weapon slots and the pistol join here with the weapon registry.
+    // 7-8. The weapons' shoot callbacks, the slots and the pistol.
+    createWeapons();
 
     // 9. The shooting point.
     mShootingNode = mSceneManager->getRootSceneNode()->createChildSceneNode(mName + "_shooting_node");
@@ -280,8 +298,12 @@ std::unique_ptr<TiXmlElement> Player::serialize() const
     properties.add("ceEnabledInLevel", mCEEnabledInLevel);
     std::unique_ptr<TiXmlElement> element = makeObjectElement(properties);
     auto* weapons = new TiXmlElement("available_weapons");
-    weapons->SetAttribute("iWeapon", 0);
-    // The carried weapons' "weapon" elements join here with the weapon registry.
+    weapons->SetAttribute("iWeapon", mCurrentIndex);
+    for (const Weapon* weapon : mWeaponSlots)
+    {
+        if (weapon)
+            weapons->LinkEndChild(weapon->serialize().release());
+    }
     element->LinkEndChild(weapons);
     return element;
 }
@@ -295,7 +317,10 @@ void Player::deserialize(const TiXmlElement& element)
     mCE = properties.get("cyber_energy").asInt();
     mCEEnabled = properties.get("ceEnabled").asBool();
     mCEEnabledInLevel = properties.get("ceEnabledInLevel").asString();
-    // The saved weapons are restored here (with their ammunition) with the weapon registry.
+    const TiXmlElement* weapons = element.FirstChildElement("available_weapons");
+    if (!weapons)
+        throw GameError("The saved player has no \"available_weapons\" element");
+    restoreWeapons(*weapons, true);
 }
 
 void Player::initialize(const TiXmlElement& element)
@@ -303,9 +328,33 @@ void Player::initialize(const TiXmlElement& element)
     const PropertySet properties = PropertySet::fromChildOf(element);
     mAcceptsControl = true;
     create(properties.get("position").asVector3(), properties.get("rotation").asQuaternion());
-    // Carried over from the previous level, once the mission map can tell which levels are
-    // complete: "ceEnabledInLevel", "ceEnabled" when that level is complete, and the weapons
-    // picked up in completed levels (the pistol always). Until then only the pistol stays.
+    // What the player brings from the previous level, when the level carries its record.
+    const Level* level = Level::getSingletonPtr();
+    const TiXmlElement* carried = level ? level->getCarriedState() : nullptr;
+    const TiXmlElement* objects = carried ? carried->FirstChildElement("objects") : nullptr;
+    if (!objects)
+        return;
+    for (const TiXmlElement* object = objects->FirstChildElement("object"); object;
+         object = object->NextSiblingElement("object"))
+    {
+        const char* name = object->Attribute("name");
+        if (!name || std::string(name) != "player")
+            continue;
+        try
+        {
+            const PropertySet previous = PropertySet::fromChildOf(*object);
+            mCEEnabledInLevel = previous.get("ceEnabledInLevel").asString();
+            if (isMissionComplete(mCEEnabledInLevel))
+                mCEEnabled = previous.get("ceEnabled").asBool();
+            if (const TiXmlElement* weapons = object->FirstChildElement("available_weapons"))
+                restoreWeapons(*weapons, false);
+        }
+        catch (...)
+        {
+            rethrowWithPlace("the player's record carried from the previous level");
+        }
+        break;
+    }
 }
 
 void Player::setPose(const Ogre::Vector3& position, const Ogre::Quaternion& orientation)
@@ -319,6 +368,190 @@ void Player::setPose(const Ogre::Vector3& position, const Ogre::Quaternion& orie
 Ogre::Vector3 Player::getPosition() const
 {
     return mCharacter ? mCharacter->getGlobalPosition() : Ogre::Vector3::ZERO;
+}
+
+// ---------------------------------------------------------------------------------------
+// Weapons
+
+WeaponManager* Player::liveWeapons() const
+{
+    WeaponManager* registry = WeaponManager::getSingletonPtr();
+    return registry && registry == mWeaponRegistry ? registry : nullptr;
+}
+
+void Player::createWeapons()
+{
+    // Tools and tests may run a level without weapons; the game always has its registry.
+    mWeaponRegistry = WeaponManager::getSingletonPtr();
+    if (!mWeaponRegistry)
+        return;
+    const auto& weapons = mWeaponRegistry->getWeapons();
+    if (AnimationCallbackManager* callbacks = AnimationCallbackManager::getSingletonPtr())
+    {
+        for (const auto& entry : weapons)
+        {
+            const WeaponType& type = entry.second->getType();
+            callbacks->addCallback(animationOf(*mEntity, type.getShootAnimation()), type.getShootTime(),
+                                   WeaponShootAC::getSingletonPtr(), entry.second->getHandle());
+        }
+    }
+    for (const auto& entry : weapons)
+    {
+        // Both animations of every weapon must exist before one is needed.
+        animationOf(*mEntity, entry.second->getShootAnimation());
+        animationOf(*mEntity, entry.second->getRestAnimation());
+    }
+    mWeaponSlots.assign(weapons.size(), nullptr);
+    addWeapon(kPistol);
+}
+
+void Player::releaseWeapons()
+{
+    if (AnimationCallbackManager* callbacks = AnimationCallbackManager::getSingletonPtr())
+    {
+        if (mEntity && mEntity->getAllAnimationStates())
+        {
+            for (const auto& entry : mEntity->getAllAnimationStates()->getAnimationStates())
+                callbacks->removeCallbacks(entry.second);
+        }
+    }
+    if (liveWeapons())
+    {
+        for (Weapon* weapon : mWeaponSlots)
+        {
+            if (weapon && weapon->getOwner() == this)
+                weapon->setOwner(nullptr);
+        }
+        if (mCurrentWeapon && mEntity)
+            mEntity->detachObjectFromBone(mCurrentWeapon->getEntity());
+    }
+    mWeaponSlots.clear();
+    mCurrentWeapon = nullptr;
+    mWeaponRegistry = nullptr;
+}
+
+const std::string& Player::upperRestAnimation(bool standing) const
+{
+    if (!mCurrentWeapon)
+        return standing ? mPlayerType->animRestTop : mPlayerType->animRunTop;
+    return mCurrentWeapon->getRestAnimation();
+}
+
+void Player::selectWeapon(int index)
+{
+    if (index < 0 || index >= static_cast<int>(mWeaponSlots.size()))
+        throw GameError("The player has no weapon slot " + std::to_string(index));
+    mCurrentIndex = index;
+    if (mCurrentWeapon && mCurrentWeapon->getEntity()->isAttached())
+        mEntity->detachObjectFromBone(mCurrentWeapon->getEntity());
+    mCurrentWeapon = mWeaponSlots[index];
+    if (!mCurrentWeapon)
+        return;
+    mEntity->attachObjectToBone(kHandBone, mCurrentWeapon->getEntity());
+    mCurrentWeapon->setOwner(this);
+    switchAnimation(mUpperAnimation, mCurrentWeapon->getRestAnimation());
+    // The HUD's weapon display is refreshed here once the HUD exists.
+}
+
+Weapon& Player::addWeapon(const std::string& name)
+{
+    if (!mWeaponRegistry)
+        throw GameError("The player can't take the weapon \"" + name + "\": there is no weapon registry");
+    Weapon& weapon = mWeaponRegistry->getWeapon(name);
+    const int index = weapon.getIndex();
+    if (mWeaponSlots[index])
+        mWeaponSlots[index]->addBullets(weapon.getType().getInitialBulletCount());
+    else
+    {
+        const Level* level = Level::getSingletonPtr();
+        weapon.setPickUpInLevel(level ? level->getName() : std::string());
+        weapon.setBulletCount(weapon.getType().getInitialBulletCount());
+        mWeaponSlots[index] = &weapon;
+    }
+    selectWeapon(index);
+    return weapon;
+}
+
+bool Player::hasWeapon(const std::string& name) const
+{
+    if (!mWeaponRegistry)
+        return false;
+    const Weapon& weapon = mWeaponRegistry->getWeapon(name);
+    return mWeaponSlots[weapon.getIndex()] != nullptr;
+}
+
+void Player::addAmmo(const std::string& name, int count)
+{
+    if (!mWeaponRegistry)
+        return;
+    if (Weapon* carried = mWeaponSlots[mWeaponRegistry->getWeapon(name).getIndex()])
+        carried->addBullets(count);
+    // The HUD's ammunition display is refreshed here once the HUD exists.
+}
+
+void Player::nextWeapon()
+{
+    if (!mCurrentWeapon)
+        return;
+    const int slots = static_cast<int>(mWeaponSlots.size());
+    for (int step = 1; step <= slots; ++step)
+    {
+        const int index = (mCurrentIndex + step) % slots;
+        if (mWeaponSlots[index] && mWeaponSlots[index]->getBulletCount() > 0)
+        {
+            selectWeapon(index);
+            return;
+        }
+    }
+}
+
+void Player::previousWeapon()
+{
+    if (!mCurrentWeapon)
+        return;
+    const int slots = static_cast<int>(mWeaponSlots.size());
+    for (int step = 1; step <= slots; ++step)
+    {
+        const int index = (mCurrentIndex - step + slots) % slots;
+        if (mWeaponSlots[index] && mWeaponSlots[index]->getBulletCount() > 0)
+        {
+            selectWeapon(index);
+            return;
+        }
+    }
+}
+
+void Player::restoreWeapons(const TiXmlElement& weapons, bool restore)
+{
+    for (const TiXmlElement* saved = weapons.FirstChildElement("weapon"); saved;
+         saved = saved->NextSiblingElement("weapon"))
+    {
+        const std::string name = requireAttribute(*saved, "name");
+        const char* level = saved->Attribute("pickUpInLevel");
+        const std::string pickedUpIn = level ? level : "";
+        if (!restore && name != kPistol && !isMissionComplete(pickedUpIn))
+            continue;
+        Weapon& weapon = addWeapon(name);
+        weapon.setPickUpInLevel(pickedUpIn);
+        if (restore)
+        {
+            weapon.deserialize(*saved);
+            if (weapon.getBulletCount() < 0)
+                throw GameError("Weapon \"" + name + "\" has a negative \"bulletCount\"");
+        }
+    }
+    // Without a weapon registry (tools and tests) there is nothing to hold.
+    if (!mWeaponRegistry)
+        return;
+    if (!restore)
+    {
+        selectWeapon(0);
+        return;
+    }
+    const int index = requireIntAttribute(weapons, "iWeapon");
+    if (index < 0 || index >= static_cast<int>(mWeaponSlots.size()) || !mWeaponSlots[index])
+        throw GameError("\"available_weapons\" selects the empty weapon slot " + std::to_string(index));
+    selectWeapon(index);
 }
 
 Ogre::Vector3 Player::getFeetPosition() const
@@ -341,9 +574,9 @@ Ogre::Quaternion Player::getOrientation() const
     return mCharacter ? mCharacter->getGlobalOrientation() : Ogre::Quaternion::IDENTITY;
 }
 
-void Player::onBulletHit(Bullet*)
+void Player::onBulletHit(Bullet* bullet)
 {
-    // hurt(the power of the bullet's type) joins here with the bullets.
+    hurt(bullet->getType().getPower());
 }
 
 int Player::getAIType() const
@@ -398,13 +631,22 @@ void Player::turn(float angle)
 
 void Player::startShooting()
 {
-    // Needs a weapon: the shoot animation, the first shot and the shot timer join here with
-    // the weapon registry.
+    if (!mCurrentWeapon)
+        return;
+    if (mCurrentWeapon->getBulletCount() <= 0)
+        previousWeapon();
+    switchAnimation(mUpperAnimation, mCurrentWeapon->getShootAnimation());
+    mShooting = true;
+    if (trigger.press(mCurrentWeapon->getType().getShootingRate()))
+        mFireNow = true;
 }
 
 void Player::stopShooting()
 {
-    // Needs a weapon: back to its rest animation, joins here with the weapon registry.
+    if (!mCurrentWeapon)
+        return;
+    switchAnimation(mUpperAnimation, mCurrentWeapon->getRestAnimation());
+    mShooting = false;
 }
 
 void Player::hurt(int damage)
@@ -508,12 +750,15 @@ void Player::update(float dt)
     const bool standing = mMoveIntent == Ogre::Vector3::ZERO;
     switchAnimation(mLowerAnimation, lowerAnimationFor(*mPlayerType, mMoveIntent));
 
-    // 4. The upper body: without a weapon the plain rest or run; a held weapon's rest
-    //    animation (unless shooting) joins here with the weapon registry.
-    switchAnimation(mUpperAnimation, standing ? mPlayerType->animRestTop : mPlayerType->animRunTop);
+    // 4. The upper body: the plain rest or run without a weapon, the held weapon's rest
+    //    animation otherwise; while shooting it keeps the shoot animation.
+    if (!mShooting || !mCurrentWeapon)
+        switchAnimation(mUpperAnimation, upperRestAnimation(standing));
 
-    // 5. The shot timer; the shots due while shooting join here with the weapon registry.
-    shootTimer += dt;
+    // 5. The trigger's cadence.
+    const bool held = mShooting && mCurrentWeapon;
+    if (trigger.advance(dt, held ? mCurrentWeapon->getType().getShootingRate() : 1.0f, held))
+        mFireNow = true;
 
     // 6.
     mUpperAnimation->addTime(dt);
@@ -527,15 +772,25 @@ void Player::postStep()
 {
     if (!mCharacter)
         return;
-    // 1. The skeleton as animated now, and the shooting point at the hand (the muzzle
-    //    offset of the held weapon joins with the weapon registry).
+    // 1. The skeleton as animated now, and the shooting point at the held weapon's muzzle,
+    //    given in the hand bone's frame.
     updateNodes();
     mEntity->getSkeleton()->setAnimationState(*mEntity->getAllAnimationStates());
-    const Ogre::Vector3 muzzle = mHandBone->_getDerivedPosition();
+    const Ogre::Vector3 offset =
+        mCurrentWeapon ? mCurrentWeapon->getType().getShootingPos() : Ogre::Vector3::ZERO;
+    const Ogre::Vector3 muzzle =
+        mHandBone->_getDerivedPosition() + mHandBone->_getDerivedOrientation() * offset;
     mShootingNode->setPosition(mPlayerNode->_getFullTransform() * muzzle);
     mShootingNode->setOrientation(mPlayerNode->_getDerivedOrientation());
 
-    // 2. A due shot (mFireNow) is fired here with the weapon registry.
+    // 2. A due shot.
+    if (mFireNow)
+    {
+        mFireNow = false;
+        if (mCurrentWeapon)
+            mCurrentWeapon->shoot();
+        // The HUD's ammunition display is refreshed here once the HUD exists.
+    }
 
     // 3. The listener hears from the player's place, facing its way.
     if (SoundLibrary* sound = SoundLibrary::getSingletonPtr())

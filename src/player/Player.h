@@ -10,11 +10,14 @@
 //
 // The player faces and shoots along its local +X axis; its right side is +Z.
 #pragma once
+#include "player/IWeaponOwner.h"
+#include "player/WeaponTrigger.h"
 #include "world/GameObject.h"
 #include <OgreQuaternion.h>
 #include <OgreVector.h>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Ogre
 {
@@ -38,8 +41,10 @@ class NxCharacterMovementController;
 class PlayerCamera;
 class PlayerCollisionReport;
 class PlayerType;
+class Weapon;
+class WeaponManager;
 
-class Player : public GameObject
+class Player : public GameObject, public IWeaponOwner
 {
 public:
     Player(const std::string& name, PlayerType* type);
@@ -79,9 +84,28 @@ public:
     // Turns the facing by angle radians about its own up axis (positive: to the left).
     void turn(float angle);
 
+    // While the trigger is held, the held weapon fires "shootingRate" times a second (at the
+    // physics step after the shot is due). An empty weapon gives way to an earlier one first.
     void startShooting();
     void stopShooting();
     bool isShooting() const { return mShooting; }
+
+    // Weapons: one slot per weapon of the registry, by the weapon type's index.
+    // Selects a slot and hangs its weapon on the right hand.
+    void selectWeapon(int index);
+    // The next (previous) filled slot whose weapon has bullets, wrapping round; without
+    // any, the held weapon stays.
+    void nextWeapon() override;
+    void previousWeapon();
+    // Picks up the registry's weapon `name` (an unknown name throws): a new one goes into its
+    // slot with its initial ammunition, a carried one gains that much. It is then selected.
+    Weapon& addWeapon(const std::string& name);
+    bool hasWeapon(const std::string& name) const;
+    // Adds ammunition to the carried weapon `name` (nothing when not carried).
+    void addAmmo(const std::string& name, int count);
+    Weapon* getCurrentWeapon() const { return mCurrentWeapon; }
+    int getCurrentIndex() const { return mCurrentIndex; }
+    const std::vector<Weapon*>& getWeaponSlots() const { return mWeaponSlots; }
 
     // Loses health (nothing at the end of the level); below 1 the player dies.
     void hurt(int damage);
@@ -94,8 +118,8 @@ public:
     // After each physics step: animation, shooting point, a due shot, the audio listener.
     void postStep();
 
-    Ogre::SceneNode* getShootingNode() const { return mShootingNode; }
-    Ogre::Quaternion getOrientation() const;
+    Ogre::SceneNode* getShootingNode() const override { return mShootingNode; }
+    Ogre::Quaternion getOrientation() const override;
     // Where the feet stand (the player node's world position), as saved games keep it.
     Ogre::Vector3 getFeetPosition() const;
 
@@ -128,13 +152,24 @@ public:
     // x axis overrides them; the rest animation when standing.
     static const std::string& lowerAnimationFor(const PlayerType& type, const Ogre::Vector3& intent);
 
-    // Seconds since the running shot interval began, shared by every player; not saved.
-    static float shootTimer;
+    // The trigger's cadence, shared by every player of the run; not saved.
+    static WeaponTrigger trigger;
 
 private:
     void createLight();
     // Brings the nodes under the character's node up to date with its last move.
     void updateNodes() const;
+    // The registry's weapons with their shoot callbacks, the slots and the pistol.
+    void createWeapons();
+    // Lets go of the registry's weapons (they belong to it) and their callbacks.
+    void releaseWeapons();
+    // The weapon registry this player's weapons came from, while it still exists.
+    WeaponManager* liveWeapons() const;
+    // Restores the carried weapons of an "available_weapons" element: as saved (restore),
+    // or only those a new level lets the player keep, with fresh ammunition.
+    void restoreWeapons(const TiXmlElement& weapons, bool restore);
+    // The upper body's animation at rest: the held weapon's, or the plain one.
+    const std::string& upperRestAnimation(bool standing) const;
     void destroyVisuals();
     // Disables the playing animation of a body half and enables `name` looping in its place.
     void switchAnimation(Ogre::AnimationState*& playing, const std::string& name);
@@ -163,6 +198,10 @@ private:
     Ogre::Light* mLight = nullptr;
     Ogre::SceneNode* mLightNode = nullptr;
     bool mFireNow = false;
+    WeaponManager* mWeaponRegistry = nullptr;
+    std::vector<Weapon*> mWeaponSlots;
+    int mCurrentIndex = 0;
+    Weapon* mCurrentWeapon = nullptr;
     std::unique_ptr<PlayerCollisionReport> mCollisionReport;
     bool mEndOfLevel = false;
     bool mAcceptsControl = true;

@@ -3,14 +3,19 @@
 // small level (walking, turning, animation, light, saving and loading).
 #include "TestFiles.h"
 #include "app/Error.h"
+#include "app/AnimationCallback.h"
 #include "data/ObjectTypeManager.h"
 #include "effects/ExplosionManager.h"
 #include "physics/PhysicsTestKit.h"
+#include "player/BulletManager.h"
 #include "player/NxCharacterMovementController.h"
 #include "player/Player.h"
 #include "player/PlayerCamera.h"
 #include "player/PlayerHurtEffect.h"
 #include "player/PlayerType.h"
+#include "player/Weapon.h"
+#include "player/WeaponManager.h"
+#include "player/WeaponType.h"
 #include "world/Level.h"
 #include "world/Mission.h"
 #include "world/PhysicsListener.h"
@@ -18,6 +23,7 @@
 #include <OgreEntity.h>
 #include <OgreLight.h>
 #include <OgreSceneNode.h>
+#include <OgreTagPoint.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <tinyxml.h>
@@ -334,6 +340,34 @@ const char* const kLightFile = R"(<lights><light>
   <spotlight_range inner_angle="0.35" outer_angle="0.8" falloff="1"/>
 </light></lights>)";
 
+// Three weapons on the player's real animations: the endless pistol in slot 0, a shotgun
+// with little ammunition, a launcher.
+std::string weaponEntry(const char* name, int index, const char* mesh, const char* rate, int max, int initial,
+                        const char* shoot, const char* rest, const char* muzzle)
+{
+    auto key = [](const char* k, const std::string& v)
+    { return std::string("<property name=\"") + k + "\" value=\"" + v + "\"/>"; };
+    return std::string("<weapon name=\"") + name + "\"><property_set>" + key("meshName", mesh) +
+           key("shootingPos", muzzle) + key("shootingRate", rate) +
+           key("maxBulletCount", std::to_string(max)) + key("initialBulletCount", std::to_string(initial)) +
+           key("bulletName", "slug") + key("shootAnimation", shoot) + key("restAnimation", rest) +
+           key("safeRestAnimation", rest) + key("shootTime", "0.05") + key("shootEffect", "") +
+           key("index", std::to_string(index)) + key("imageInterface", "i") +
+           key("miniImageNomalInterface", "m") + key("miniImageSelectedInterface", "s") +
+           key("numBullets", "1") + key("bulletAngle", "0") + "</property_set></weapon>";
+}
+const std::string kWeapons =
+    "<weapons>" +
+    weaponEntry("pistol", 0, "pistol.mesh", "5", 9999, 9999, "animPistolShoot", "animPistolRest", "20 0 0") +
+    weaponEntry("shotgun", 1, "shotgun.mesh", "4", 10, 2, "animShotgunShoot", "animShotgunRest", "0 0 0") +
+    weaponEntry("launcher", 2, "launcher.mesh", "1", 8, 5, "animLauncherShoot", "animLauncherRest", "0 0 0") +
+    "</weapons>";
+const char* const kBullets = R"(<bullets><bullet name="slug" type="projectile"><property_set>
+  <property name="meshName" value="bullet.mesh"/><property name="animationName" value=""/>
+  <property name="power" value="5"/><property name="speed" value="3000"/><property name="maxDistance" value="2000"/>
+  <property name="enemyBullet" value="false"/><property name="defaultCollisionFX" value=""/>
+  <property name="explodesOnImpact" value="false"/></property_set></bullet></bullets>)";
+
 class PlayerInLevel : public ::testing::Test
 {
 protected:
@@ -377,6 +411,9 @@ protected:
     void TearDown() override
     {
         level.reset();
+        weapons.reset();
+        bullets.reset();
+        callbacks.reset();
         listener.reset();
         world.reset();
         blueprints.reset();
@@ -384,17 +421,30 @@ protected:
         currentDifficulty = 1;
     }
 
-    // A fresh level world; the previous one goes first.
-    void newLevel()
+    // A fresh level world; the previous one goes first. With armed, the weapon and bullet
+    // registries of kWeapons and kBullets come first, as the in-game state makes them.
+    void newLevel(bool armed = false)
     {
         level.reset();
+        weapons.reset();
+        bullets.reset();
+        callbacks.reset();
         listener.reset();
         blueprints.reset();
         if (world->getScene("Main"))
             world->destroyScene("Main");
         scene = world->createScene("Main", ogre->sceneManager, "gravity:0 -980 0, floor:no");
+        callbacks = std::make_unique<AnimationCallbackManager>();
         blueprints = std::make_unique<ObjectTypeManager>();
         blueprints->loadBlueprints();
+        if (armed)
+        {
+            const fs::path levels = data.path / "data_DEMO" / "levels";
+            TestFiles::writeAll(levels / "weapons.xml", kWeapons);
+            TestFiles::writeAll(levels / "bullets.xml", kBullets);
+            weapons = std::make_unique<WeaponManager>(*ogre->sceneManager, scene);
+            bullets = std::make_unique<BulletManager>(*ogre->sceneManager, scene);
+        }
         level = std::make_unique<Level>(*ogre->sceneManager, *scene);
         listener = std::make_unique<PhysicsListener>();
         world->setStepListener(listener.get());
@@ -432,6 +482,9 @@ protected:
     std::unique_ptr<Physics::World> world;
     Physics::Scene* scene = nullptr;
     std::unique_ptr<ObjectTypeManager> blueprints;
+    std::unique_ptr<AnimationCallbackManager> callbacks;
+    std::unique_ptr<WeaponManager> weapons;
+    std::unique_ptr<BulletManager> bullets;
     std::unique_ptr<Level> level;
     std::unique_ptr<PhysicsListener> listener;
 };
@@ -652,6 +705,172 @@ TEST_F(PlayerInLevel, ExplosionsThatReachThePlayerHurtItOnce)
     EXPECT_FALSE(flash.isDone());
     run(1.0f);
     EXPECT_EQ(player().getHealth(), 120);
+}
+
+// ---------------------------------------------------------------------------------------
+// Weapons
+
+TEST_F(PlayerInLevel, CarriesThePistolInTheRightHandFromTheStart)
+{
+    newLevel(true);
+    level->loadNew("test");
+    Weapon& pistol = weapons->getWeapon("pistol");
+    ASSERT_EQ(player().getCurrentWeapon(), &pistol);
+    EXPECT_EQ(player().getCurrentIndex(), 0);
+    EXPECT_EQ(player().getWeaponSlots(), (std::vector<Weapon*>{&pistol, nullptr, nullptr}));
+    EXPECT_EQ(pistol.getOwner(), &player());
+    EXPECT_EQ(pistol.getPickUpInLevel(), "test");
+    auto* tag = dynamic_cast<Ogre::TagPoint*>(pistol.getEntity()->getParentNode());
+    ASSERT_NE(tag, nullptr);
+    EXPECT_EQ(tag->getParentEntity(), player().getEntity());
+    EXPECT_EQ(tag->getParent()->getName(), "Bip01 R Hand");
+    run(0.1f);
+    EXPECT_EQ(player().getUpperAnimation()->getAnimationName(), "animPistolRest");
+    player().moveForward();
+    run(0.1f);
+    EXPECT_EQ(player().getUpperAnimation()->getAnimationName(), "animPistolRest") << "a held weapon stays up";
+
+    // The muzzle is where the shots leave.
+    const Ogre::Vector3 hand = player().getShootingNode()->getPosition();
+    player().addWeapon("shotgun");
+    run(0.05f);
+    EXPECT_GT(player().getShootingNode()->getPosition().distance(hand), 5.0f) << "each weapon has its muzzle";
+}
+
+TEST_F(PlayerInLevel, PicksUpWeaponsIntoTheirSlotsAndAmmunitionUpToTheCap)
+{
+    newLevel(true);
+    level->loadNew("test");
+    Weapon& shotgun = player().addWeapon("shotgun");
+    EXPECT_EQ(player().getCurrentWeapon(), &shotgun);
+    EXPECT_TRUE(player().hasWeapon("shotgun"));
+    EXPECT_FALSE(player().hasWeapon("launcher"));
+    EXPECT_EQ(shotgun.getBulletCount(), 2);
+    EXPECT_EQ(weapons->getWeapon("pistol").getEntity()->isAttached(), false) << "the pistol was put away";
+    player().selectWeapon(0);
+    player().addWeapon("shotgun"); // picked up again: only its ammunition
+    EXPECT_EQ(shotgun.getBulletCount(), 4);
+    EXPECT_EQ(player().getCurrentIndex(), 1);
+    player().addAmmo("shotgun", 100);
+    EXPECT_EQ(shotgun.getBulletCount(), 10);
+    player().addAmmo("launcher", 3); // not carried: nothing
+    EXPECT_FALSE(player().hasWeapon("launcher"));
+    EXPECT_THAT(errorOf([this] { player().addWeapon("cannon"); }),
+                HasSubstr("\"cannon\" weapon doesn't exist"));
+}
+
+TEST_F(PlayerInLevel, TheWheelSkipsEmptySlotsAndEmptyWeapons)
+{
+    newLevel(true);
+    level->loadNew("test");
+    player().addWeapon("launcher");
+    player().addWeapon("shotgun");
+    const struct
+    {
+        int shotgunBullets;
+        int from;
+        bool next;
+        int to;
+    } cases[] = {
+        {2, 0, true, 1},  {2, 1, true, 2}, {2, 2, true, 0},  {2, 0, false, 2},
+        {2, 1, false, 0}, {0, 0, true, 2}, {0, 2, false, 0}, {0, 2, true, 0},
+    };
+    for (const auto& c : cases)
+    {
+        weapons->getWeapon("shotgun").setBulletCount(c.shotgunBullets);
+        player().selectWeapon(c.from);
+        c.next ? player().nextWeapon() : player().previousWeapon();
+        EXPECT_EQ(player().getCurrentIndex(), c.to) << (c.next ? "next" : "previous") << " from " << c.from
+                                                    << " with " << c.shotgunBullets << " shells";
+    }
+    // Nothing else has bullets: the held weapon stays.
+    weapons->getWeapon("pistol").setBulletCount(0);
+    weapons->getWeapon("shotgun").setBulletCount(0);
+    weapons->getWeapon("launcher").setBulletCount(0);
+    player().selectWeapon(1);
+    player().nextWeapon();
+    EXPECT_EQ(player().getCurrentIndex(), 1);
+}
+
+TEST_F(PlayerInLevel, HoldingTheTriggerFiresAtTheWeaponsRateUntilItIsEmpty)
+{
+    newLevel(true);
+    level->loadNew("test");
+    Weapon& shotgun = player().addWeapon("shotgun");
+    shotgun.addBullets(1); // 3 shells at 4 a second
+    run(1.0f);             // a whole interval has passed: the first shot is at once
+    player().startShooting();
+    EXPECT_EQ(player().getUpperAnimation()->getAnimationName(), "animShotgunShoot");
+    world->simulate(0.025f);
+    EXPECT_EQ(shotgun.getBulletCount(), 2) << "the first shot leaves at the next step";
+    run(0.2f);
+    EXPECT_EQ(shotgun.getBulletCount(), 2) << "the next waits for its interval";
+    run(0.1f);
+    EXPECT_EQ(shotgun.getBulletCount(), 1);
+    EXPECT_EQ(player().getUpperAnimation()->getAnimationName(), "animShotgunShoot");
+    run(0.25f);
+    EXPECT_EQ(shotgun.getBulletCount(), 0);
+    EXPECT_EQ(player().getCurrentWeapon(), &weapons->getWeapon("pistol")) << "an empty weapon gives way";
+    player().stopShooting();
+    run(0.05f);
+    EXPECT_EQ(player().getUpperAnimation()->getAnimationName(), "animPistolRest");
+
+    // Pressing with an empty weapon in hand takes an earlier one with bullets first.
+    weapons->getWeapon("launcher").setBulletCount(0);
+    player().addWeapon("launcher").setBulletCount(0);
+    player().selectWeapon(2);
+    player().startShooting();
+    EXPECT_EQ(player().getCurrentIndex(), 0);
+    EXPECT_EQ(player().getUpperAnimation()->getAnimationName(), "animPistolShoot");
+    player().stopShooting();
+}
+
+TEST_F(PlayerInLevel, ASavedGameBringsBackTheWeaponsTheirAmmunitionAndTheOneHeld)
+{
+    newLevel(true);
+    level->loadNew("test");
+    player().addWeapon("launcher").setBulletCount(3);
+    player().addWeapon("shotgun").setBulletCount(7);
+    player().selectWeapon(2);
+    const std::unique_ptr<TiXmlElement> saved = level->serialize();
+    // The registry lives as long as the in-game state; a load in the same state reuses it.
+    weapons->getWeapon("launcher").setBulletCount(8);
+
+    newLevel(true);
+    level->deserialize(*saved);
+    EXPECT_EQ(player().getCurrentIndex(), 2);
+    EXPECT_EQ(player().getCurrentWeapon(), &weapons->getWeapon("launcher"));
+    EXPECT_EQ(weapons->getWeapon("launcher").getBulletCount(), 3);
+    EXPECT_EQ(weapons->getWeapon("shotgun").getBulletCount(), 7);
+    EXPECT_EQ(weapons->getWeapon("pistol").getBulletCount(), 9999);
+    EXPECT_EQ(weapons->getWeapon("shotgun").getPickUpInLevel(), "test");
+
+    // A save that selects an empty slot is refused, naming the problem.
+    TiXmlElement broken(*saved);
+    broken.FirstChildElement("objects")
+        ->FirstChildElement("object")
+        ->FirstChildElement("available_weapons")
+        ->SetAttribute("iWeapon", 5);
+    newLevel(true);
+    EXPECT_THAT(errorOf([&] { level->deserialize(broken); }), HasSubstr("empty weapon slot 5"));
+}
+
+TEST_F(PlayerInLevel, ANewLevelKeepsOnlyThePistolOfTheWeaponsCarriedIn)
+{
+    newLevel(true);
+    level->loadNew("test");
+    player().addWeapon("shotgun").setBulletCount(9);
+    player().enableCE(true);
+    const std::unique_ptr<TiXmlElement> carried = level->serialize();
+
+    newLevel(true);
+    level->loadNew("test", carried.get());
+    EXPECT_EQ(player().getWeaponSlots(),
+              (std::vector<Weapon*>{&weapons->getWeapon("pistol"), nullptr, nullptr}));
+    EXPECT_EQ(player().getCurrentIndex(), 0);
+    EXPECT_EQ(player().getCEEnabledInLevel(), "test");
+    EXPECT_FALSE(player().isCEEnabled()) << "that level is not complete";
+    EXPECT_EQ(player().getHealth(), 150);
 }
 
 TEST_F(PlayerInLevel, ALevelWithoutAPlayerCannotRun)
