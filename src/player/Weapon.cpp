@@ -1,0 +1,124 @@
+#include "player/Weapon.h"
+#include "app/Error.h"
+#include "data/PropertySet.h"
+#include "effects/SpecialEffectManager.h"
+#include "player/BulletManager.h"
+#include "player/IWeaponOwner.h"
+#include "player/WeaponManager.h"
+#include "player/WeaponType.h"
+#include <OgreEntity.h>
+#include <OgreSceneManager.h>
+#include <OgreSceneNode.h>
+#include <tinyxml.h>
+
+namespace Tarvek
+{
+
+Weapon::Weapon(const std::string& name, WeaponType& type, Ogre::SceneManager& sceneManager)
+    : mName(name), mType(&type), mSceneManager(&sceneManager), mBulletCount(type.getInitialBulletCount())
+{
+    try
+    {
+        mEntity = sceneManager.createEntity("weapon_" + name, type.getMeshName());
+    }
+    catch (const Ogre::Exception& e)
+    {
+        throw GameError("Weapon \"" + name + "\" can't show the mesh \"" + type.getMeshName() +
+                        "\": " + e.getDescription());
+    }
+}
+
+Weapon::~Weapon()
+{
+    // Destroying an entity takes it off the bone or node it hangs on.
+    mSceneManager->destroyEntity(mEntity);
+}
+
+int Weapon::getIndex() const
+{
+    return mType->getIndex();
+}
+
+const std::string& Weapon::getShootAnimation() const
+{
+    return mType->getShootAnimation();
+}
+
+const std::string& Weapon::getRestAnimation() const
+{
+    return mType->getRestAnimation();
+}
+
+std::unique_ptr<TiXmlElement> Weapon::serialize() const
+{
+    PropertySet properties;
+    properties.add("type", mType->getName());
+    properties.add("bulletCount", mBulletCount);
+    auto element = std::make_unique<TiXmlElement>("weapon");
+    element->SetAttribute("name", mName);
+    element->SetAttribute("pickUpInLevel", mPickUpInLevel);
+    element->LinkEndChild(properties.serialize().release());
+    return element;
+}
+
+void Weapon::deserialize(const TiXmlElement& element)
+{
+    const int count = PropertySet::fromChildOf(element).get("bulletCount").asInt();
+    // A saved count outside the type's limits (an edited save) is brought back within them.
+    mBulletCount = std::max(0, std::min(count, mType->getMaxBulletCount()));
+}
+
+void Weapon::addBullets(int count)
+{
+    mBulletCount = std::min(mBulletCount + count, mType->getMaxBulletCount());
+}
+
+// 1. Uses a bullet. 2. The shot leaves the holder's shooting node, 3. along the holder's
+// facing, 4. unless the aim ray (camera through the cursor) finds something: then it flies
+// towards the nearest thing found. 5. One bullet goes straight; several spread randomly by up
+// to "bulletAngle" each. 6. The muzzle effect plays on the shooting node. 7. An empty weapon
+// makes the holder change to one with bullets; endless ammunition stays endless.
+void Weapon::shoot()
+{
+    if (mBulletCount <= 0 || !mOwner)
+        return;
+    --mBulletCount;
+
+    Ogre::SceneNode* shootingNode = mOwner->getShootingNode();
+    const Ogre::Vector3 origin = shootingNode->_getDerivedPosition();
+    Ogre::Vector3 direction = mOwner->getOrientation() * Ogre::Vector3::UNIT_X;
+    Ogre::Vector3 aimPoint;
+    if (WeaponManager::getSingleton().findAimPoint(aimPoint))
+    {
+        const Ogre::Vector3 toAim = aimPoint - origin;
+        if (toAim.squaredLength() > 1e-6f)
+            direction = toAim.normalisedCopy();
+    }
+
+    BulletManager* bullets = BulletManager::getSingletonPtr();
+    if (!bullets)
+        throw GameError("Weapon \"" + mName + "\" can't fire: there is no bullet registry");
+    const int count = mType->getNumBullets();
+    if (count == 1)
+        bullets->fire(mType->getBulletName(), origin, direction);
+    else
+    {
+        const Ogre::Radian spread(mType->getBulletAngle());
+        for (int i = 0; i < count; ++i)
+            bullets->fire(mType->getBulletName(), origin, direction.randomDeviant(spread));
+    }
+
+    if (SpecialEffectManager* effects = SpecialEffectManager::getSingletonPtr())
+    {
+        if (!mType->getShootEffect().empty())
+            effects->play(mType->getShootEffect(), Ogre::Vector3::ZERO, Ogre::Quaternion::IDENTITY,
+                          shootingNode);
+    }
+
+    if (mBulletCount == 0)
+        mOwner->nextWeapon();
+    else if (mBulletCount > EndlessBullets - 2)
+        mBulletCount = EndlessBullets;
+}
+
+} // namespace Tarvek
