@@ -58,13 +58,7 @@ int main(int argc, char** argv)
         OgreBites::WindowEventUtilities::_addRenderWindow(window);
 
         Ogre::SceneManager* scene = root.createSceneManager();
-        scene->setShadowTechnique(shadowTechniqueFromName(config.shadowTechnique));
-        scene->setShadowTextureSize(static_cast<unsigned short>(config.textureShadowSize));
-        scene->setShadowTextureCount(static_cast<size_t>(config.textureShadowCount));
-        scene->setShadowFarDistance(static_cast<Ogre::Real>(config.shadowFarDistance));
-        scene->setShadowColour(Ogre::ColourValue(0.5f, 0.5f, 0.5f, 1.0f));
-        scene->setShadowTextureSelfShadow(false);
-        scene->setAmbientLight(Ogre::ColourValue(1, 1, 1, 1));
+        applySceneLook(*scene, config);
         Ogre::Camera* camera = scene->createCamera("MainCamera");
         Ogre::SceneNode* cameraNode = scene->getRootSceneNode()->createChildSceneNode();
         cameraNode->attachObject(camera);
