@@ -2,6 +2,7 @@
 // "blueprint" attribute of the blueprint file uses. A category missing here is refused
 // when the blueprint file names it.
 #include "data/ObjectTypeManager.h"
+#include "objects/ShootingTarget.h"
 
 namespace Tarvek
 {
@@ -17,7 +18,8 @@ void registerBlueprintClasses(ObjectTypeManager& manager)
     // CEBombType, "grenade" GrenadeType, "kamikaze" KamikazeRobotType, "sfx_structure" SFXStructureType,
     // "ce_absorber" CEAbsorberType.
     // e.g. manager.registerPrototype(std::make_unique<TurretType>("turret"));
-    (void)manager;
+    // Besides those, "target" TargetType: practice targets that count hits.
+    manager.registerPrototype(std::make_unique<TargetType>("target"));
 }
 
 } // namespace Tarvek
