@@ -1,9 +1,11 @@
 // Whole runs of the game for the benchmarks: a throw-away copy of the runnable folder (the
 // data folder linked, its profiles copied) and a run of the binary in it with its output discarded.
 #pragma once
+#include <algorithm>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
+#include <initializer_list>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
@@ -15,7 +17,9 @@ extern char** environ;
 namespace BenchKit
 {
 
-inline std::filesystem::path prepareGameFolder(const std::string& name)
+// `copied`: the entries of the data folder that runs write or change, copied instead of linked.
+inline std::filesystem::path prepareGameFolder(const std::string& name,
+                                               std::initializer_list<const char*> copied = {"profiles"})
 {
     namespace fs = std::filesystem;
     const fs::path game = ZELVANE_GAME_DIR;
@@ -24,12 +28,12 @@ inline std::filesystem::path prepareGameFolder(const std::string& name)
     fs::create_directories(dir);
     for (const char* file : {"zelvane", "plugins.cfg", "resources_DEMO.xml"})
         fs::copy_file(game / file, dir / file);
-    // The data folder is linked piece by piece; the profiles, which runs write, are copied.
+    // The data folder is linked piece by piece.
     fs::create_directory(dir / "data_DEMO");
     for (const fs::directory_entry& entry : fs::directory_iterator(game / "data_DEMO"))
     {
         const fs::path target = dir / "data_DEMO" / entry.path().filename();
-        if (entry.path().filename() == "profiles")
+        if (std::find(copied.begin(), copied.end(), entry.path().filename().string()) != copied.end())
             fs::copy(entry.path(), target, fs::copy_options::recursive);
         else
             fs::create_directory_symlink(entry.path(), target);
@@ -37,17 +41,19 @@ inline std::filesystem::path prepareGameFolder(const std::string& name)
     return dir;
 }
 
-// Runs ./zelvane with the arguments inside dir; the exit status, or -1.
-inline int runGame(const std::filesystem::path& dir, std::vector<std::string> args)
+// Runs the program with the arguments inside dir, its output going to outFile (discarded when
+// empty); the exit status, or -1.
+inline int runProgram(const std::filesystem::path& dir, std::string program, std::vector<std::string> args,
+                      const std::string& outFile = "")
 {
-    std::string program = (dir / "zelvane").string();
     std::vector<char*> argv{program.data()};
     for (std::string& arg : args)
         argv.push_back(arg.data());
     argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, outFile.empty() ? "/dev/null" : outFile.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
     pid_t pid = 0;
@@ -58,6 +64,12 @@ inline int runGame(const std::filesystem::path& dir, std::vector<std::string> ar
     int status = 0;
     ::waitpid(pid, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Runs ./zelvane of dir (see runProgram).
+inline int runGame(const std::filesystem::path& dir, std::vector<std::string> args, const std::string& outFile = "")
+{
+    return runProgram(dir, (dir / "zelvane").string(), std::move(args), outFile);
 }
 
 } // namespace BenchKit

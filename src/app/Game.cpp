@@ -205,13 +205,7 @@ void Game::setUpScene()
     overlaySystem = new Ogre::OverlaySystem();
     sceneManager->addRenderQueueListener(overlaySystem);
 
-    sceneManager->setShadowTechnique(shadowTechniqueFromName(config.shadowTechnique));
-    sceneManager->setShadowTextureSize(static_cast<unsigned short>(config.textureShadowSize));
-    sceneManager->setShadowTextureCount(static_cast<size_t>(config.textureShadowCount));
-    sceneManager->setShadowFarDistance(static_cast<Ogre::Real>(config.shadowFarDistance));
-    sceneManager->setShadowColour(Ogre::ColourValue(0.5f, 0.5f, 0.5f, 1.0f));
-    sceneManager->setShadowTextureSelfShadow(false);
-    sceneManager->setAmbientLight(Ogre::ColourValue(1, 1, 1, 1));
+    applySceneLook(*sceneManager, config);
 
     camera = new GameCamera(sceneManager);
     viewport = window->addViewport(camera->getCamera(), 0, 0, 0, 1, 1);

@@ -72,6 +72,8 @@ LaunchOptions parseLaunchOptions(const std::vector<std::string>& args)
             options.inputFile = takeValue();
         else if (option == "--stats")
             options.statsFile = takeValue();
+        else if (option == "--log-camera")
+            options.logCameraFrame = parseFrame(option, takeValue());
         else if (option == "--level")
             options.levelName = takeValue();
         else if (option == "--profile")
@@ -118,7 +120,11 @@ const char* launchOptionsHelp()
            "  --log-states            print \"state enter|exit|pause|resume <State>\" for every\n"
            "                          state change on stdout\n"
            "  --stats FILE            write one CSV line per frame: frame number and milliseconds\n"
-           "                          for the whole frame, input, sound, level update, physics, render\n"
+           "                          for the whole frame, input, sound, level update, physics, render,\n"
+           "                          level load and level save (work between frames counts to the next)\n"
+           "  --log-camera FRAME      print \"camera X Y Z QW QX QY QZ NEAR FAR FOVY\" (the camera's world\n"
+           "                          pose, clip distances and vertical view angle in degrees) on\n"
+           "                          stdout after rendering that frame\n"
            "\n"
            "Developer shortcut (play a level before the menus lead there):\n"
            "  --level NAME            skip the front end and play the level NAME (a folder of\n"

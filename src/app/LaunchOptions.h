@@ -21,6 +21,7 @@ struct LaunchOptions
     std::vector<Screenshot> screenshots;
     bool logStates = false;
     std::string statsFile;
+    long logCameraFrame = 0; // print the camera's pose after this frame; 0: never
     // Developer shortcut: skip the front end, make this profile current (creating it when
     // missing) and play this level. Given together.
     std::string levelName;

@@ -10,7 +10,7 @@ TEST(LaunchOptions, ReadsEveryOption)
     const LaunchOptions o = parseLaunchOptions({"--frames", "150", "--fixed-dt=0.033", "--input", "in.txt",
                                                 "--screenshot", "50:/tmp/a.png", "--screenshot=10:b.png",
                                                 "--log-states", "--stats", "s.csv", "--level=level01",
-                                                "--profile", "test"});
+                                                "--profile", "test", "--log-camera", "600"});
     EXPECT_EQ(o.frames, 150);
     EXPECT_FLOAT_EQ(o.fixedDt, 0.033f);
     EXPECT_EQ(o.inputFile, "in.txt");
@@ -24,6 +24,7 @@ TEST(LaunchOptions, ReadsEveryOption)
     EXPECT_FALSE(o.help);
     EXPECT_EQ(o.levelName, "level01");
     EXPECT_EQ(o.profileName, "test");
+    EXPECT_EQ(o.logCameraFrame, 600);
 
     const LaunchOptions none = parseLaunchOptions({});
     EXPECT_EQ(none.frames, 0);
@@ -40,7 +41,7 @@ TEST(LaunchOptions, BadValuesAreErrorsNamingTheOption)
         {"--screenshot", "x:a.png"}, {"--screenshot", "5:"}, {"--input"},
         {"--stats"},            {"--log-states=yes"},      {"--frame", "10"},
         {"extra"},              {"--level", "level01"},    {"--profile", "test"},
-        {"--level"},            {"--profile="},
+        {"--level"},            {"--profile="},            {"--log-camera", "0"},
     };
     for (const auto& args : bad)
     {
