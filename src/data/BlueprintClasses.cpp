@@ -2,6 +2,7 @@
 // "blueprint" attribute of the blueprint file uses. A category missing here is refused
 // when the blueprint file names it.
 #include "data/ObjectTypeManager.h"
+#include "objects/ShootingTarget.h"
 #include "player/PlayerType.h"
 
 namespace Tarvek
@@ -18,6 +19,8 @@ void registerBlueprintClasses(ObjectTypeManager& manager)
     // "ce_receiver" CEReceiverType, "ce_chest" CEChestType, "teleporter" TeleporterType, "ce_bomb"
     // CEBombType, "grenade" GrenadeType, "kamikaze" KamikazeRobotType, "sfx_structure" SFXStructureType,
     // "ce_absorber" CEAbsorberType.
+    // Besides those, "target" TargetType: practice targets that count hits.
+    manager.registerPrototype(std::make_unique<TargetType>("target"));
 }
 
 } // namespace Tarvek

@@ -27,6 +27,8 @@
 #include "frontend/TextBoxManager.h"
 #include "frontend/TextManager.h"
 #include "input/InputManager.h"
+#include "player/BulletManager.h"
+#include "player/WeaponManager.h"
 #include "physics/World.h"
 #include "player/Player.h"
 #include "player/PlayerHurtEffect.h"
@@ -143,8 +145,10 @@ void IngameState::enter()
     //    - the CEEffectSystemManager, whose streams flow into the player;
     new CEEffectSystemManager(*game.getSceneManager(),
                               [] { return Level::getSingleton().getObject("player")->getPosition(); });
-    //    - the weapon registry: once the weapons exist;
-    //    - the bullet registry: once the bullets exist;
+    //    - the weapon registry;
+    new WeaponManager(*game.getSceneManager(), scene);
+    //    - the bullet registry;
+    new BulletManager(*game.getSceneManager(), scene);
     //    - the TriggerManager: once the triggers exist;
     //    - Statistics: once the level statistics exist;
     //    - the mesh list of the level;
@@ -212,6 +216,8 @@ void IngameState::exit()
     //    SpecialEffectManager, the CEEffectSystemManager, the special-effect definitions,
     //    GameScript, ScriptFlags and ScriptVars (as they join the game), the
     //    DynamicLightLibrary, the level, ...
+    delete BulletManager::getSingletonPtr();
+    delete WeaponManager::getSingletonPtr();
     delete ParticleFXManager::getSingletonPtr();
     delete SpecialEffectManager::getSingletonPtr();
     delete CEEffectSystemManager::getSingletonPtr();

@@ -391,8 +391,16 @@ void Player::createWeapons()
         for (const auto& entry : weapons)
         {
             const WeaponType& type = entry.second->getType();
-            callbacks->addCallback(animationOf(*mEntity, type.getShootAnimation()), type.getShootTime(),
-                                   WeaponShootAC::getSingletonPtr(), entry.second->getHandle());
+            try
+            {
+                callbacks->addCallback(animationOf(*mEntity, type.getShootAnimation()), type.getShootTime(),
+                                       WeaponShootAC::getSingletonPtr(), entry.second->getHandle());
+            }
+            catch (...)
+            {
+                // Weapons sharing a shoot animation must come in name order by their "shootTime".
+                rethrowWithPlace("the \"shootTime\" of weapon \"" + entry.first + "\"");
+            }
         }
     }
     for (const auto& entry : weapons)

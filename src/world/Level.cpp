@@ -12,6 +12,7 @@
 #include "effects/DynamicLight.h"
 #include "effects/ParticleFX.h"
 #include "effects/SpecialEffectManager.h"
+#include "player/BulletManager.h"
 #include "frontend/ProfileManager.h"
 #include "player/Player.h"
 #include "player/PlayerHurtEffect.h"
@@ -316,6 +317,9 @@ void Level::clear(bool fullReset)
         effects->clear();
     if (ParticleFXManager* particles = ParticleFXManager::getSingletonPtr())
         particles->clear();
+    // Shots of the mission left behind must not strike the mission started anew.
+    if (BulletManager* bullets = BulletManager::getSingletonPtr())
+        bullets->clear();
     if (AutoIncrement* counter = AutoIncrement::getSingletonPtr())
         counter->reset();
     if (fullReset)
@@ -544,17 +548,21 @@ void Level::update(float dt)
     // 3. Animation callbacks.
     if (AnimationCallbackManager* callbacks = AnimationCallbackManager::getSingletonPtr())
         callbacks->update();
-    // 4. Then, in this order: the bullet manager (as it joins the game), the special
-    //    effects, the particle effects, the CE stream effects, the bullets' hit tests and the
-    //    minimap (as they join the game), the explosions, the statistics' level time (dt,
-    //    as it joins the game), the player's hurt flash and the floating CE bars (as they
-    //    join the game).
+    // 4. Then, in this order: the bullet manager, the special effects, the particle effects,
+    //    the CE stream effects, the bullets' hit tests, the minimap (as it joins the game),
+    //    the explosions, the statistics' level time (dt, as it joins the game), the player's
+    //    hurt flash and the floating CE bars (as they join the game).
+    BulletManager* bullets = BulletManager::getSingletonPtr();
+    if (bullets)
+        bullets->update(dt);
     if (SpecialEffectManager* effects = SpecialEffectManager::getSingletonPtr())
         effects->update(dt);
     if (ParticleFXManager* particles = ParticleFXManager::getSingletonPtr())
         particles->update(dt);
     if (CEEffectSystemManager* streams = CEEffectSystemManager::getSingletonPtr())
         streams->update(dt);
+    if (bullets)
+        bullets->checkHits();
     if (ExplosionManager* explosions = ExplosionManager::getSingletonPtr())
         explosions->update(dt);
     if (PlayerHurtEffect* hurtEffect = PlayerHurtEffect::getSingletonPtr())

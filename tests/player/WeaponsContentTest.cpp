@@ -1,0 +1,98 @@
+// The shipped weapons and bullets: both files load with the game's effects, meshes and
+// particle templates; the weapon slots, the endless pistol and the HUD images hold; every
+// weapon fires a bullet type that exists; and bullets striking the levels' solid terrain
+// show that surface's own impact.
+#include "effects/EffectsScene.h"
+#include "TestFiles.h"
+#include "effects/SpecialEffectLibrary.h"
+#include "physics/World.h"
+#include "player/BulletManager.h"
+#include "player/ProjectileBulletType.h"
+#include "player/Weapon.h"
+#include "player/WeaponManager.h"
+#include "player/WeaponType.h"
+#include <gtest/gtest.h>
+#include <tinyxml.h>
+#include <filesystem>
+
+using namespace Tarvek;
+namespace fs = std::filesystem;
+
+namespace
+{
+
+const fs::path kData = ZELVANE_DATA_DIR;
+
+class WeaponsContentTest : public ::testing::Test
+{
+protected:
+    WeaponsContentTest()
+    {
+        auto& resources = Ogre::ResourceGroupManager::getSingleton();
+        resources.addResourceLocation((kData / "particles").string(), "FileSystem", "WeaponsData");
+        resources.addResourceLocation((kData / "meshes").string(), "FileSystem", "WeaponsData");
+        resources.initialiseResourceGroup("WeaponsData");
+        scene = world.createScene("Main", &ogre.scene(), "gravity:0 -980 0, floor:no");
+    }
+    ~WeaponsContentTest() override
+    {
+        weapons.reset();
+        bullets.reset();
+    }
+
+    TestSupport::EffectsScene ogre{false};
+    SpecialEffectLibrary effects{(kData / "levels/special_effects.xml").string()};
+    Physics::World world;
+    Physics::Scene* scene = nullptr;
+    std::unique_ptr<BulletManager> bullets;
+    std::unique_ptr<WeaponManager> weapons;
+};
+
+} // namespace
+
+TEST_F(WeaponsContentTest, TheShippedWeaponsAndBulletsLoadAndFitTogether)
+{
+    ASSERT_NO_THROW(bullets = std::make_unique<BulletManager>(ogre.scene(), scene,
+                                                              (kData / "levels/bullets.xml").string()));
+    ASSERT_NO_THROW(weapons = std::make_unique<WeaponManager>(ogre.scene(), scene,
+                                                              (kData / "levels/weapons.xml").string()));
+    ASSERT_GE(weapons->getWeapons().size(), 3u);
+    const WeaponType& pistol = weapons->getWeaponType("pistol");
+    EXPECT_EQ(pistol.getIndex(), 0);
+    EXPECT_EQ(pistol.getInitialBulletCount(), Weapon::EndlessBullets);
+    bool spreads = false;
+
+    const std::string imageset = TestFiles::readAll(kData / "gui/imagesets/TarvekWeapons.imageset");
+    for (const auto& [name, type] : weapons->getWeaponTypes())
+    {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(bullets->hasBulletType(type->getBulletName()));
+        EXPECT_FALSE(bullets->getBulletType(type->getBulletName()).isEnemyBullet());
+        spreads = spreads || type->getNumBullets() > 1;
+        for (const std::string& image : {type->getImageInterface(), type->getMiniImageNormalInterface(),
+                                         type->getMiniImageSelectedInterface()})
+            EXPECT_NE(imageset.find("Image name=\"" + image + "\""), std::string::npos) << image;
+    }
+    EXPECT_TRUE(spreads) << "no multi-pellet weapon";
+
+    // Every surface a level's bullets stop on has its own impact in the particle bullets.
+    for (const auto& entry : fs::directory_iterator(kData / "levels"))
+    {
+        TiXmlDocument level;
+        if (!entry.is_directory() || !level.LoadFile((entry.path() / "level.xml").string()))
+            continue;
+        const TiXmlElement* terrain = level.RootElement()->FirstChildElement("terrain");
+        for (const TiXmlElement* piece = terrain ? terrain->FirstChildElement("collision") : nullptr; piece;
+             piece = piece->NextSiblingElement("collision"))
+        {
+            const std::string material = piece->Attribute("material");
+            for (const auto& [name, type] : bullets->getBulletTypes())
+            {
+                if (dynamic_cast<const ProjectileBulletType*>(type.get()))
+                    continue;
+                EXPECT_EQ(type->getCollisionEffects().count(material), 1u)
+                    << name << " has no impact for \"" << material << "\" of " << entry.path().filename();
+            }
+        }
+    }
+}

@@ -1,0 +1,108 @@
+# The player in level01: it walks where it faces, turns with the mouse, stands still
+# otherwise, fires its weapon and changes weapons with the wheel; what it did is read back
+# from a quick save (F5).
+source "$(dirname "$0")/lib.sh"
+
+run() { # input file, frames
+    ./zelvane --profile test --level level01 --frames "$2" --fixed-dt 0.02 --input "$1" \
+        > out.txt 2> err.txt || { cat err.txt >&2; fail "the run ended with an error"; }
+}
+quick_save() {
+    local saves=data_DEMO/profiles/profile0/saves_profile.xml file
+    file="$(grep 'type_save="quicksave"' "$saves" | sed -n 's/.*save_file="\([^"]*\)".*/\1/p')"
+    [ -n "$file" ] || fail "no quick save"
+    echo "data_DEMO/profiles/profile0/$file"
+}
+# The saved player's "object" element on one line.
+saved_player_object() {
+    tr '\n' ' ' < "$(quick_save)" | sed 's/<object /\n<object /g' | grep -m1 '<object name="player"'
+}
+# The player's saved property $1.
+saved_player() {
+    saved_player_object | sed 's/<available_weapons.*//' \
+        | sed -n "s/.*<property name=\"$1\" value=\"\([^\"]*\)\".*/\1/p"
+}
+# The saved selected weapon slot, and the saved ammunition of weapon $1.
+saved_weapon_slot() { saved_player_object | sed -n 's/.*<available_weapons iWeapon="\([0-9-]*\)".*/\1/p'; }
+saved_bullets() {
+    saved_player_object | sed 's/<weapon /\n<weapon /g' | grep "<weapon name=\"$1\"" \
+        | sed -n 's/.*<property name="bulletCount" value="\([0-9-]*\)".*/\1/p'
+}
+# awk checks on numbers: check "<awk condition on \$1 \$2 ...>" "<values>" "<message>"
+check() { echo "$2" | awk "{ exit !($1) }" || fail "$3 ($2)"; }
+
+# Standing still: the player stays at its start (-900 0 0), facing +X, with full health.
+cat > stand.txt <<'END'
+60 key down 63
+60 key up 63
+END
+run stand.txt 70
+check '$1 > -905 && $1 < -895 && $2 > -1 && $2 < 5 && $3 > -5 && $3 < 5' "$(saved_player position)" \
+    "the standing player moved"
+check '$1 > 0.999' "$(saved_player rotation)" "the standing player turned"
+[ "$(saved_player health)" = 150 ] || fail "health at the start is $(saved_player health)"
+
+# Two seconds of MoveForward (W) carry it along +X into the corridor, and no further aside.
+cat > walk.txt <<'END'
+10 key down 17
+110 key up 17
+130 key down 63
+130 key up 63
+END
+run walk.txt 140
+check '$1 > -600 && $3 > -20 && $3 < 20' "$(saved_player position)" "the player did not walk forward"
+
+# Moving the mouse to the right turns it to the right (about its up axis), and walking
+# then goes that way (+Z).
+cat > turn.txt <<'END'
+10 mouse move 400 0
+11 mouse move 385 0
+20 key down 17
+70 key up 17
+90 key down 63
+90 key up 63
+END
+run turn.txt 100
+# 785 mouse units at 500 per radian: a quarter turn, w = y = -0.707 or w = -y = 0.707.
+rotation="$(saved_player rotation)"
+check '($1 * $1 > 0.45 && $1 * $1 < 0.55) && $1 * $3 < 0 && $2 * $2 < 0.001 && $4 * $4 < 0.001' \
+    "$rotation" "a quarter turn to the right was not saved"
+check '$3 > 150 && $1 > -930 && $1 < -870' "$(saved_player position)" "the turned player did not walk to its right"
+
+# Weapons: a save carrying the shotgun (12 shells, held) besides the pistol is loaded (F9);
+# one click fires one shot (the first shot of a press leaves at once only when a whole
+# interval of the weapon has passed, 0.83 s for the shotgun); the wheel then changes weapons. Slots: 0 pistol, 1 shotgun,
+# 2 plasma rifle (not carried).
+[ "$(saved_weapon_slot)" = 0 ] || fail "the player does not start with the pistol: $(saved_weapon_slot)"
+[ "$(saved_bullets pistol)" = 9999 ] || fail "the pistol's ammunition is $(saved_bullets pistol)"
+sed -i 's|<available_weapons iWeapon="0">|<available_weapons iWeapon="1">|; s|</available_weapons>|<weapon name="shotgun" pickUpInLevel="level01"><property_set><property name="bulletCount" value="12" /><property name="type" value="shotgun" /></property_set></weapon></available_weapons>|' "$(quick_save)"
+cat > fire.txt <<'END'
+10 key down 67
+10 key up 67
+50 mouse down 0
+52 mouse up 0
+70 key down 63
+70 key up 63
+END
+run fire.txt 80
+[ "$(saved_weapon_slot)" = 1 ] || fail "the loaded player does not hold the shotgun: $(saved_weapon_slot)"
+[ "$(saved_bullets shotgun)" = 11 ] || fail "one shot should leave 11 shells, not $(saved_bullets shotgun)"
+[ "$(saved_bullets pistol)" = 9999 ] || fail "the pistol's ammunition changed: $(saved_bullets pistol)"
+
+# From the shotgun, wheel up skips the empty slot 2 and wraps to the pistol, and wheel down
+# goes back to the pistol; each run starts from the save with the shotgun in hand.
+cp "$(quick_save)" armed.xml
+wheel() { # the wheel moves, then the expected slot
+    cp armed.xml "$(quick_save)"
+    { echo "10 key down 67"; echo "10 key up 67"; local frame=30
+      for z in $1; do echo "$frame mouse move 0 0 $z"; frame=$((frame + 5)); done
+      echo "60 key down 63"; echo "60 key up 63"; } > wheel.txt
+    run wheel.txt 70
+    [ "$(saved_weapon_slot)" = "$2" ] || fail "after the wheel moves $1 the slot is $(saved_weapon_slot), not $2"
+}
+wheel "120" 0
+wheel "120 120" 1
+wheel "-120" 0
+wheel "-120 -120" 1
+[ "$(saved_bullets shotgun)" = 11 ] || fail "changing weapons changed the ammunition"
+echo "ok"
