@@ -8,6 +8,7 @@
 #include "effects/PointGravityAffector.h"
 #include "effects/SpecialEffectLibrary.h"
 #include "effects/SpecialEffectManager.h"
+#include "HeadlessParticles.h"
 #include <Ogre.h>
 #include <OgreDefaultHardwareBufferManager.h>
 #include <benchmark/benchmark.h>
@@ -16,17 +17,6 @@
 
 namespace
 {
-
-// The Ogre plug-in folder written into the game's plugins.cfg.
-std::string pluginFolder()
-{
-    std::ifstream in(std::string(ZELVANE_GAME_DIR) + "/plugins.cfg");
-    std::string line;
-    while (std::getline(in, line))
-        if (line.rfind("PluginFolder=", 0) == 0)
-            return line.substr(13);
-    return "/usr/lib/x86_64-linux-gnu/OGRE";
-}
 
 void makeTemplate(const std::string& name, float rate, float life)
 {
@@ -42,14 +32,7 @@ void makeTemplate(const std::string& name, float rate, float life)
 
 void BM_EffectManagersUpdate(benchmark::State& state)
 {
-    auto log = std::make_unique<Ogre::LogManager>();
-    log->createLog("", true, false, true);
-    auto root = std::make_unique<Ogre::Root>("", "", "");
-    auto buffers = std::make_unique<Ogre::DefaultHardwareBufferManager>();
-    Ogre::MaterialManager::getSingleton().initialise();
-    auto controllers = std::make_unique<Ogre::ControllerManager>();
-    root->loadPlugin(pluginFolder() + "/Plugin_ParticleFX");
-    Ogre::ParticleSystemManager::getSingleton()._initialise(); // the billboard renderer
+    auto ogre = std::make_unique<BenchSupport::HeadlessParticles>();
     auto gravity = std::make_unique<Ogre::PointGravityAffectorFactory>();
     Ogre::ParticleSystemManager::getSingleton().addAffectorFactory(gravity.get());
     Ogre::MaterialManager::getSingleton()
@@ -61,7 +44,7 @@ void BM_EffectManagersUpdate(benchmark::State& state)
     makeTemplate("bench_glow", 10, 2);
     makeTemplate("bench_sparks", 10, 2);
     makeTemplate("absorbe_cyber_energy", 10, 2);
-    Ogre::SceneManager* scene = root->createSceneManager();
+    Ogre::SceneManager* scene = ogre->root->createSceneManager();
 
     const std::string folder = (std::filesystem::temp_directory_path() / "zelvane_bench_effects").string();
     std::filesystem::create_directories(folder);
@@ -113,10 +96,8 @@ void BM_EffectManagersUpdate(benchmark::State& state)
             streams.update(dt);
         }
     }
-    root->destroySceneManager(scene);
-    controllers.reset();
-    buffers.reset();
-    root.reset();
+    ogre->root->destroySceneManager(scene);
+    ogre.reset(); // before the affector factory
     std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_EffectManagersUpdate)->Unit(benchmark::kMicrosecond);

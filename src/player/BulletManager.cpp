@@ -6,6 +6,8 @@
 #include "effects/SpecialEffectLibrary.h"
 #include "player/ParticleBulletType.h"
 #include "player/ProjectileBulletType.h"
+#include "player/WeaponManager.h"
+#include "player/WeaponType.h"
 #include "world/GameObject.h"
 #include "world/Terrain.h"
 #include <tinyxml.h>
@@ -78,6 +80,16 @@ void BulletManager::load(const std::string& path)
         {
             rethrowWithPlace(name ? placeOf(path, "bullet", name)
                                   : path + ", \"bullet\" element number " + std::to_string(number));
+        }
+    }
+    // The weapons (made first) fire these types: a missing one is named now, not at the first shot.
+    if (const WeaponManager* weapons = WeaponManager::getSingletonPtr())
+    {
+        for (const auto& entry : weapons->getWeaponTypes())
+        {
+            if (!hasBulletType(entry.second->getBulletName()))
+                throw GameError("Bullet type \"" + entry.second->getBulletName() + "\" of weapon \"" +
+                                entry.first + "\" doesn't exist (in " + path + ")");
         }
     }
 }

@@ -42,7 +42,8 @@ public:
     // Reads the bullet types of `path` ("bullet" elements: "name", "type" "particle" or
     // "projectile", a "property_set"). Shows bullets in sceneManager; hit tests run in
     // physicsScene (none without one). Errors name the file and the bullet; a special effect
-    // the types name that the loaded special-effect definitions lack is refused here.
+    // the types name that the loaded special-effect definitions lack is refused here, and
+    // so is a bullet type that a weapon of the weapon registry fires but the file lacks.
     BulletManager(Ogre::SceneManager& sceneManager, Physics::Scene* physicsScene,
                   const std::string& path = dataPath("/levels/bullets.xml"));
     ~BulletManager();

@@ -188,6 +188,23 @@ TEST_F(WeaponTest, BadWeaponFilesNameTheFileTheWeaponAndTheFault)
     }
 }
 
+TEST_F(WeaponTest, BulletsThatAWeaponFiresMustExistWhenTheBulletsLoad)
+{
+    load(weapon("gun", 0, {{"bulletName", "laser"}}));
+    const std::string path = (scene.dir.path / "bullets.xml").string();
+    bulletManager.reset();
+    try
+    {
+        bulletManager = std::make_unique<BulletManager>(scene.ogre.scene(), scene.physicsScene, path);
+        ADD_FAILURE() << "a weapon's missing bullet type was accepted";
+    }
+    catch (const GameError& e)
+    {
+        EXPECT_EQ(std::string(e.what()),
+                  "Bullet type \"laser\" of weapon \"gun\" doesn't exist (in " + path + ")");
+    }
+}
+
 TEST_F(WeaponTest, TheRegistryMakesOneWeaponPerTypeAndSavesThem)
 {
     load(weapon("pistol", 0, {{"maxBulletCount", "9999"}, {"initialBulletCount", "9999"}}) +

@@ -4,13 +4,18 @@
 // show that surface's own impact.
 #include "effects/EffectsScene.h"
 #include "TestFiles.h"
+#include "data/ObjectTypeManager.h"
+#include "effects/DynamicLight.h"
 #include "effects/SpecialEffectLibrary.h"
+#include "effects/SpecialEffectManager.h"
+#include "objects/ShootingTarget.h"
 #include "physics/World.h"
 #include "player/BulletManager.h"
 #include "player/ProjectileBulletType.h"
 #include "player/Weapon.h"
 #include "player/WeaponManager.h"
 #include "player/WeaponType.h"
+#include "world/Level.h"
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 #include <filesystem>
@@ -95,4 +100,48 @@ TEST_F(WeaponsContentTest, TheShippedWeaponsAndBulletsLoadAndFitTogether)
             }
         }
     }
+}
+
+TEST_F(WeaponsContentTest, PistolShotsInTheHangarCountOnItsTargetsAndChipItsWalls)
+{
+    const fs::path previous = fs::current_path();
+    fs::current_path(ZELVANE_GAME_DIR);
+    {
+        ObjectTypeManager blueprints;
+        blueprints.loadBlueprints();
+        DynamicLightLibrary lights((kData / "levels/dyn_lights.xml").string());
+        SpecialEffectManager shown(ogre.scene(), scene);
+        shown.setSoundPlayer([](const std::string&, const Ogre::Vector3&) {});
+        bullets =
+            std::make_unique<BulletManager>(ogre.scene(), scene, (kData / "levels/bullets.xml").string());
+        Level level(ogre.scene(), *scene);
+        level.loadNew("level01");
+        auto& target = dynamic_cast<ShootingTarget&>(*level.getObject("target_hangar_north"));
+
+        // From the start towards the target's plate, then along the hangar's floor into its west wall.
+        struct Case
+        {
+            Ogre::Vector3 towards;
+            int hits;
+            const char* impact;
+        };
+        const Ogre::Vector3 start(-900, 128, 0);
+        for (const Case& c : {Case{target.getPosition() + Ogre::Vector3(0, 128, 0), 1, "impact_metal"},
+                              Case{{-1300, 128, 0}, 1, "impact_concrete"}})
+        {
+            bullets->fire("pistol_bullet", start, (c.towards - start).normalisedCopy());
+            for (int i = 0; i < 10 && (bullets->getRequestCount() || !bullets->getBullets().empty()); ++i)
+            {
+                bullets->update(1.0f / 30);
+                bullets->checkHits();
+            }
+            EXPECT_TRUE(bullets->getBullets().empty());
+            EXPECT_EQ(target.getHits(), c.hits);
+            ASSERT_EQ(shown.getRunning().size(), 1u);
+            EXPECT_EQ(shown.getRunning().front()->getDefinition().name, c.impact);
+            shown.clear();
+        }
+        bullets.reset();
+    }
+    fs::current_path(previous);
 }
