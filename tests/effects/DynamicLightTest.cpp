@@ -96,6 +96,18 @@ TEST_F(DynamicLightTest, NameAndTypeErrors)
     }
     EXPECT_FALSE(ogre.scene().hasLight("three"));
     EXPECT_EQ(manager.getLights().size(), 1u);
+
+    // Without definitions (no level running) a light is refused, not made from nothing.
+    library.reset();
+    try
+    {
+        manager.createLight("flash", "four");
+        ADD_FAILURE() << "a light without definitions";
+    }
+    catch (const GameError& e)
+    {
+        EXPECT_STREQ(e.what(), "\"flash\" dynamic light: no dynamic-light definitions are loaded");
+    }
 }
 
 TEST_F(DynamicLightTest, KeyFramesInterpolateAndHoldTheLastColour)
