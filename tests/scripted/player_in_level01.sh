@@ -52,6 +52,21 @@ END
 run walk.txt 140
 check '$1 > -600 && $3 > -20 && $3 < 20' "$(saved_player position)" "the player did not walk forward"
 
+# MoveForward held when the pause screen opens (Escape) and released under it: back in the
+# level the player stands, where it stopped when the pause began.
+cat > pause.txt <<'END'
+10 key down 17
+30 key down 1
+30 key up 1
+40 key up 17
+60 key down 1
+60 key up 1
+150 key down 63
+150 key up 63
+END
+run pause.txt 160
+check '$1 > -860 && $1 < -700' "$(saved_player position)" "the player kept walking after the pause"
+
 # Moving the mouse to the right turns it to the right (about its up axis), and walking
 # then goes that way (+Z).
 cat > turn.txt <<'END'
