@@ -7,8 +7,8 @@ void NxCharacterMovementController::move(Ogre::Vector3& out, const Ogre::Vector3
                                          const Ogre::Quaternion& orientation, const Ogre::Vector3& gravity,
                                          float t)
 {
-    if (t < kMinStep)
-        t = kMinStep;
+    // The frame's own time, however short: raising short frames to a floor would make the
+    // player run and fall faster the higher the frame rate.
     Ogre::Vector3 heading = direction;
     if (!heading.isZeroLength())
         heading.normalise();

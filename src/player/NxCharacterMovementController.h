@@ -1,6 +1,6 @@
 // The player's movement controller: the frame's direction is taken in the player's own
 // frame (x forward, z to the right), normalised and turned by the character's facing; the
-// displacement is (gravity + turned direction × speed) × t, with t at least 1/45 s.
+// displacement is (gravity + turned direction × speed) × t, t being the frame's time.
 // Owned by the player and installed on its character.
 #pragma once
 #include "physics/Character.h"
@@ -16,9 +16,6 @@ public:
     void move(Ogre::Vector3& out, const Ogre::Vector3& direction, const Ogre::Quaternion& orientation,
               const Ogre::Vector3& gravity, float t) override;
     float getSpeed() const { return mSpeed; }
-
-    // The shortest step the controller moves by.
-    static constexpr float kMinStep = 1.0f / 45.0f;
 
 private:
     float mSpeed;

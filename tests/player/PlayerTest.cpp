@@ -239,7 +239,7 @@ TEST(PlayerHurtFlash, RisesAndFallsOnceAndIsNotRestartedWhileRunning)
 // ---------------------------------------------------------------------------------------
 // The movement controller
 
-TEST(PlayerMovementController, MovesAlongTheFacingAtItsSpeedWithAShortestStep)
+TEST(PlayerMovementController, MovesAlongTheFacingAtItsSpeedForTheFramesTime)
 {
     const Ogre::Vector3 gravity(0, -980, 0);
     const Ogre::Quaternion left90(Ogre::Degree(90), Ogre::Vector3::UNIT_Y); // +X turns to -Z
@@ -255,11 +255,7 @@ TEST(PlayerMovementController, MovesAlongTheFacingAtItsSpeedWithAShortestStep)
         {"forward after a quarter turn left", {1, 0, 0}, left90, 0.1f, {0, -98, -30}},
         {"two axes are normalised", {1, 0, 1}, Ogre::Quaternion::IDENTITY, 0.1f, {21.2132f, -98, 21.2132f}},
         {"standing still only falls", {0, 0, 0}, Ogre::Quaternion::IDENTITY, 0.1f, {0, -98, 0}},
-        {"a short frame moves as 1/45 s",
-         {1, 0, 0},
-         Ogre::Quaternion::IDENTITY,
-         0.001f,
-         {300.0f / 45, -980.0f / 45, 0}},
+        {"a short frame moves only its own time", {1, 0, 0}, Ogre::Quaternion::IDENTITY, 0.001f, {0.3f, -0.98f, 0}},
     };
     NxCharacterMovementController controller(300);
     for (const auto& c : cases)
@@ -267,6 +263,18 @@ TEST(PlayerMovementController, MovesAlongTheFacingAtItsSpeedWithAShortestStep)
         Ogre::Vector3 out;
         controller.move(out, c.direction, c.orientation, gravity, c.t);
         EXPECT_TRUE(out.positionEquals(c.expected, 1e-3f)) << c.what << ": " << out;
+    }
+
+    // A second of running covers the same ground at 30 and at 144 frames a second.
+    for (int rate : {30, 144})
+    {
+        Ogre::Vector3 total = Ogre::Vector3::ZERO, out;
+        for (int frame = 0; frame < rate; ++frame)
+        {
+            controller.move(out, {1, 0, 0}, Ogre::Quaternion::IDENTITY, gravity, 1.0f / rate);
+            total += out;
+        }
+        EXPECT_TRUE(total.positionEquals({300, -980, 0}, 0.05f)) << rate << " frames a second: " << total;
     }
 }
 
