@@ -5,18 +5,28 @@
 //   zelvane_bare_render LEVEL FRAMES X Y Z QW QX QY QZ NEAR FAR FOVY
 // (the pose as `zelvane --log-camera` prints it). Prints "median_ms <t>", the median time
 // of one frame (window messages and Ogre's whole frame). The level's objects are not
-// created: give it a level whose "objects.xml" is empty.
+// created: give it a level whose "objects.xml" is empty, and, as "standins.xml", the object
+// list to stand in for: each entry becomes an entity of its blueprint's mesh at its pose,
+// and the player also gets its light ("player_light.xml").
 #include "app/Config.h"
 #include "app/Startup.h"
+#include "app/DataPath.h"
+#include "data/DataError.h"
 #include "data/MeshManager.h"
+#include "data/PropertySet.h"
 #include "data/ObjectTypeManager.h"
 #include "physics/World.h"
+#include "player/PlayerLight.h"
 #include "world/Level.h"
 
 #include <Ogre.h>
 #include <OgreWindowEventUtilities.h>
 
+#include <tinyxml.h>
+
 #include <algorithm>
+#include <filesystem>
+#include <map>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -24,6 +34,57 @@
 #include <vector>
 
 using namespace Tarvek;
+
+namespace
+{
+// The "meshName" of every blueprint.
+std::map<std::string, std::string> blueprintMeshes()
+{
+    std::map<std::string, std::string> meshes;
+    TiXmlDocument doc;
+    const TiXmlElement& root = loadXmlRoot(doc, dataPath("/levels/object_types.xml"));
+    for (const TiXmlElement* type = root.FirstChildElement("type"); type; type = type->NextSiblingElement("type"))
+        if (type->FirstChildElement("property_set"))
+        {
+            const PropertySet properties = PropertySet::fromChildOf(*type);
+            if (properties.has("meshName"))
+                meshes[requireAttribute(*type, "name")] = properties.get("meshName").asString();
+        }
+    return meshes;
+}
+
+void addStandIns(Ogre::SceneManager& scene, const std::string& levelFolder, bool playerLightCastsShadows)
+{
+    const std::string file = levelFolder + "/standins.xml";
+    if (!std::filesystem::exists(file))
+        return;
+    const std::map<std::string, std::string> meshes = blueprintMeshes();
+    TiXmlDocument doc;
+    const TiXmlElement& root = loadXmlRoot(doc, file);
+    for (const TiXmlElement* object = root.FirstChildElement("object"); object;
+         object = object->NextSiblingElement("object"))
+    {
+        const std::string name = requireAttribute(*object, "name");
+        auto mesh = meshes.find(requireAttribute(*object, "type"));
+        if (mesh == meshes.end() || !object->FirstChildElement("property_set"))
+            continue;
+        const PropertySet properties = PropertySet::fromChildOf(*object);
+        Ogre::SceneNode* node = scene.getRootSceneNode()->createChildSceneNode(
+            properties.get("position").asVector3(), properties.get("rotation").asQuaternion());
+        node->attachObject(scene.createEntity(name, mesh->second));
+        if (name == "player")
+        {
+            TiXmlDocument lightDoc;
+            Ogre::Light* light = scene.createLight("player_light");
+            light->setType(Ogre::Light::LT_SPOTLIGHT);
+            light->setCastShadows(playerLightCastsShadows);
+            Ogre::SceneNode* lightNode = node->createChildSceneNode();
+            lightNode->attachObject(light);
+            readPlayerLight(loadXmlRoot(lightDoc, levelFolder + "/player_light.xml"), *light, *lightNode);
+        }
+    }
+}
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -86,6 +147,7 @@ int main(int argc, char** argv)
             Level level(*scene, *physicsScene);
             level.setLightsCastShadows(config.levelLightsCastShadows);
             level.loadNew(levelName);
+            addStandIns(*scene, level.getFolder(), config.playerLightCastsShadows);
 
             std::vector<double> times;
             times.reserve(frames);

@@ -16,6 +16,7 @@
 #include "player/PlayerCamera.h"
 #include "player/PlayerCollisionReport.h"
 #include "player/PlayerHurtEffect.h"
+#include "player/PlayerLight.h"
 #include "player/PlayerType.h"
 #include "player/Weapon.h"
 #include "player/WeaponManager.h"
@@ -228,50 +229,7 @@ void Player::createLight()
     mLightNode->attachObject(mLight);
     try
     {
-        const TiXmlElement* light = root->FirstChildElement("light");
-        if (!light)
-            throw GameError("\"lights\" element has no \"light\" child");
-        auto child = [light](const char* name) -> const TiXmlElement&
-        {
-            const TiXmlElement* element = light->FirstChildElement(name);
-            if (!element)
-                throw GameError(std::string("\"light\" element has no \"") + name + "\" child");
-            return *element;
-        };
-        auto real = [](const TiXmlElement& element, const char* attribute)
-        {
-            const std::string text = requireAttribute(element, attribute);
-            Ogre::Real value = 0;
-            if (!Ogre::StringConverter::parse(text, value))
-                throw GameError(std::string("\"") + element.Value() + "\" element has the malformed \"" +
-                                attribute + "\" value \"" + text + "\"");
-            return value;
-        };
-        auto colour = [](const TiXmlElement& element, const char* attribute)
-        {
-            const std::string text = requireAttribute(element, attribute);
-            Ogre::ColourValue value;
-            if (!Ogre::StringConverter::parse(text, value))
-                throw GameError(std::string("\"") + element.Value() + "\" element has the malformed \"" +
-                                attribute + "\" value \"" + text + "\"");
-            return value;
-        };
-        const TiXmlElement& colours = child("colours");
-        mLight->setDiffuseColour(colour(colours, "diffuse"));
-        mLight->setSpecularColour(colour(colours, "specular"));
-        Ogre::Vector3 direction = requireVector3Attribute(child("direction"), "value");
-        if (direction.isZeroLength())
-            throw GameError("\"direction\" element has a zero \"value\"");
-        direction.normalise();
-        // Lights shine along their node's -Z.
-        mLightNode->setDirection(direction, Ogre::Node::TS_PARENT, Ogre::Vector3::NEGATIVE_UNIT_Z);
-        const TiXmlElement& attenuation = child("attenuation");
-        mLight->setAttenuation(real(attenuation, "range"), real(attenuation, "constant"),
-                               real(attenuation, "linear"), real(attenuation, "quadratic"));
-        const TiXmlElement& range = child("spotlight_range");
-        mLight->setSpotlightRange(Ogre::Radian(real(range, "inner_angle")),
-                                  Ogre::Radian(real(range, "outer_angle")), real(range, "falloff"));
-        mLightNode->setPosition(requireVector3Attribute(child("position"), "value"));
+        readPlayerLight(*root, *mLight, *mLightNode);
     }
     catch (...)
     {
