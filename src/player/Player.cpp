@@ -33,6 +33,8 @@
 #include <OgreStringConverter.h>
 #include <tinyxml.h>
 
+#include <sstream>
+
 namespace Tarvek
 {
 
@@ -290,9 +292,7 @@ void Player::initialize(const TiXmlElement& element)
     const Level* level = Level::getSingletonPtr();
     const TiXmlElement* carried = level ? level->getCarriedState() : nullptr;
     const TiXmlElement* objects = carried ? carried->FirstChildElement("objects") : nullptr;
-    if (!objects)
-        return;
-    for (const TiXmlElement* object = objects->FirstChildElement("object"); object;
+    for (const TiXmlElement* object = objects ? objects->FirstChildElement("object") : nullptr; object;
          object = object->NextSiblingElement("object"))
     {
         const char* name = object->Attribute("name");
@@ -312,6 +312,16 @@ void Player::initialize(const TiXmlElement& element)
             rethrowWithPlace("the player's record carried from the previous level");
         }
         break;
+    }
+    // Weapons the level hands out at its start ("weapons": names separated by blanks) on top
+    // of what the player carries in; the weapon of slot 0 stays in hand.
+    if (properties.has("weapons"))
+    {
+        std::istringstream names(properties.get("weapons").asString());
+        for (std::string name; names >> name;)
+            if (!hasWeapon(name))
+                addWeapon(name);
+        selectWeapon(0);
     }
 }
 

@@ -84,13 +84,16 @@ check '($1 * $1 > 0.45 && $1 * $1 < 0.55) && $1 * $3 < 0 && $2 * $2 < 0.001 && $
     "$rotation" "a quarter turn to the right was not saved"
 check '$3 > 150 && $1 > -930 && $1 < -870' "$(saved_player position)" "the turned player did not walk to its right"
 
-# Weapons: a save carrying the shotgun (12 shells, held) besides the pistol is loaded (F9);
-# one click fires one shot (the first shot of a press leaves at once only when a whole
-# interval of the weapon has passed, 0.83 s for the shotgun); the wheel then changes weapons. Slots: 0 pistol, 1 shotgun,
-# 2 plasma rifle (not carried).
+# Weapons: level01 hands out the shotgun and the plasma rifle at the start, the pistol stays
+# in hand. Slots: 0 pistol, 1 shotgun, 2 plasma rifle. The save is changed to hold the
+# shotgun (12 shells) and loaded (F9); one click fires one shot (the first shot of a press
+# leaves at once only when a whole interval of the weapon has passed, 0.83 s for the
+# shotgun); the wheel then changes weapons.
 [ "$(saved_weapon_slot)" = 0 ] || fail "the player does not start with the pistol: $(saved_weapon_slot)"
 [ "$(saved_bullets pistol)" = 9999 ] || fail "the pistol's ammunition is $(saved_bullets pistol)"
-sed -i 's|<available_weapons iWeapon="0">|<available_weapons iWeapon="1">|; s|</available_weapons>|<weapon name="shotgun" pickUpInLevel="level01"><property_set><property name="bulletCount" value="12" /><property name="type" value="shotgun" /></property_set></weapon></available_weapons>|' "$(quick_save)"
+[ "$(saved_bullets shotgun)" = 12 ] || fail "the shotgun was not handed out with 12 shells: $(saved_bullets shotgun)"
+[ "$(saved_bullets plasma_rifle)" = 80 ] || fail "the plasma rifle was not handed out: $(saved_bullets plasma_rifle)"
+sed -i 's|<available_weapons iWeapon="0">|<available_weapons iWeapon="1">|' "$(quick_save)"
 cat > fire.txt <<'END'
 10 key down 67
 10 key up 67
@@ -104,8 +107,9 @@ run fire.txt 80
 [ "$(saved_bullets shotgun)" = 11 ] || fail "one shot should leave 11 shells, not $(saved_bullets shotgun)"
 [ "$(saved_bullets pistol)" = 9999 ] || fail "the pistol's ammunition changed: $(saved_bullets pistol)"
 
-# From the shotgun, wheel up skips the empty slot 2 and wraps to the pistol, and wheel down
-# goes back to the pistol; each run starts from the save with the shotgun in hand.
+# From the shotgun, wheel up goes to the plasma rifle and then wraps to the pistol, wheel down
+# goes back to the pistol and then wraps to the rifle; each run starts from the save with the
+# shotgun in hand.
 cp "$(quick_save)" armed.xml
 wheel() { # the wheel moves, then the expected slot
     cp armed.xml "$(quick_save)"
@@ -115,9 +119,9 @@ wheel() { # the wheel moves, then the expected slot
     run wheel.txt 70
     [ "$(saved_weapon_slot)" = "$2" ] || fail "after the wheel moves $1 the slot is $(saved_weapon_slot), not $2"
 }
-wheel "120" 0
-wheel "120 120" 1
+wheel "120" 2
+wheel "120 120" 0
 wheel "-120" 0
-wheel "-120 -120" 1
+wheel "-120 -120" 2
 [ "$(saved_bullets shotgun)" = 11 ] || fail "changing weapons changed the ammunition"
 echo "ok"
