@@ -314,8 +314,9 @@ void Player::initialize(const TiXmlElement& element)
         break;
     }
     // Weapons the level hands out at its start ("weapons": names separated by blanks) on top
-    // of what the player carries in; the weapon of slot 0 stays in hand.
-    if (properties.has("weapons"))
+    // of what the player carries in; the weapon of slot 0 stays in hand. Without a weapon
+    // registry (tools) the player carries nothing, as for the pistol.
+    if (properties.has("weapons") && mWeaponRegistry)
     {
         std::istringstream names(properties.get("weapons").asString());
         for (std::string name; names >> name;)

@@ -883,12 +883,16 @@ TEST_F(PlayerInLevel, ANewLevelKeepsOnlyThePistolOfTheWeaponsCarriedIn)
 
 TEST_F(PlayerInLevel, TheLevelHandsOutItsWeaponsOnTopOfWhatIsCarriedIn)
 {
-    const fs::path objects = data.path / "data_DEMO" / "levels" / "test" / "objects.xml";
-    TestFiles::writeAll(objects, R"(<objects><object type="Player" name="player"><property_set>
-                                   <property name="position" value="100 0 50"/>
-                                   <property name="rotation" value="1 0 0 0"/>
-                                   <property name="weapons" value="shotgun  shotgun"/>
-                                   </property_set></object></objects>)");
+    auto handOut = [this](const std::string& weapons)
+    {
+        TestFiles::writeAll(data.path / "data_DEMO" / "levels" / "test" / "objects.xml",
+                            R"(<objects><object type="Player" name="player"><property_set>
+                               <property name="position" value="100 0 50"/>
+                               <property name="rotation" value="1 0 0 0"/>
+                               <property name="weapons" value=")" +
+                                weapons + R"("/></property_set></object></objects>)");
+    };
+    handOut("shotgun  shotgun");
     newLevel(true);
     level->loadNew("test");
     Weapon& pistol = weapons->getWeapon("pistol");
@@ -905,11 +909,7 @@ TEST_F(PlayerInLevel, TheLevelHandsOutItsWeaponsOnTopOfWhatIsCarriedIn)
     EXPECT_EQ(player().getWeaponSlots()[1], &weapons->getWeapon("shotgun"));
     EXPECT_EQ(weapons->getWeapon("shotgun").getBulletCount(), 2);
 
-    TestFiles::writeAll(objects, R"(<objects><object type="Player" name="player"><property_set>
-                                   <property name="position" value="100 0 50"/>
-                                   <property name="rotation" value="1 0 0 0"/>
-                                   <property name="weapons" value="cannon"/>
-                                   </property_set></object></objects>)");
+    handOut("cannon");
     newLevel(true);
     EXPECT_THAT(errorOf([this] { level->loadNew("test"); }), HasSubstr("\"cannon\" weapon doesn't exist"));
 }
