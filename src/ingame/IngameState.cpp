@@ -171,8 +171,8 @@ void IngameState::enter()
     // 10. The CircularMap minimap (once it exists) and the player-hurt effect.
     new PlayerHurtEffect(kHurtFlashSeconds);
 
-    // 11. The HUD: its layout stands in until the heads-up display is built, which also sets
-    //     the in-game cursor and font and creates the tutorial and key-card displays.
+    // 11. The HUD: its layout stands in until the heads-up display is built, which also
+    //     creates the tutorial and key-card displays; the in-game cursor and font.
     Screen::addLanguageListener(this);
     if (Ogre::ResourceGroupManager::getSingleton().resourceExistsInAnyGroup("Ingame.layout"))
         hudRoot = Screen::loadLayout("Ingame.layout");
@@ -182,6 +182,7 @@ void IngameState::enter()
         gui().getRootWindow()->addChild(hudRoot);
     }
     languageChanged();
+    setIngameCursorAndFont();
 
     // 12. The level, fresh or from the saved game.
     level = new Level(*game.getSceneManager(), *scene);
