@@ -22,22 +22,6 @@ double median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
-// frame_ms of every line of a --stats file.
-std::vector<double> frameTimes(const fs::path& file)
-{
-    std::ifstream in(file);
-    std::string line;
-    std::getline(in, line);
-    std::vector<double> times;
-    while (std::getline(in, line))
-    {
-        const size_t comma = line.find(',');
-        if (comma != std::string::npos)
-            times.push_back(std::stod(line.substr(comma + 1)));
-    }
-    return times;
-}
-
 // The words after `key` on the line of the file that starts with it.
 std::vector<std::string> wordsAfter(const fs::path& file, const std::string& key)
 {
@@ -83,7 +67,9 @@ static void GameFrameAgainstBareRender(benchmark::State& state)
         std::vector<std::string> bareArgs = {"level01_bare", std::to_string(kFrames)};
         for (const std::string& word : wordsAfter(dir / "game.txt", "camera"))
             bareArgs.push_back(word);
-        const std::vector<double> times = frameTimes(dir / "stats.csv");
+        std::vector<double> times;
+        for (const std::vector<double>& columns : BenchKit::readStats(dir / "stats.csv"))
+            times.push_back(columns.at(1));
         if (bareArgs.size() != 12 || times.empty() ||
             BenchKit::runProgram(dir, ZELVANE_BARE_RENDER, bareArgs, (dir / "bare.txt").string()) != 0)
         {

@@ -5,8 +5,10 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <initializer_list>
 #include <spawn.h>
+#include <sstream>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -64,6 +66,24 @@ inline int runProgram(const std::filesystem::path& dir, std::string program, std
     int status = 0;
     ::waitpid(pid, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The rows of a --stats file (its header skipped), one number per column: frame, frame_ms,
+// input_ms, sound_ms, level_update_ms, physics_ms, render_ms, level_load_ms, level_save_ms.
+inline std::vector<std::vector<double>> readStats(const std::filesystem::path& file)
+{
+    std::ifstream in(file);
+    std::string line;
+    std::getline(in, line);
+    std::vector<std::vector<double>> rows;
+    while (std::getline(in, line))
+    {
+        std::vector<double>& columns = rows.emplace_back();
+        std::stringstream fields(line);
+        for (std::string field; std::getline(fields, field, ',');)
+            columns.push_back(std::stod(field));
+    }
+    return rows;
 }
 
 // Runs ./zelvane of dir (see runProgram).

@@ -7,7 +7,6 @@
 #include <benchmark/benchmark.h>
 
 #include <fstream>
-#include <sstream>
 
 namespace fs = std::filesystem;
 
@@ -22,17 +21,9 @@ struct LevelTimes
 // fresh one, a later one the quick load.
 bool readTimes(const fs::path& file, LevelTimes& times)
 {
-    std::ifstream in(file);
-    std::string line;
-    if (!std::getline(in, line))
-        return false;
     int loads = 0;
-    while (std::getline(in, line))
+    for (const std::vector<double>& columns : BenchKit::readStats(file))
     {
-        std::vector<double> columns;
-        std::stringstream fields(line);
-        for (std::string field; std::getline(fields, field, ',');)
-            columns.push_back(std::stod(field));
         if (columns.size() < 9)
             return false;
         if (columns[7] > 0)

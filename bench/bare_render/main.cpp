@@ -9,6 +9,7 @@
 // list to stand in for: each entry becomes an entity of its blueprint's mesh at its pose,
 // and the player also gets its light ("player_light.xml").
 #include "app/Config.h"
+#include "app/OgreSetUp.h"
 #include "app/Startup.h"
 #include "app/DataPath.h"
 #include "data/DataError.h"
@@ -106,16 +107,7 @@ int main(int argc, char** argv)
         Ogre::Root root("", "", "");
         for (const std::string& plugin : readPluginList("plugins.cfg"))
             root.loadPlugin(plugin);
-        const Ogre::RenderSystemList& systems = root.getAvailableRenderers();
-        std::vector<std::string> names;
-        for (Ogre::RenderSystem* system : systems)
-            names.push_back(system->getName());
-        Ogre::RenderSystem* renderSystem = systems[chooseRenderSystem(names, config.renderer)];
-        root.setRenderSystem(renderSystem);
-        renderSystem->setConfigOption("Full Screen", config.fullScreen);
-        renderSystem->setConfigOption("Video Mode", config.videoMode);
-        renderSystem->setConfigOption("VSync", config.vSync);
-        Ogre::RenderWindow* window = root.initialise(true, "bare render");
+        Ogre::RenderWindow* window = openRenderWindow(root, config, "bare render");
         OgreBites::WindowEventUtilities::_addRenderWindow(window);
 
         Ogre::SceneManager* scene = root.createSceneManager();
@@ -132,11 +124,7 @@ int main(int argc, char** argv)
         viewport->setBackgroundColour(Ogre::ColourValue(0, 0, 0, 1));
         camera->setAspectRatio(Ogre::Real(viewport->getActualWidth()) / Ogre::Real(viewport->getActualHeight()));
 
-        Ogre::ResourceGroupManager& groups = Ogre::ResourceGroupManager::getSingleton();
-        for (const ResourceLocation& location : readResourceList("resources_DEMO.xml"))
-            groups.addResourceLocation(location.folder, "FileSystem", location.group, false);
-        groups.initialiseAllResourceGroups();
-        groups.loadResourceGroup("general");
+        addResourceLocations("resources_DEMO.xml");
 
         double median = 0;
         {

@@ -7,6 +7,7 @@
 #include "app/FrameStats.h"
 #include "app/GameCamera.h"
 #include "app/GameStateManager.h"
+#include "app/OgreSetUp.h"
 #include "app/Startup.h"
 #include "audio/MusicStream.h"
 #include "audio/SoundLibrary.h"
@@ -111,7 +112,7 @@ void Game::init()
     setUpScene();
 
     // 10. Resources.
-    addResourceLocations();
+    addResourceLocations("resources_DEMO.xml");
 
     // 11. Input on the render window.
     inputManager = new InputManager(window);
@@ -183,17 +184,7 @@ void Game::startLevelDirectly(const std::string& profile, const std::string& lev
 
 void Game::setUpRenderSystem()
 {
-    const Ogre::RenderSystemList& systems = root->getAvailableRenderers();
-    std::vector<std::string> names;
-    for (Ogre::RenderSystem* system : systems)
-        names.push_back(system->getName());
-    Ogre::RenderSystem* renderSystem = systems[chooseRenderSystem(names, config.renderer)];
-    root->setRenderSystem(renderSystem);
-    renderSystem->setConfigOption("Full Screen", config.fullScreen);
-    renderSystem->setConfigOption("Video Mode", config.videoMode);
-    renderSystem->setConfigOption("VSync", config.vSync);
-
-    window = root->initialise(true, textManager->getText("GameName"));
+    window = openRenderWindow(*root, config, textManager->getText("GameName"));
     OgreBites::WindowEventUtilities::_addRenderWindow(window);
 }
 
@@ -212,26 +203,6 @@ void Game::setUpScene()
     viewport->setBackgroundColour(Ogre::ColourValue(0, 0, 0, 1));
     camera->getCamera()->setAspectRatio(Ogre::Real(viewport->getActualWidth()) /
                                         Ogre::Real(viewport->getActualHeight()));
-}
-
-void Game::addResourceLocations()
-{
-    const std::string list = "resources_DEMO.xml";
-    Ogre::ResourceGroupManager& groups = Ogre::ResourceGroupManager::getSingleton();
-    for (const ResourceLocation& location : readResourceList(list))
-    {
-        try
-        {
-            groups.addResourceLocation(location.folder, "FileSystem", location.group, false);
-        }
-        catch (const Ogre::Exception& e)
-        {
-            throw GameError("\"" + list + "\": folder \"" + location.folder + "\" of group \"" + location.group +
-                            "\" cannot be used: " + e.getDescription());
-        }
-    }
-    groups.initialiseAllResourceGroups();
-    groups.loadResourceGroup("general");
 }
 
 void Game::setUpGui()

@@ -112,7 +112,6 @@ private:
     void mainLoop();
     void setUpRenderSystem();
     void setUpScene();
-    void addResourceLocations();
     void setUpGui();
     // Makes the profile current (creating it when missing) and enters the level.
     void startLevelDirectly(const std::string& profile, const std::string& level);

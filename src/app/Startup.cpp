@@ -1,9 +1,7 @@
 #include "app/Startup.h"
 
-#include "app/Config.h"
 #include "app/Error.h"
 
-#include <OgreSceneManager.h>
 #include <OgreString.h>
 #include <tinyxml.h>
 
@@ -90,17 +88,6 @@ Ogre::ShadowTechnique shadowTechniqueFromName(const std::string& name)
     if (name == "SHADOWTYPE_TEXTURE_MODULATIVE")
         return Ogre::SHADOWTYPE_TEXTURE_MODULATIVE;
     return Ogre::SHADOWTYPE_STENCIL_MODULATIVE;
-}
-
-void applySceneLook(Ogre::SceneManager& scene, const ConfigValues& config)
-{
-    scene.setShadowTechnique(shadowTechniqueFromName(config.shadowTechnique));
-    scene.setShadowTextureSize(static_cast<unsigned short>(config.textureShadowSize));
-    scene.setShadowTextureCount(static_cast<size_t>(config.textureShadowCount));
-    scene.setShadowFarDistance(static_cast<Ogre::Real>(config.shadowFarDistance));
-    scene.setShadowColour(Ogre::ColourValue(0.5f, 0.5f, 0.5f, 1.0f));
-    scene.setShadowTextureSelfShadow(false);
-    scene.setAmbientLight(Ogre::ColourValue(1, 1, 1, 1));
 }
 
 } // namespace Tarvek

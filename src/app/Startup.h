@@ -6,15 +6,8 @@
 #include <string>
 #include <vector>
 
-namespace Ogre
-{
-class SceneManager;
-}
-
 namespace Tarvek
 {
-
-struct ConfigValues;
 
 // One folder of the resource list, added to Ogre as "FileSystem", not recursive.
 struct ResourceLocation
@@ -38,8 +31,5 @@ size_t chooseRenderSystem(const std::vector<std::string>& names, const std::stri
 // The shadow technique named by the config key "shadow_technique"; any text other than the
 // three known names gives stencil-modulative shadows.
 Ogre::ShadowTechnique shadowTechniqueFromName(const std::string& name);
-
-// The shadows and ambient light of the configuration on a scene manager.
-void applySceneLook(Ogre::SceneManager& scene, const ConfigValues& config);
 
 } // namespace Tarvek

@@ -1,3 +1,4 @@
+#include "ErrorOf.h"
 #include "app/Error.h"
 #include "data/DataError.h"
 #include "data/PropertySet.h"
@@ -29,18 +30,7 @@ const TiXmlElement& parse(TiXmlDocument& doc, const char* xml)
     return *doc.RootElement();
 }
 
-template <class F> std::string errorOf(F&& f)
-{
-    try
-    {
-        f();
-    }
-    catch (const GameError& e)
-    {
-        return e.what();
-    }
-    return "(no error)";
-}
+using TestKit::errorOf;
 
 } // namespace
 

@@ -1,4 +1,5 @@
 // Dynamic lights: the definitions file, instances and their colour key frames.
+#include "ErrorOf.h"
 #include "TestFiles.h"
 #include "app/Error.h"
 #include "data/HeadlessOgre.h"
@@ -99,15 +100,8 @@ TEST_F(DynamicLightTest, NameAndTypeErrors)
 
     // Without definitions (no level running) a light is refused, not made from nothing.
     library.reset();
-    try
-    {
-        manager.createLight("flash", "four");
-        ADD_FAILURE() << "a light without definitions";
-    }
-    catch (const GameError& e)
-    {
-        EXPECT_STREQ(e.what(), "\"flash\" dynamic light: no dynamic-light definitions are loaded");
-    }
+    EXPECT_EQ(TestKit::errorOf([&] { manager.createLight("flash", "four"); }),
+              "\"flash\" dynamic light: no dynamic-light definitions are loaded");
 }
 
 TEST_F(DynamicLightTest, KeyFramesInterpolateAndHoldTheLastColour)

@@ -1,6 +1,7 @@
 // The player: movement intent and which run it shows, health and death, the hurt flash,
 // the camera rig, the movement controller, and the real player blueprint and mesh in a
 // small level (walking, turning, animation, light, saving and loading).
+#include "ErrorOf.h"
 #include "TestFiles.h"
 #include "app/Error.h"
 #include "app/AnimationCallback.h"
@@ -31,6 +32,7 @@
 #include <functional>
 
 using namespace Tarvek;
+using TestKit::errorOf;
 using ::testing::HasSubstr;
 namespace fs = std::filesystem;
 
@@ -471,18 +473,6 @@ protected:
     }
     // The player's feet, as the saved game has them.
     Ogre::Vector3 feet() { return player().getFeetPosition(); }
-    std::string errorOf(const std::function<void()>& action)
-    {
-        try
-        {
-            action();
-        }
-        catch (const GameError& e)
-        {
-            return e.what();
-        }
-        return "no error";
-    }
 
     static inline TestKit::HeadlessOgre* ogre = nullptr;
     TestFiles::TempDir data{"zelvane_player"};

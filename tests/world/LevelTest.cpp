@@ -1,6 +1,7 @@
 // The level's life cycle without a window: loading a level folder, the registries, the
 // per-frame update, removal after the physics step, saving and loading, restarts and quick
 // loads, line-of-sight tests, and the demo level itself.
+#include "ErrorOf.h"
 #include "TestFiles.h"
 #include "app/AutoIncrement.h"
 #include "app/Error.h"
@@ -23,6 +24,7 @@
 #include <tinyxml.h>
 
 using namespace Tarvek;
+using TestKit::errorOf;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 namespace fs = std::filesystem;
@@ -240,18 +242,6 @@ protected:
         for (const auto& entry : objects)
             names.push_back(entry.first);
         return names;
-    }
-    std::string errorOf(const std::function<void()>& action)
-    {
-        try
-        {
-            action();
-        }
-        catch (const GameError& e)
-        {
-            return e.what();
-        }
-        return "no error";
     }
 
     TestFiles::TempDir data{"zelvane_level"};

@@ -1,0 +1,60 @@
+#include "app/OgreSetUp.h"
+#include "app/Config.h"
+#include "app/Error.h"
+#include "app/Startup.h"
+
+#include <OgreRenderSystem.h>
+#include <OgreResourceGroupManager.h>
+#include <OgreRoot.h>
+#include <OgreSceneManager.h>
+
+#include <vector>
+
+namespace Tarvek
+{
+
+Ogre::RenderWindow* openRenderWindow(Ogre::Root& root, const ConfigValues& config, const std::string& title)
+{
+    const Ogre::RenderSystemList& systems = root.getAvailableRenderers();
+    std::vector<std::string> names;
+    for (Ogre::RenderSystem* system : systems)
+        names.push_back(system->getName());
+    Ogre::RenderSystem* renderSystem = systems[chooseRenderSystem(names, config.renderer)];
+    root.setRenderSystem(renderSystem);
+    renderSystem->setConfigOption("Full Screen", config.fullScreen);
+    renderSystem->setConfigOption("Video Mode", config.videoMode);
+    renderSystem->setConfigOption("VSync", config.vSync);
+    return root.initialise(true, title);
+}
+
+void applySceneLook(Ogre::SceneManager& scene, const ConfigValues& config)
+{
+    scene.setShadowTechnique(shadowTechniqueFromName(config.shadowTechnique));
+    scene.setShadowTextureSize(static_cast<unsigned short>(config.textureShadowSize));
+    scene.setShadowTextureCount(static_cast<size_t>(config.textureShadowCount));
+    scene.setShadowFarDistance(static_cast<Ogre::Real>(config.shadowFarDistance));
+    scene.setShadowColour(Ogre::ColourValue(0.5f, 0.5f, 0.5f, 1.0f));
+    scene.setShadowTextureSelfShadow(false);
+    scene.setAmbientLight(Ogre::ColourValue(1, 1, 1, 1));
+}
+
+void addResourceLocations(const std::string& list)
+{
+    Ogre::ResourceGroupManager& groups = Ogre::ResourceGroupManager::getSingleton();
+    for (const ResourceLocation& location : readResourceList(list))
+    {
+        try
+        {
+            groups.addResourceLocation(location.folder, "FileSystem", location.group, false);
+        }
+        catch (const Ogre::Exception& e)
+        {
+            throw GameError("\"" + list + "\": folder \"" + location.folder + "\" of group \"" + location.group +
+                            "\" cannot be used: " + e.getDescription());
+        }
+    }
+    groups.initialiseAllResourceGroups();
+    groups.loadResourceGroup("general");
+}
+
+} // namespace Tarvek

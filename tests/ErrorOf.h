@@ -1,0 +1,23 @@
+// The message of the GameError an action throws, or "no error": for tests that compare
+// error texts.
+#pragma once
+#include "app/Error.h"
+#include <string>
+
+namespace Tarvek::TestKit
+{
+
+template <class Action> std::string errorOf(Action&& action)
+{
+    try
+    {
+        action();
+    }
+    catch (const GameError& e)
+    {
+        return e.what();
+    }
+    return "no error";
+}
+
+} // namespace Tarvek::TestKit
