@@ -1,7 +1,7 @@
 // A busy effects frame: 50 running special effects (particles, lights, sounds) and about
 // 2000 live particles, some pulled by CE streams. Measures the three effect managers'
 // updates only (no rendering). Goal: under 1 ms per frame.
-#include "app/AutoIncrement.h"
+#include "core/AutoIncrement.h"
 #include "effects/CEEffectSystem.h"
 #include "effects/DynamicLight.h"
 #include "effects/ParticleFX.h"

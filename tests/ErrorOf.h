@@ -1,7 +1,7 @@
 // The message of the GameError an action throws, or "no error": for tests that compare
 // error texts.
 #pragma once
-#include "app/Error.h"
+#include "core/Error.h"
 #include <string>
 
 namespace Tarvek::TestKit

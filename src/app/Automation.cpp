@@ -1,8 +1,8 @@
 #include "app/Automation.h"
 
-#include "app/Error.h"
-#include "app/FrameStats.h"
-#include "app/GameCamera.h"
+#include "core/Error.h"
+#include "core/FrameStats.h"
+#include "world/GameCamera.h"
 
 #include <OgreCamera.h>
 #include <OgreRenderWindow.h>

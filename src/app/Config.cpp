@@ -1,8 +1,8 @@
 #include "app/Config.h"
 
-#include "app/DataPath.h"
-#include "app/Error.h"
-#include "app/FileUtil.h"
+#include "core/DataPath.h"
+#include "core/Error.h"
+#include "core/FileUtil.h"
 
 #include <OgreStringConverter.h>
 

@@ -4,7 +4,7 @@
 // for a new video mode builds a new one). Created and destroyed by the entry point.
 #pragma once
 #include "app/Config.h"
-#include "app/Singleton.h"
+#include "core/Singleton.h"
 
 #include <memory>
 #include <string>

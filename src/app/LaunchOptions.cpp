@@ -1,6 +1,6 @@
 #include "app/LaunchOptions.h"
 
-#include "app/Error.h"
+#include "core/Error.h"
 
 #include <cerrno>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "app/OgreSetUp.h"
 #include "app/Config.h"
-#include "app/Error.h"
+#include "core/Error.h"
 #include "app/Startup.h"
 
 #include <OgreRenderSystem.h>

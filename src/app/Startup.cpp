@@ -1,6 +1,6 @@
 #include "app/Startup.h"
 
-#include "app/Error.h"
+#include "core/Error.h"
 
 #include <OgreString.h>
 #include <tinyxml.h>

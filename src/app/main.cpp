@@ -2,9 +2,9 @@
 // options screen asked for a restart. Any error ends the process with "ERROR: <message>"
 // on stderr and a non-zero exit code.
 #include "app/Automation.h"
-#include "app/Error.h"
+#include "core/Error.h"
 #include "app/Game.h"
-#include "app/GameStateManager.h"
+#include "states/GameStateManager.h"
 #include "app/LaunchOptions.h"
 
 #include <OgreException.h>

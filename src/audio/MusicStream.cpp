@@ -1,6 +1,6 @@
 #include "audio/MusicStream.h"
 
-#include "app/Error.h"
+#include "core/Error.h"
 
 #include <vorbis/vorbisfile.h>
 

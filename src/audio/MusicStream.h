@@ -7,7 +7,7 @@
 // mutex, because update() calls stop() with the lock held. close() lets go of the lock
 // while it waits for the worker, so never call it with the lock held.
 #pragma once
-#include "app/Singleton.h"
+#include "core/Singleton.h"
 
 #include <AL/al.h>
 

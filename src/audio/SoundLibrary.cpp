@@ -1,6 +1,6 @@
 #include "audio/SoundLibrary.h"
 
-#include "app/Error.h"
+#include "core/Error.h"
 #include "audio/MusicStream.h"
 
 #include <AL/alut.h>

@@ -8,7 +8,7 @@
 // call still checks its input (sound files are still decoded once, so broken data is still
 // reported) but nothing is played.
 #pragma once
-#include "app/Singleton.h"
+#include "core/Singleton.h"
 #include "audio/Sound.h"
 
 #include <AL/al.h>

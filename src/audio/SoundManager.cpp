@@ -1,6 +1,6 @@
 #include "audio/SoundManager.h"
 
-#include "app/Error.h"
+#include "core/Error.h"
 #include "audio/SoundLibrary.h"
 
 #include <tinyxml.h>

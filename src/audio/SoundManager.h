@@ -2,7 +2,7 @@
 // and the catalogue gives its file, looping and distances.
 // Owner: Game (created after the SoundLibrary, destroyed before it).
 #pragma once
-#include "app/Singleton.h"
+#include "core/Singleton.h"
 
 #include <AL/al.h>
 #include <OgreVector3.h>

@@ -1,7 +1,7 @@
 #include "data/MeshManager.h"
-#include "app/DataPath.h"
-#include "app/Error.h"
-#include "data/DataError.h"
+#include "core/DataPath.h"
+#include "core/Error.h"
+#include "core/DataError.h"
 #include <OgreEntity.h>
 #include <OgreException.h>
 #include <OgreSceneManager.h>

@@ -2,8 +2,8 @@
 // and hide them, and their visibility is saved with the level as "meshes".
 // One per level, owned by the in-game state; owns the entities and scene nodes it creates.
 #pragma once
-#include "app/Singleton.h"
-#include "data/ISerializable.h"
+#include "core/Singleton.h"
+#include "core/ISerializable.h"
 #include <map>
 #include <string>
 

@@ -1,7 +1,7 @@
 #include "data/ObjectTypeManager.h"
-#include "app/DataPath.h"
-#include "app/Error.h"
-#include "data/DataError.h"
+#include "core/DataPath.h"
+#include "core/Error.h"
+#include "core/DataError.h"
 #include <tinyxml.h>
 
 namespace Tarvek

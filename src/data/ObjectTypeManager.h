@@ -2,7 +2,7 @@
 // blueprint read from "/levels/object_types.xml". One per level, owned by the in-game
 // state and filled before the level's objects are made; owns the prototypes and blueprints.
 #pragma once
-#include "app/Singleton.h"
+#include "core/Singleton.h"
 #include "data/ObjectType.h"
 #include <map>
 #include <memory>

@@ -1,7 +1,7 @@
 #include "data/PropertySet.h"
-#include "app/Error.h"
-#include "data/DataError.h"
-#include "data/TextForms.h"
+#include "core/Error.h"
+#include "core/DataError.h"
+#include "core/TextForms.h"
 #include <OgreStringConverter.h>
 #include <tinyxml.h>
 

@@ -2,7 +2,7 @@
 // written as "property_set" with one "property" ("name", "value") per entry.
 // Values are kept as text in the forms of Ogre's string converter.
 #pragma once
-#include "data/ISerializable.h"
+#include "core/ISerializable.h"
 #include <OgreQuaternion.h>
 #include <OgreVector.h>
 #include <map>

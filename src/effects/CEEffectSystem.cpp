@@ -1,5 +1,5 @@
 #include "effects/CEEffectSystem.h"
-#include "app/AutoIncrement.h"
+#include "core/AutoIncrement.h"
 #include "effects/PointGravityAffector.h"
 #include <OgreParticleEmitter.h>
 #include <OgreParticleSystem.h>

@@ -5,7 +5,7 @@
 // Owner: the in-game state creates the CEEffectSystemManager on entry and destroys it on
 // exit; the level updates it every frame. It owns its streams.
 #pragma once
-#include "app/Singleton.h"
+#include "core/Singleton.h"
 #include <OgreVector.h>
 #include <functional>
 #include <list>

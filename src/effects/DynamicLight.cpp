@@ -1,6 +1,6 @@
 #include "effects/DynamicLight.h"
-#include "app/Error.h"
-#include "data/DataError.h"
+#include "core/Error.h"
+#include "core/DataError.h"
 #include "effects/XmlValues.h"
 #include <OgreLight.h>
 #include <OgreSceneManager.h>

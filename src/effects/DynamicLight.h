@@ -6,7 +6,7 @@
 // the level creates the DynamicLightManager when it loads and destroys it on teardown.
 // The manager owns its lights; a light points at its definition's animation without owning it.
 #pragma once
-#include "app/Singleton.h"
+#include "core/Singleton.h"
 #include <OgreColourValue.h>
 #include <OgreVector.h>
 #include <map>

@@ -6,8 +6,8 @@
 // updates it every frame. Explosions are not saved. What can be damaged comes from an
 // ExplosionTargets (the level's registries); the manager does not own it.
 #pragma once
-#include "app/Singleton.h"
-#include "data/ISerializable.h"
+#include "core/Singleton.h"
+#include "core/ISerializable.h"
 #include <OgreVector.h>
 #include <list>
 #include <set>

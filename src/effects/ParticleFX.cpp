@@ -1,5 +1,5 @@
 #include "effects/ParticleFX.h"
-#include "app/AutoIncrement.h"
+#include "core/AutoIncrement.h"
 #include <OgreMaterialManager.h>
 #include <OgreParticleEmitter.h>
 #include <OgreParticleSystem.h>

@@ -7,8 +7,8 @@
 // the level updates it every frame and clears it when it reloads. Running effects are not
 // saved.
 #pragma once
-#include "app/Singleton.h"
-#include "data/ISerializable.h"
+#include "core/Singleton.h"
+#include "core/ISerializable.h"
 #include <OgreQuaternion.h>
 #include <OgreVector.h>
 #include <map>

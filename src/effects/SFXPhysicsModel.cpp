@@ -1,5 +1,5 @@
 #include "effects/SFXPhysicsModel.h"
-#include "app/Random.h"
+#include "core/Random.h"
 #include "effects/SpecialEffectLibrary.h"
 #include "physics/Scene.h"
 #include <OgreAnimationState.h>

@@ -1,6 +1,6 @@
 #include "effects/SpecialEffectLibrary.h"
-#include "app/Error.h"
-#include "data/DataError.h"
+#include "core/Error.h"
+#include "core/DataError.h"
 #include "data/PropertySet.h"
 #include "effects/XmlValues.h"
 #include <OgreStringConverter.h>

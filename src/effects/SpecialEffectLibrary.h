@@ -4,7 +4,7 @@
 //
 // Owner: the in-game state creates the library on entry and destroys it on exit.
 #pragma once
-#include "app/Singleton.h"
+#include "core/Singleton.h"
 #include <OgreVector.h>
 #include <map>
 #include <memory>

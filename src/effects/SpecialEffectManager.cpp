@@ -1,6 +1,6 @@
 #include "effects/SpecialEffectManager.h"
-#include "app/AutoIncrement.h"
-#include "app/Error.h"
+#include "core/AutoIncrement.h"
+#include "core/Error.h"
 #include "audio/SoundManager.h"
 #include "effects/SFXPhysicsModel.h"
 #include "effects/SpecialEffectLibrary.h"

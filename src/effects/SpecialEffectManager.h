@@ -7,8 +7,8 @@
 // updates it every frame and clears it when it reloads. Running effects are not saved.
 // Clear it together with the ParticleFXManager: its particle pieces point into that pool.
 #pragma once
-#include "app/Singleton.h"
-#include "data/ISerializable.h"
+#include "core/Singleton.h"
+#include "core/ISerializable.h"
 #include "effects/SFXItem.h"
 #include <OgreQuaternion.h>
 #include <OgreVector.h>

@@ -1,6 +1,6 @@
 #include "effects/XmlValues.h"
-#include "app/Error.h"
-#include "data/DataError.h"
+#include "core/Error.h"
+#include "core/DataError.h"
 #include <OgreStringConverter.h>
 #include <tinyxml.h>
 

@@ -1,8 +1,8 @@
 #include "frontend/IntroState.h"
 
-#include "app/Fader.h"
+#include "states/Fader.h"
 #include "app/Game.h"
-#include "app/GameStateManager.h"
+#include "states/GameStateManager.h"
 #include "audio/MusicStream.h"
 #include "audio/SoundLibrary.h"
 #include "frontend/ProfileState.h"

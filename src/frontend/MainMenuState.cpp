@@ -1,6 +1,6 @@
 #include "frontend/MainMenuState.h"
 
-#include "app/Fader.h"
+#include "states/Fader.h"
 
 #include <CEGUI/Window.h>
 

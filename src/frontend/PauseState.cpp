@@ -1,7 +1,7 @@
 #include "frontend/PauseState.h"
 
-#include "app/Fader.h"
-#include "app/GameStateManager.h"
+#include "states/Fader.h"
+#include "states/GameStateManager.h"
 
 namespace Tarvek
 {

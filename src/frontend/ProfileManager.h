@@ -5,7 +5,7 @@
 // the saves index that names it, and a write that fails leaves the previous files as they were:
 // the operation returns false and getMessage() says which file failed and why.
 #pragma once
-#include "app/Singleton.h"
+#include "core/Singleton.h"
 
 #include <map>
 #include <memory>

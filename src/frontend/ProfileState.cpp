@@ -2,10 +2,10 @@
 
 #include "audio/SoundManager.h"
 
-#include "app/Error.h"
-#include "app/Fader.h"
+#include "core/Error.h"
+#include "states/Fader.h"
 #include "app/Game.h"
-#include "app/GameStateManager.h"
+#include "states/GameStateManager.h"
 #include "frontend/MainMenuState.h"
 #include "frontend/ProfileManager.h"
 #include "frontend/TextManager.h"

@@ -1,7 +1,7 @@
 #include "frontend/ScreenCommon.h"
 
-#include "app/Error.h"
-#include "app/Fader.h"
+#include "core/Error.h"
+#include "states/Fader.h"
 #include "frontend/TextManager.h"
 #include "input/InputManager.h"
 

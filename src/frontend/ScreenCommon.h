@@ -2,10 +2,10 @@
 // keyboard and mouse from InputManager, the menu cursor and font, mouse injection into
 // the GUI (ignored while a fade runs) and a frame listener that advances the Fader.
 #pragma once
-#include "app/GameState.h"
-#include "app/IFaderUser.h"
-#include "app/LanguageListener.h"
-#include "app/Singleton.h"
+#include "states/GameState.h"
+#include "states/IFaderUser.h"
+#include "states/LanguageListener.h"
+#include "core/Singleton.h"
 
 #include <OISKeyboard.h>
 #include <OISMouse.h>

@@ -1,6 +1,6 @@
 #include "frontend/TextBoxManager.h"
 
-#include "app/Error.h"
+#include "core/Error.h"
 
 #include <Overlay/OgreOverlay.h>
 #include <Overlay/OgreOverlayContainer.h>

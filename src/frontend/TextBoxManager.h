@@ -1,7 +1,7 @@
 // Plain text boxes drawn with Ogre overlays (frame rate, "GAME OVER").
 // One instance, owned by Game. Needs Ogre's overlay system and the font "MyFont".
 #pragma once
-#include "app/Singleton.h"
+#include "core/Singleton.h"
 
 #include <OgreColourValue.h>
 #include <string>

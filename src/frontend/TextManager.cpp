@@ -1,8 +1,8 @@
 #include "frontend/TextManager.h"
 
-#include "app/DataPath.h"
-#include "app/Error.h"
-#include "app/LanguageListener.h"
+#include "core/DataPath.h"
+#include "core/Error.h"
+#include "states/LanguageListener.h"
 
 #include <algorithm>
 #include <tinyxml.h>

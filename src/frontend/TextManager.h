@@ -2,7 +2,7 @@
 // and every picture with words comes from the current language's imageset.
 // One instance, owned by Game; created before any screen.
 #pragma once
-#include "app/Singleton.h"
+#include "core/Singleton.h"
 
 #include <map>
 #include <string>

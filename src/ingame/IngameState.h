@@ -5,11 +5,11 @@
 // ends of a mission (accomplished, player dead, end of the demo). Leaving it tears the
 // world down again. One instance, owned by Game and reused for every level.
 #pragma once
-#include "app/GameState.h"
-#include "app/IFaderUser.h"
-#include "app/LanguageListener.h"
-#include "app/Singleton.h"
-#include "app/Timer.h"
+#include "states/GameState.h"
+#include "states/IFaderUser.h"
+#include "states/LanguageListener.h"
+#include "core/Singleton.h"
+#include "core/Timer.h"
 #include "ingame/DeferredRequest.h"
 #include "input/ActionListener.h"
 

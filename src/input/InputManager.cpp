@@ -1,7 +1,7 @@
 #include "input/InputManager.h"
 
-#include "app/Error.h"
-#include "app/FileUtil.h"
+#include "core/Error.h"
+#include "core/FileUtil.h"
 #include "input/ActionListener.h"
 
 #include <OISInputManager.h>

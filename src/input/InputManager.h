@@ -3,8 +3,8 @@
 // translated into a named action), then the raw key or mouse listener.
 // Owned by Game: created in Game::init on the render window, destroyed with Game.
 #pragma once
-#include "app/Singleton.h"
-#include "data/ISerializable.h"
+#include "core/Singleton.h"
+#include "core/ISerializable.h"
 
 #include <OISKeyboard.h>
 #include <OISMouse.h>

@@ -1,6 +1,6 @@
 #include "input/ScriptedInput.h"
 
-#include "app/Error.h"
+#include "core/Error.h"
 #include "input/InputManager.h"
 
 #include <algorithm>

@@ -1,5 +1,5 @@
 #include "objects/ShootingTarget.h"
-#include "app/Error.h"
+#include "core/Error.h"
 #include "data/PropertySet.h"
 #include "physics/World.h"
 #include <OgreLogManager.h>

@@ -3,7 +3,7 @@
 #include "physics/Scale.h"
 #include "physics/Scene.h"
 #include "physics/World.h"
-#include "app/Error.h"
+#include "core/Error.h"
 #include <btBulletDynamicsCommon.h>
 #include <OgreEntity.h>
 #include <OgreSceneManager.h>

@@ -2,7 +2,7 @@
 #include "physics/Convert.h"
 #include "physics/Scale.h"
 #include "physics/Scene.h"
-#include "app/Error.h"
+#include "core/Error.h"
 #include <btBulletDynamicsCommon.h>
 #include <OgreSceneManager.h>
 #include <OgreSceneNode.h>

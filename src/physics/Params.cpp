@@ -1,5 +1,5 @@
 #include "physics/Params.h"
-#include "app/Error.h"
+#include "core/Error.h"
 #include <OgreStringConverter.h>
 #include <OgreStringVector.h>
 #include <OgreString.h>

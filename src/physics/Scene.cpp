@@ -2,7 +2,7 @@
 #include "physics/Convert.h"
 #include "physics/Scale.h"
 #include "physics/World.h"
-#include "app/Error.h"
+#include "core/Error.h"
 #include <btBulletDynamicsCommon.h>
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "physics/Shape.h"
 #include "physics/Scale.h"
-#include "app/Error.h"
+#include "core/Error.h"
 #include <btBulletCollisionCommon.h>
 #include <OgreHardwareBuffer.h>
 #include <OgreMesh.h>

@@ -1,6 +1,6 @@
 #include "physics/World.h"
-#include "app/Error.h"
-#include "app/FrameStats.h"
+#include "core/Error.h"
+#include "core/FrameStats.h"
 #include <OgreRoot.h>
 
 namespace Tarvek::Physics

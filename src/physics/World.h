@@ -7,7 +7,7 @@
 // connectDebugger keeps the remote-debugger setting of the configuration but connects to
 // nothing: there is no remote debugger for this layer.
 #pragma once
-#include "app/Singleton.h"
+#include "core/Singleton.h"
 #include "physics/Scene.h"
 #include "physics/Shape.h"
 #include <OgreFrameListener.h>

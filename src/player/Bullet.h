@@ -3,7 +3,7 @@
 // how far, how hard it hits, what an impact shows) and draws its bullets. Types are owned by
 // the BulletManager and never change after loading; bullets point to theirs without owning it.
 #pragma once
-#include "data/ISerializable.h"
+#include "core/ISerializable.h"
 #include <OgreQuaternion.h>
 #include <OgreVector.h>
 #include <map>

@@ -1,6 +1,6 @@
 #include "player/BulletManager.h"
-#include "app/Error.h"
-#include "data/DataError.h"
+#include "core/Error.h"
+#include "core/DataError.h"
 #include "data/ObjectType.h"
 #include "effects/ExplosionManager.h"
 #include "effects/SpecialEffectLibrary.h"

@@ -7,8 +7,8 @@
 // Owner: the in-game state creates it on entry and destroys it on exit (with every type,
 // bullet and queued shot). Bullets in flight are not saved.
 #pragma once
-#include "app/DataPath.h"
-#include "app/Singleton.h"
+#include "core/DataPath.h"
+#include "core/Singleton.h"
 #include "player/Bullet.h"
 #include "world/FilteredRaycast.h"
 #include <list>

@@ -1,6 +1,6 @@
 #include "player/ParticleBulletType.h"
-#include "app/Error.h"
-#include "data/DataError.h"
+#include "core/Error.h"
+#include "core/DataError.h"
 #include "data/PropertySet.h"
 #include <OgreParticle.h>
 #include <OgreParticleEmitter.h>

@@ -1,5 +1,5 @@
 #include "player/PlayerCamera.h"
-#include "app/GameCamera.h"
+#include "world/GameCamera.h"
 #include <OgreMath.h>
 #include <OgreSceneManager.h>
 #include <OgreSceneNode.h>

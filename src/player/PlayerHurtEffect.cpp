@@ -1,5 +1,5 @@
 #include "player/PlayerHurtEffect.h"
-#include "app/Error.h"
+#include "core/Error.h"
 #include <OgreMaterialManager.h>
 #include <OgreTechnique.h>
 #include <Overlay/OgreOverlay.h>

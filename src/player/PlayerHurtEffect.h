@@ -4,7 +4,7 @@
 // state (0.1 s) and updated by the level every frame. Without an overlay system (tests)
 // it keeps time and alpha only.
 #pragma once
-#include "app/Singleton.h"
+#include "core/Singleton.h"
 
 namespace Ogre
 {

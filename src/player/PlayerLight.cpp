@@ -1,6 +1,6 @@
 #include "player/PlayerLight.h"
-#include "app/Error.h"
-#include "data/DataError.h"
+#include "core/Error.h"
+#include "core/DataError.h"
 #include <OgreLight.h>
 #include <OgreSceneNode.h>
 #include <OgreStringConverter.h>

@@ -1,5 +1,5 @@
 #include "player/PlayerType.h"
-#include "app/Error.h"
+#include "core/Error.h"
 #include "data/PropertySet.h"
 #include "player/Player.h"
 

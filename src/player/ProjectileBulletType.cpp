@@ -1,5 +1,5 @@
 #include "player/ProjectileBulletType.h"
-#include "app/Error.h"
+#include "core/Error.h"
 #include "data/PropertySet.h"
 #include <OgreAnimationState.h>
 #include <OgreEntity.h>

@@ -1,5 +1,5 @@
 #include "player/Weapon.h"
-#include "app/Error.h"
+#include "core/Error.h"
 #include "data/PropertySet.h"
 #include "effects/SpecialEffectManager.h"
 #include "player/BulletManager.h"

@@ -3,7 +3,7 @@
 // level where the player picked it up. shoot() fires one shot of the type from the holder's
 // shooting node towards whatever lies under the aim.
 #pragma once
-#include "data/ISerializable.h"
+#include "core/ISerializable.h"
 #include <memory>
 #include <string>
 

@@ -4,8 +4,8 @@
 // Owner: the in-game state creates it on entry and destroys it on exit, with every type and
 // weapon (and their entities). It owns the WeaponShootAC callback.
 #pragma once
-#include "app/DataPath.h"
-#include "app/Singleton.h"
+#include "core/DataPath.h"
+#include "core/Singleton.h"
 #include "world/FilteredRaycast.h"
 #include <OgreRay.h>
 #include <functional>

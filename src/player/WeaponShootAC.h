@@ -3,8 +3,8 @@
 // from the player's shot timer, so the call does nothing. One instance, owned by the
 // weapon registry.
 #pragma once
-#include "app/AnimationCallback.h"
-#include "app/Singleton.h"
+#include "core/AnimationCallback.h"
+#include "core/Singleton.h"
 
 namespace Tarvek
 {

@@ -1,5 +1,5 @@
 #include "player/WeaponType.h"
-#include "app/Error.h"
+#include "core/Error.h"
 #include "data/PropertySet.h"
 #include "player/Weapon.h"
 #include <tinyxml.h>

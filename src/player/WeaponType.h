@@ -2,7 +2,7 @@
 // ammunition limits, the bullets it fires and how, the player's animations while holding and
 // firing it, and its HUD images. Plain data after loading; owned by the WeaponManager.
 #pragma once
-#include "data/ISerializable.h"
+#include "core/ISerializable.h"
 #include <OgreVector.h>
 #include <memory>
 #include <string>

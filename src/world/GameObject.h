@@ -5,7 +5,7 @@
 // and "type" attributes and a "property_set" child, and updated once per frame by the level.
 // Objects must be deleted before the physics scene their actor lives in.
 #pragma once
-#include "data/ISerializable.h"
+#include "core/ISerializable.h"
 #include "world/NxCustomData.h"
 #include <OgreQuaternion.h>
 #include <OgreVector.h>

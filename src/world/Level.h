@@ -7,8 +7,8 @@
 // object, the level lights and the terrain. The per-level managers (blueprints, meshes,
 // auto names, ...) belong to the in-game state: the level uses those that exist.
 #pragma once
-#include "app/Singleton.h"
-#include "data/ISerializable.h"
+#include "core/Singleton.h"
+#include "core/ISerializable.h"
 #include "effects/ExplosionManager.h"
 #include "world/GameObject.h"
 #include <OgreQuaternion.h>

@@ -4,7 +4,7 @@
 // the frame. Both do nothing while the level is paused or its mission is complete, or when
 // there is no level.
 #pragma once
-#include "app/Singleton.h"
+#include "core/Singleton.h"
 #include "physics/World.h"
 
 namespace Tarvek

@@ -1,6 +1,6 @@
 #include "world/Terrain.h"
-#include "app/Error.h"
-#include "data/DataError.h"
+#include "core/Error.h"
+#include "core/DataError.h"
 #include "physics/Scene.h"
 #include <OgreEntity.h>
 #include <OgreSceneManager.h>

@@ -7,7 +7,7 @@
 // a TerrainCollision. Destroying the terrain destroys both lists. A missing attribute or a
 // mesh listed twice as a piece throws GameError naming the element and `file`.
 #pragma once
-#include "app/Singleton.h"
+#include "core/Singleton.h"
 #include "world/NxCustomData.h"
 #include <memory>
 #include <string>

@@ -1,5 +1,5 @@
 #include "app/Config.h"
-#include "app/Error.h"
+#include "core/Error.h"
 
 #include "TestFiles.h"
 

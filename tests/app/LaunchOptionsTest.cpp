@@ -1,4 +1,4 @@
-#include "app/Error.h"
+#include "core/Error.h"
 #include "app/LaunchOptions.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "app/Error.h"
+#include "core/Error.h"
 #include "app/Startup.h"
 
 #include "TestFiles.h"

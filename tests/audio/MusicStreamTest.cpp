@@ -3,7 +3,7 @@
 // while other code starts, stops and switches tracks.
 #include "AudioTestSupport.h"
 
-#include "app/Error.h"
+#include "core/Error.h"
 #include "audio/MusicStream.h"
 #include "audio/SoundLibrary.h"
 

@@ -2,7 +2,7 @@
 // and running without an audio device.
 #include "AudioTestSupport.h"
 
-#include "app/Error.h"
+#include "core/Error.h"
 #include "audio/MusicStream.h"
 #include "audio/SoundLibrary.h"
 

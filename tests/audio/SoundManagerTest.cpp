@@ -1,7 +1,7 @@
 // The sound catalogue: reading "sounds.xml", its errors, and playing by name.
 #include "AudioTestSupport.h"
 
-#include "app/Error.h"
+#include "core/Error.h"
 #include "audio/SoundLibrary.h"
 #include "audio/SoundManager.h"
 

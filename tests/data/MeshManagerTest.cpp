@@ -1,5 +1,5 @@
 #include "HeadlessOgre.h"
-#include "app/Error.h"
+#include "core/Error.h"
 #include "data/MeshManager.h"
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "app/Error.h"
+#include "core/Error.h"
 #include "data/ObjectTypeManager.h"
 #include "data/PropertySet.h"
 #include "world/Mission.h"

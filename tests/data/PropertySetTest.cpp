@@ -1,6 +1,6 @@
 #include "ErrorOf.h"
-#include "app/Error.h"
-#include "data/DataError.h"
+#include "core/Error.h"
+#include "core/DataError.h"
 #include "data/PropertySet.h"
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // Dynamic lights: the definitions file, instances and their colour key frames.
 #include "ErrorOf.h"
 #include "TestFiles.h"
-#include "app/Error.h"
+#include "core/Error.h"
 #include "data/HeadlessOgre.h"
 #include "effects/DynamicLight.h"
 #include <gtest/gtest.h>

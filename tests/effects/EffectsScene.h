@@ -2,7 +2,7 @@
 // "PointGravity" affector, the auto-name counter, a texture-less particle material and
 // particle templates made in code, and frames driven through Ogre's controllers.
 #pragma once
-#include "app/AutoIncrement.h"
+#include "core/AutoIncrement.h"
 #include "effects/PointGravityAffector.h"
 #include "data/HeadlessOgre.h"
 #include <Ogre.h>

@@ -1,6 +1,6 @@
 // Pooled particle effects, the PointGravity affector, the CE streams and pausing.
 #include "EffectsScene.h"
-#include "app/Error.h"
+#include "core/Error.h"
 #include "effects/CEEffectSystem.h"
 #include "effects/ParticleFX.h"
 #include <OgreParticle.h>

@@ -1,7 +1,7 @@
 // Special effects: the definitions file, piece timing, endless effects and stop.
 #include "EffectsScene.h"
 #include "TestFiles.h"
-#include "app/Error.h"
+#include "core/Error.h"
 #include "effects/DynamicLight.h"
 #include "effects/ParticleFX.h"
 #include "effects/SpecialEffectLibrary.h"

@@ -1,6 +1,6 @@
 // Helper for kill_during_saves.sh: "loop <folder>" saves without end (until it is killed),
 // "check <folder>" verifies that the profile's saves list and every file it names are whole.
-#include "app/Error.h"
+#include "core/Error.h"
 #include "frontend/ProfileManager.h"
 #include "frontend/ProfileTestData.h"
 

@@ -1,7 +1,7 @@
 // The screens without a window: CEGUI on its null renderer with the game's look, an Ogre root without a render
 // system (it only fires frame events), input fed through InputManager's callbacks.
-#include "app/Fader.h"
-#include "app/GameStateManager.h"
+#include "states/Fader.h"
+#include "states/GameStateManager.h"
 #include "frontend/ComicState.h"
 #include "frontend/DemoEndState.h"
 #include "frontend/GameEndState.h"

@@ -1,5 +1,5 @@
-#include "app/Error.h"
-#include "app/LanguageListener.h"
+#include "core/Error.h"
+#include "states/LanguageListener.h"
 #include "frontend/TextManager.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "TestFiles.h"
-#include "app/Error.h"
+#include "core/Error.h"
 #include "frontend/ProfileManager.h"
 #include "frontend/ProfileTestData.h"
 #include "input/ActionListener.h"

@@ -1,4 +1,4 @@
-#include "app/Error.h"
+#include "core/Error.h"
 #include "input/ActionListener.h"
 #include "input/InputManager.h"
 #include "input/ScriptedInput.h"

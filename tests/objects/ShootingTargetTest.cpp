@@ -1,7 +1,7 @@
 // Practice targets: made from their blueprint, struck only by the player's shots, counting
 // each hit, keeping the count through a save, and refusing to move.
 #include "player/ShotScene.h"
-#include "app/Error.h"
+#include "core/Error.h"
 #include "data/ObjectTypeManager.h"
 #include "objects/ShootingTarget.h"
 #include "player/BulletManager.h"

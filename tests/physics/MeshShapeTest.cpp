@@ -1,7 +1,7 @@
 // Reading collision triangles out of Ogre meshes, whatever way the mesh stores them.
 #include "physics/PhysicsTestKit.h"
 #include "physics/Shape.h"
-#include "app/Error.h"
+#include "core/Error.h"
 #include <gtest/gtest.h>
 
 using namespace Tarvek;

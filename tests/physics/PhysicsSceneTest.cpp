@@ -2,7 +2,7 @@
 #include "physics/PhysicsTestKit.h"
 #include "physics/RayCaster.h"
 #include "physics/Scale.h"
-#include "app/Error.h"
+#include "core/Error.h"
 #include <gtest/gtest.h>
 #include <functional>
 #include <limits>

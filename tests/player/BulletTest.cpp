@@ -1,7 +1,7 @@
 // Bullets: the types file, flight and range, the kinds each shot strikes and damages, impact
 // effects by surface material, explosions and the projectile pool.
 #include "ShotScene.h"
-#include "app/Error.h"
+#include "core/Error.h"
 #include "player/BulletManager.h"
 #include "player/ParticleBulletType.h"
 #include "player/ProjectileBulletType.h"

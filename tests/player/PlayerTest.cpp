@@ -3,8 +3,8 @@
 // small level (walking, turning, animation, light, saving and loading).
 #include "ErrorOf.h"
 #include "TestFiles.h"
-#include "app/Error.h"
-#include "app/AnimationCallback.h"
+#include "core/Error.h"
+#include "core/AnimationCallback.h"
 #include "data/ObjectTypeManager.h"
 #include "effects/ExplosionManager.h"
 #include "physics/PhysicsTestKit.h"

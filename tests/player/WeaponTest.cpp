@@ -1,7 +1,7 @@
 // Weapons: the weapons file and its errors, the trigger's cadence, aiming, spread,
 // ammunition and its cap, endless ammunition, and saving.
 #include "ShotScene.h"
-#include "app/Error.h"
+#include "core/Error.h"
 #include "player/BulletManager.h"
 #include "player/IWeaponOwner.h"
 #include "player/Weapon.h"

@@ -3,9 +3,9 @@
 // loads, line-of-sight tests, and the demo level itself.
 #include "ErrorOf.h"
 #include "TestFiles.h"
-#include "app/AutoIncrement.h"
-#include "app/Error.h"
-#include "data/DataError.h"
+#include "core/AutoIncrement.h"
+#include "core/Error.h"
+#include "core/DataError.h"
 #include "data/MeshManager.h"
 #include "data/ObjectTypeManager.h"
 #include "data/PropertySet.h"

@@ -1,7 +1,7 @@
 // Game objects bound to physics: user data, terrain kinds and filtered rays, the terrain's
 // pieces, and deferred removal around the physics step.
 #include "physics/PhysicsTestKit.h"
-#include "app/Error.h"
+#include "core/Error.h"
 #include "data/PropertySet.h"
 #include "world/FilteredRaycast.h"
 #include "world/Level.h"

@@ -2,8 +2,8 @@
 // the command line) in a small lit room and renders it at a few moments, so effects can be
 // judged without running a level.
 // Usage (from build/game, with a DISPLAY): zelvane_fxgallery <output folder> [effect...]
-#include "app/AutoIncrement.h"
-#include "app/DataPath.h"
+#include "core/AutoIncrement.h"
+#include "core/DataPath.h"
 #include "effects/CEEffectSystem.h"
 #include "effects/DynamicLight.h"
 #include "effects/ExplosionManager.h"

@@ -1,6 +1,6 @@
-#include "app/AutoIncrement.h"
-#include "app/Error.h"
-#include "app/Random.h"
+#include "core/AutoIncrement.h"
+#include "core/Error.h"
+#include "core/Random.h"
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <tinyxml.h>

@@ -1,8 +1,8 @@
 // The level-wide counter behind automatic object names ("__auto_name__" + number).
 // One per level, owned by the in-game state; saved with the level as "auto_increment".
 #pragma once
-#include "app/Singleton.h"
-#include "data/ISerializable.h"
+#include "core/Singleton.h"
+#include "core/ISerializable.h"
 
 namespace Tarvek
 {

@@ -2,7 +2,7 @@
 // One instance, owned by Game. The fade logic is independent of Ogre: it drives a
 // FadePanel, which is the black overlay panel in the game and a recorder in tests.
 #pragma once
-#include "app/Singleton.h"
+#include "core/Singleton.h"
 
 #include <memory>
 

@@ -1,5 +1,5 @@
-#include "app/AnimationCallback.h"
-#include "app/Error.h"
+#include "core/AnimationCallback.h"
+#include "core/Error.h"
 #include <OgreAnimationState.h>
 #include <gtest/gtest.h>
 #include <vector>

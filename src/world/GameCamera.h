@@ -1,7 +1,7 @@
 // The wrapper of the camera "MainCamera": which node carries it and which node it tracks.
 // Owned by Game: created in Game::init on the scene manager, destroyed with Game.
 #pragma once
-#include "app/Singleton.h"
+#include "core/Singleton.h"
 
 #include <OgreVector.h>
 

@@ -1,7 +1,7 @@
-#include "app/Fader.h"
-#include "app/GameState.h"
-#include "app/GameStateManager.h"
-#include "app/IFaderUser.h"
+#include "states/Fader.h"
+#include "states/GameState.h"
+#include "states/GameStateManager.h"
+#include "states/IFaderUser.h"
 
 #include <gtest/gtest.h>
 

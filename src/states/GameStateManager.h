@@ -1,7 +1,7 @@
 // The stack of game states. Owned by Game; the states themselves are owned by Game too,
 // the stack only points at them. The back of the stack is the active state.
 #pragma once
-#include "app/Singleton.h"
+#include "core/Singleton.h"
 
 #include <cstddef>
 #include <deque>

@@ -1,5 +1,5 @@
-#include "app/AutoIncrement.h"
-#include "data/DataError.h"
+#include "core/AutoIncrement.h"
+#include "core/DataError.h"
 #include <tinyxml.h>
 
 namespace Tarvek

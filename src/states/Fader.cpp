@@ -1,7 +1,7 @@
-#include "app/Fader.h"
+#include "states/Fader.h"
 
-#include "app/Error.h"
-#include "app/IFaderUser.h"
+#include "core/Error.h"
+#include "states/IFaderUser.h"
 
 #include <CEGUI/GUIContext.h>
 #include <CEGUI/System.h>

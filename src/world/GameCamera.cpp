@@ -1,4 +1,4 @@
-#include "app/GameCamera.h"
+#include "world/GameCamera.h"
 
 #include <OgreCamera.h>
 #include <OgreSceneManager.h>

@@ -1,6 +1,6 @@
-#include "data/DataError.h"
-#include "app/Error.h"
-#include "data/TextForms.h"
+#include "core/DataError.h"
+#include "core/Error.h"
+#include "core/TextForms.h"
 #include <algorithm>
 #include <tinyxml.h>
 

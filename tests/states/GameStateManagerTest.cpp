@@ -1,5 +1,5 @@
-#include "app/GameState.h"
-#include "app/GameStateManager.h"
+#include "states/GameState.h"
+#include "states/GameStateManager.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "data/TextForms.h"
+#include "core/TextForms.h"
 #include <charconv>
 #include <cmath>
 #include <type_traits>

@@ -1,5 +1,5 @@
-#include "app/Error.h"
-#include "app/FileUtil.h"
+#include "core/Error.h"
+#include "core/FileUtil.h"
 
 #include "TestFiles.h"
 

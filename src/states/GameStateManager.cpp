@@ -1,6 +1,6 @@
-#include "app/GameStateManager.h"
+#include "states/GameStateManager.h"
 
-#include "app/GameState.h"
+#include "states/GameState.h"
 
 #include <iostream>
 

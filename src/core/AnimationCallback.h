@@ -2,7 +2,7 @@
 // frame of its firing animation. One shared callback object per kind (names end in "AC").
 // AnimationCallbackManager: one per level, owned by the in-game state.
 #pragma once
-#include "app/Singleton.h"
+#include "core/Singleton.h"
 #include <cstddef>
 #include <map>
 #include <vector>

@@ -1,6 +1,6 @@
-#include "app/FileUtil.h"
+#include "core/FileUtil.h"
 
-#include "app/Error.h"
+#include "core/Error.h"
 
 #include <tinyxml.h>
 
