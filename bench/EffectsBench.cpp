@@ -20,7 +20,8 @@ namespace
 
 void makeTemplate(const std::string& name, float rate, float life)
 {
-    Ogre::ParticleSystem* system = Ogre::ParticleSystemManager::getSingleton().createTemplate(name, "General");
+    Ogre::ParticleSystem* system =
+        Ogre::ParticleSystemManager::getSingleton().createTemplate(name, "General");
     system->setMaterialName("Bench/Particle");
     system->setParticleQuota(1000);
     Ogre::ParticleEmitter* emitter = system->addEmitter("Point");

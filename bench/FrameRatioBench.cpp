@@ -56,9 +56,11 @@ static void GameFrameAgainstBareRender(benchmark::State& state)
     double gameSum = 0, bareSum = 0;
     for (auto _ : state)
     {
-        const std::vector<std::string> gameArgs = {"--profile", "bench", "--level", "level01", "--frames",
-                                                   std::to_string(kFrames), "--stats", "stats.csv", "--log-camera",
-                                                   std::to_string(kFrames)};
+        const std::vector<std::string> gameArgs = {"--profile",    "bench",
+                                                   "--level",      "level01",
+                                                   "--frames",     std::to_string(kFrames),
+                                                   "--stats",      "stats.csv",
+                                                   "--log-camera", std::to_string(kFrames)};
         if (BenchKit::runGame(dir, gameArgs, (dir / "game.txt").string()) != 0)
         {
             state.SkipWithError("the game run failed");

@@ -25,7 +25,8 @@ inline std::filesystem::path prepareGameFolder(const std::string& name,
 {
     namespace fs = std::filesystem;
     const fs::path game = ZELVANE_GAME_DIR;
-    const fs::path dir = fs::temp_directory_path() / ("zelvane_bench_" + name + "_" + std::to_string(::getpid()));
+    const fs::path dir =
+        fs::temp_directory_path() / ("zelvane_bench_" + name + "_" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     for (const char* file : {"zelvane", "plugins.cfg", "resources_DEMO.xml"})
@@ -87,7 +88,8 @@ inline std::vector<std::vector<double>> readStats(const std::filesystem::path& f
 }
 
 // Runs ./zelvane of dir (see runProgram).
-inline int runGame(const std::filesystem::path& dir, std::vector<std::string> args, const std::string& outFile = "")
+inline int runGame(const std::filesystem::path& dir, std::vector<std::string> args,
+                   const std::string& outFile = "")
 {
     return runProgram(dir, (dir / "zelvane").string(), std::move(args), outFile);
 }

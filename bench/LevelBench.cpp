@@ -44,8 +44,9 @@ static void LevelLoadAndSaveInAWholeRun(benchmark::State& state)
     }
     const fs::path dir = BenchKit::prepareGameFolder("level");
     std::ofstream(dir / "input.txt") << "10 key down 63\n10 key up 63\n20 key down 67\n20 key up 67\n";
-    const std::vector<std::string> args = {"--profile", "bench", "--level", "level01", "--frames", "30",
-                                           "--fixed-dt", "0.02", "--input", "input.txt", "--stats", "stats.csv"};
+    const std::vector<std::string> args = {"--profile", "bench",     "--level",    "level01",
+                                           "--frames",  "30",        "--fixed-dt", "0.02",
+                                           "--input",   "input.txt", "--stats",    "stats.csv"};
     LevelTimes sum;
     for (auto _ : state)
     {

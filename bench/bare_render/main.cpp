@@ -44,7 +44,8 @@ std::map<std::string, std::string> blueprintMeshes()
     std::map<std::string, std::string> meshes;
     TiXmlDocument doc;
     const TiXmlElement& root = loadXmlRoot(doc, dataPath("/levels/object_types.xml"));
-    for (const TiXmlElement* type = root.FirstChildElement("type"); type; type = type->NextSiblingElement("type"))
+    for (const TiXmlElement* type = root.FirstChildElement("type"); type;
+         type = type->NextSiblingElement("type"))
         if (type->FirstChildElement("property_set"))
         {
             const PropertySet properties = PropertySet::fromChildOf(*type);
@@ -122,7 +123,8 @@ int main(int argc, char** argv)
         camera->setFOVy(Ogre::Degree(v[9]));
         Ogre::Viewport* viewport = window->addViewport(camera);
         viewport->setBackgroundColour(Ogre::ColourValue(0, 0, 0, 1));
-        camera->setAspectRatio(Ogre::Real(viewport->getActualWidth()) / Ogre::Real(viewport->getActualHeight()));
+        camera->setAspectRatio(Ogre::Real(viewport->getActualWidth()) /
+                               Ogre::Real(viewport->getActualHeight()));
 
         addResourceLocations("resources_DEMO.xml");
 
@@ -144,7 +146,9 @@ int main(int argc, char** argv)
                 const auto start = std::chrono::steady_clock::now();
                 OgreBites::WindowEventUtilities::messagePump();
                 root.renderOneFrame(1.0f / 60.0f);
-                times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+                times.push_back(
+                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                        .count());
             }
             if (times.empty())
                 throw std::runtime_error("no frame was rendered");

@@ -19,7 +19,8 @@ namespace
 {
 double nowMs()
 {
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
 } // namespace
 
@@ -37,7 +38,9 @@ Automation::Automation(const LaunchOptions& options) : options(options)
         // A large buffer: the lines reach the disk every few thousand frames, not every frame.
         statsBuffer.resize(1 << 18);
         std::setvbuf(stats, statsBuffer.data(), _IOFBF, statsBuffer.size());
-        std::fputs("frame,frame_ms,input_ms,sound_ms,level_update_ms,physics_ms,render_ms,level_load_ms,level_save_ms\n", stats);
+        std::fputs("frame,frame_ms,input_ms,sound_ms,level_update_ms,physics_ms,render_ms,level_load_ms,"
+                   "level_save_ms\n",
+                   stats);
     }
 }
 
@@ -53,7 +56,10 @@ void Automation::beginFrame()
     frameStartMs = nowMs();
 }
 
-void Automation::deliverInput(InputManager& inputManager) { input.deliver(frame, inputManager); }
+void Automation::deliverInput(InputManager& inputManager)
+{
+    input.deliver(frame, inputManager);
+}
 
 bool Automation::endFrame(Ogre::RenderWindow& window)
 {
@@ -71,8 +77,9 @@ bool Automation::endFrame(Ogre::RenderWindow& window)
             const Ogre::Camera& c = *camera->getCamera();
             const Ogre::Vector3 p = c.getDerivedPosition();
             const Ogre::Quaternion q = c.getDerivedOrientation();
-            std::printf("camera %.3f %.3f %.3f %.6f %.6f %.6f %.6f %.3f %.3f %.4f\n", p.x, p.y, p.z, q.w, q.x, q.y,
-                        q.z, c.getNearClipDistance(), c.getFarClipDistance(), c.getFOVy().valueDegrees());
+            std::printf("camera %.3f %.3f %.3f %.6f %.6f %.6f %.6f %.3f %.3f %.4f\n", p.x, p.y, p.z, q.w, q.x,
+                        q.y, q.z, c.getNearClipDistance(), c.getFarClipDistance(),
+                        c.getFOVy().valueDegrees());
             std::fflush(stdout);
         }
     for (const Screenshot& shot : options.screenshots)

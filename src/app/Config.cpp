@@ -35,7 +35,10 @@ const std::string& ConfigFile::fileName()
     return name;
 }
 
-std::string ConfigFile::defaultFileName() { return dataPath("/default/config.xml"); }
+std::string ConfigFile::defaultFileName()
+{
+    return dataPath("/default/config.xml");
+}
 
 ConfigFile ConfigFile::load(const std::string& path)
 {
@@ -81,11 +84,20 @@ std::string ConfigFile::text(const char* key) const
     return value ? value : "";
 }
 
-float ConfigFile::real(const char* key) const { return Ogre::StringConverter::parseReal(text(key)); }
+float ConfigFile::real(const char* key) const
+{
+    return Ogre::StringConverter::parseReal(text(key));
+}
 
-int ConfigFile::integer(const char* key) const { return Ogre::StringConverter::parseInt(text(key)); }
+int ConfigFile::integer(const char* key) const
+{
+    return Ogre::StringConverter::parseInt(text(key));
+}
 
-bool ConfigFile::boolean(const char* key) const { return Ogre::StringConverter::parseBool(text(key)); }
+bool ConfigFile::boolean(const char* key) const
+{
+    return Ogre::StringConverter::parseBool(text(key));
+}
 
 ConfigValues ConfigFile::readValues() const
 {

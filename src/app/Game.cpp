@@ -175,9 +175,11 @@ void Game::startLevelDirectly(const std::string& profile, const std::string& lev
     profiles.loadProfileList();
     const std::vector<std::string>& names = profiles.getNames();
     if (std::find(names.begin(), names.end(), profile) == names.end() && !profiles.createProfile(profile))
-        throw GameError("--profile: the profile \"" + profile + "\" cannot be created: " + profiles.getMessage());
+        throw GameError("--profile: the profile \"" + profile +
+                        "\" cannot be created: " + profiles.getMessage());
     if (!profiles.setCurrentProfile(profile))
-        throw GameError("--profile: the profile \"" + profile + "\" cannot be used: " + profiles.getMessage());
+        throw GameError("--profile: the profile \"" + profile +
+                        "\" cannot be used: " + profiles.getMessage());
     ingameState->setLevelName(level);
     stateManager->changeState(ingameState);
 }
@@ -211,7 +213,8 @@ void Game::setUpGui()
     // The GUI reads its files through Ogre's resource groups and decodes pictures with Ogre.
     guiResources = &CEGUI::OgreRenderer::createOgreResourceProvider();
     guiImageCodec = &CEGUI::OgreRenderer::createOgreImageCodec();
-    guiSystem = &CEGUI::System::create(*guiRenderer, guiResources, nullptr, guiImageCodec, nullptr, "", "CEGUI.log");
+    guiSystem =
+        &CEGUI::System::create(*guiRenderer, guiResources, nullptr, guiImageCodec, nullptr, "", "CEGUI.log");
     // Every kind of GUI file is found in the Ogre resource group "GUI".
     CEGUI::ImageManager::setImagesetDefaultResourceGroup("GUI");
     CEGUI::Font::setDefaultResourceGroup("GUI");

@@ -47,7 +47,8 @@ LaunchOptions parseLaunchOptions(const std::vector<std::string>& args)
             option = option.substr(0, eq);
             hasValue = true;
         }
-        auto takeValue = [&]() -> const std::string& {
+        auto takeValue = [&]() -> const std::string&
+        {
             if (!hasValue)
             {
                 if (i + 1 >= args.size())
@@ -84,7 +85,8 @@ LaunchOptions parseLaunchOptions(const std::vector<std::string>& args)
             const size_t colon = spec.find(':');
             if (colon == std::string::npos || colon + 1 == spec.size())
                 throw GameError("option --screenshot: \"" + spec + "\" is not FRAME:FILE");
-            options.screenshots.push_back({parseFrame(option, spec.substr(0, colon)), spec.substr(colon + 1)});
+            options.screenshots.push_back(
+                {parseFrame(option, spec.substr(0, colon)), spec.substr(colon + 1)});
         }
         else
             throw GameError("unknown option \"" + args[i] + "\" (see --help)");

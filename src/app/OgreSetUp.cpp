@@ -49,8 +49,8 @@ void addResourceLocations(const std::string& list)
         }
         catch (const Ogre::Exception& e)
         {
-            throw GameError("\"" + list + "\": folder \"" + location.folder + "\" of group \"" + location.group +
-                            "\" cannot be used: " + e.getDescription());
+            throw GameError("\"" + list + "\": folder \"" + location.folder + "\" of group \"" +
+                            location.group + "\" cannot be used: " + e.getDescription());
         }
     }
     groups.initialiseAllResourceGroups();

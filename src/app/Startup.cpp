@@ -18,7 +18,8 @@ std::vector<ResourceLocation> readResourceList(const std::string& path)
         if (doc.ErrorId() == TiXmlBase::TIXML_ERROR_OPENING_FILE)
             throw GameError("\"" + path + "\" cannot be opened");
         throw GameError("\"" + path + "\": " + doc.ErrorDesc() +
-                        (doc.ErrorRow() > 0 ? " at line " + std::to_string(doc.ErrorRow()) : std::string(" (unfinished)")));
+                        (doc.ErrorRow() > 0 ? " at line " + std::to_string(doc.ErrorRow())
+                                            : std::string(" (unfinished)")));
     }
     const TiXmlElement* root = doc.RootElement();
     if (!root)
@@ -32,7 +33,8 @@ std::vector<ResourceLocation> readResourceList(const std::string& path)
         if (!name)
             throw GameError("\"" + path + "\": a group at line " + std::to_string(group->Row()) +
                             " has no \"name\"");
-        for (const TiXmlElement* fs = group->FirstChildElement("filesystem"); fs; fs = fs->NextSiblingElement())
+        for (const TiXmlElement* fs = group->FirstChildElement("filesystem"); fs;
+             fs = fs->NextSiblingElement())
         {
             const char* folder = fs->Attribute("folder");
             if (!folder)

@@ -35,7 +35,8 @@ bool isReadableSoundFile(const std::string& path)
     char header[12] = {};
     const size_t got = std::fread(header, 1, sizeof header, file);
     std::fclose(file);
-    const bool wave = got == 12 && std::memcmp(header, "RIFF", 4) == 0 && std::memcmp(header + 8, "WAVE", 4) == 0;
+    const bool wave =
+        got == 12 && std::memcmp(header, "RIFF", 4) == 0 && std::memcmp(header + 8, "WAVE", 4) == 0;
     const bool au = got >= 4 && std::memcmp(header, ".snd", 4) == 0;
     return wave || au;
 }

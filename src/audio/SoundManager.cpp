@@ -15,7 +15,8 @@ namespace Tarvek
 namespace
 {
 
-std::string requiredAttribute(const TiXmlElement& element, const char* name, const std::string& path, int index)
+std::string requiredAttribute(const TiXmlElement& element, const char* name, const std::string& path,
+                              int index)
 {
     const char* value = element.Attribute(name);
     if (!value)
@@ -70,9 +71,10 @@ void SoundManager::load()
         SoundDef def;
         def.file = requiredAttribute(*element, "file", mPath, index);
         def.loop = parseBool(requiredAttribute(*element, "loop", mPath, index), mPath, name);
-        def.referenceDistance =
-            parseReal(requiredAttribute(*element, "reference_dist", mPath, index), "reference_dist", mPath, name);
-        def.maxDistance = parseReal(requiredAttribute(*element, "max_dist", mPath, index), "max_dist", mPath, name);
+        def.referenceDistance = parseReal(requiredAttribute(*element, "reference_dist", mPath, index),
+                                          "reference_dist", mPath, name);
+        def.maxDistance =
+            parseReal(requiredAttribute(*element, "max_dist", mPath, index), "max_dist", mPath, name);
         try
         {
             def.buffer = library.loadBuffer(def.file);
@@ -100,8 +102,8 @@ void SoundManager::play(const std::string& name, const Ogre::Vector3& position)
             std::fprintf(stderr, "Sound: \"%s\" is not in %s; not played.\n", name.c_str(), mPath.c_str());
         return;
     }
-    SoundLibrary::getSingleton().playBufferOnce(def->buffer, position, def->referenceDistance, def->maxDistance,
-                                                def->loop);
+    SoundLibrary::getSingleton().playBufferOnce(def->buffer, position, def->referenceDistance,
+                                                def->maxDistance, def->loop);
 }
 
 void SoundManager::clear()

@@ -13,6 +13,9 @@ inline const std::string& dataFolder()
     return folder;
 }
 
-inline std::string dataPath(const std::string& path) { return dataFolder() + path; }
+inline std::string dataPath(const std::string& path)
+{
+    return dataFolder() + path;
+}
 
 } // namespace Tarvek

@@ -18,8 +18,8 @@ namespace Tarvek
 template <class T> std::string className()
 {
     int status = 0;
-    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(typeid(T).name(), nullptr, nullptr, &status),
-                                                std::free);
+    std::unique_ptr<char, void (*)(void*)> name(
+        abi::__cxa_demangle(typeid(T).name(), nullptr, nullptr, &status), std::free);
     return status == 0 && name ? std::string(name.get()) : std::string(typeid(T).name());
 }
 
@@ -33,7 +33,8 @@ public:
     static T& getSingleton()
     {
         if (!sInstance)
-            throw GameError("There's no " + className<T>() + " (used before it was created or after it was destroyed)");
+            throw GameError("There's no " + className<T>() +
+                            " (used before it was created or after it was destroyed)");
         return *sInstance;
     }
     // The instance or null.

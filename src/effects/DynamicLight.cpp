@@ -68,7 +68,8 @@ DynamicLightLibrary::DynamicLightLibrary(const std::string& path) : mPath(path)
                 def->animation->lifeTime = requireRealAttribute(*animation, "life_time");
                 for (const TiXmlElement* key = animation->FirstChildElement("key_frame"); key;
                      key = key->NextSiblingElement("key_frame"))
-                    def->animation->addKeyFrame(requireRealAttribute(*key, "time"), requireColourAttribute(*key, "diffuse"));
+                    def->animation->addKeyFrame(requireRealAttribute(*key, "time"),
+                                                requireColourAttribute(*key, "diffuse"));
             }
             mDefinitions[def->name] = std::move(def);
         }
@@ -89,7 +90,8 @@ const DynamicLightDef& DynamicLightLibrary::getDefinition(const std::string& nam
     return *found->second;
 }
 
-DynamicLight::DynamicLight(const std::string& name, Ogre::Light* light, const DynamicLightAnimation* animation)
+DynamicLight::DynamicLight(const std::string& name, Ogre::Light* light,
+                           const DynamicLightAnimation* animation)
     : mName(name), mLight(light), mAnimation(animation)
 {
 }
@@ -106,9 +108,15 @@ void DynamicLight::setType(const std::string& type)
         throw GameError("\"" + type + "\" type doesn't exist");
 }
 
-void DynamicLight::setPosition(const Ogre::Vector3& position) { mLight->setPosition(position); }
+void DynamicLight::setPosition(const Ogre::Vector3& position)
+{
+    mLight->setPosition(position);
+}
 
-void DynamicLight::setVisible(bool visible) { mLight->setVisible(visible); }
+void DynamicLight::setVisible(bool visible)
+{
+    mLight->setVisible(visible);
+}
 
 void DynamicLight::setSpotlightRange(float innerDegrees, float outerDegrees, float falloff)
 {
@@ -141,10 +149,13 @@ void DynamicLight::update(float dt)
 
 DynamicLightManager::DynamicLightManager(Ogre::SceneManager& sceneManager) : mSceneManager(&sceneManager) {}
 
-DynamicLightManager::~DynamicLightManager() { clear(); }
+DynamicLightManager::~DynamicLightManager()
+{
+    clear();
+}
 
-DynamicLight& DynamicLightManager::createLight(const std::string& definitionName, const std::string& instanceName,
-                                               Ogre::SceneNode* parentNode)
+DynamicLight& DynamicLightManager::createLight(const std::string& definitionName,
+                                               const std::string& instanceName, Ogre::SceneNode* parentNode)
 {
     if (mLights.count(instanceName))
         throw GameError("\"" + instanceName + "\" dynamic light do exist");

@@ -66,7 +66,10 @@ public:
 
     // An unknown name throws "\"<name>\" dynamic light doesn't exist".
     const DynamicLightDef& getDefinition(const std::string& name) const;
-    const std::map<std::string, std::unique_ptr<DynamicLightDef>>& getDefinitions() const { return mDefinitions; }
+    const std::map<std::string, std::unique_ptr<DynamicLightDef>>& getDefinitions() const
+    {
+        return mDefinitions;
+    }
     const std::string& getPath() const { return mPath; }
 
 private:

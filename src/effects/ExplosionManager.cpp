@@ -55,7 +55,10 @@ void ExplosionManager::update(float dt)
     }
 }
 
-std::unique_ptr<TiXmlElement> ExplosionManager::serialize() const { return nullptr; }
+std::unique_ptr<TiXmlElement> ExplosionManager::serialize() const
+{
+    return nullptr;
+}
 
 void ExplosionManager::deserialize(const TiXmlElement&) {}
 

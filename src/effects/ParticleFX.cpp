@@ -25,7 +25,8 @@ ParticleFX::ParticleFX(Ogre::SceneManager& sceneManager, const std::string& temp
     {
         material->load();
         Ogre::Technique* technique = material->getBestTechnique();
-        if (technique && technique->getNumPasses() > 0 && technique->getPass(0)->getNumTextureUnitStates() > 0)
+        if (technique && technique->getNumPasses() > 0 &&
+            technique->getPass(0)->getNumTextureUnitStates() > 0)
             technique->getPass(0)->getTextureUnitState(0)->setCurrentFrame(0);
     }
     mNode = mParentNode->createChildSceneNode(mName);
@@ -68,7 +69,10 @@ void ParticleFX::advance(float dt)
 
 ParticleFXManager::ParticleFXManager(Ogre::SceneManager& sceneManager) : mSceneManager(&sceneManager) {}
 
-ParticleFXManager::~ParticleFXManager() { clear(); }
+ParticleFXManager::~ParticleFXManager()
+{
+    clear();
+}
 
 ParticleFX& ParticleFXManager::spawn(const std::string& templateName, const Ogre::Vector3& position,
                                      const Ogre::Quaternion& orientation, float duration,
@@ -107,11 +111,17 @@ void ParticleFXManager::clear()
         pool.clear();
 }
 
-std::unique_ptr<TiXmlElement> ParticleFX::serialize() const { return nullptr; }
+std::unique_ptr<TiXmlElement> ParticleFX::serialize() const
+{
+    return nullptr;
+}
 
 void ParticleFX::deserialize(const TiXmlElement&) {}
 
-std::unique_ptr<TiXmlElement> ParticleFXManager::serialize() const { return nullptr; }
+std::unique_ptr<TiXmlElement> ParticleFXManager::serialize() const
+{
+    return nullptr;
+}
 
 void ParticleFXManager::deserialize(const TiXmlElement&) {}
 

@@ -83,7 +83,8 @@ public:
     // template is reused when duration > 0, otherwise a new one is made (a reused effect
     // keeps the parent node it was made with).
     ParticleFX& spawn(const std::string& templateName, const Ogre::Vector3& position,
-                      const Ogre::Quaternion& orientation, float duration, Ogre::SceneNode* parentNode = nullptr);
+                      const Ogre::Quaternion& orientation, float duration,
+                      Ogre::SceneNode* parentNode = nullptr);
     // Advances every active effect; timed ones whose time is up stop and stay pooled.
     void update(float dt);
     // Destroys every effect, running or stopped (a level reload or restart).

@@ -19,9 +19,8 @@ void PointGravityAffector::_affectParticles(ParticleSystem* system, Real)
     const Real speedSquared = speed * speed;
     for (Particle* particle : system->_getActiveParticles())
     {
-        const Real lived = particle->mTotalTimeToLive > 0
-                               ? 1 - particle->mTimeToLive / particle->mTotalTimeToLive
-                               : 1;
+        const Real lived =
+            particle->mTotalTimeToLive > 0 ? 1 - particle->mTimeToLive / particle->mTotalTimeToLive : 1;
         if (lived < 0.05f)
             continue;
         Vector3 toPoint = position - particle->mPosition;

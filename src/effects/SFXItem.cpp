@@ -10,7 +10,10 @@
 namespace Tarvek
 {
 
-bool SFXItem::isEndless() const { return definition->endless; }
+bool SFXItem::isEndless() const
+{
+    return definition->endless;
+}
 
 void SFXItem::update(float dt)
 {
@@ -28,7 +31,8 @@ void SFXItem::stop()
 }
 
 SFXModel::SFXModel(const SFXItemDef& definition, Ogre::SceneManager& sceneManager, const std::string& name,
-                   const Ogre::Vector3& position, const Ogre::Quaternion& orientation, Ogre::SceneNode* parentNode)
+                   const Ogre::Vector3& position, const Ogre::Quaternion& orientation,
+                   Ogre::SceneNode* parentNode)
     : SFXItem(definition, parentNode), sceneManager(&sceneManager), name(name)
 {
     entity = sceneManager.createEntity(name, definition.meshName);
@@ -87,8 +91,8 @@ void SFXSound::start(float effectTime)
 void SFXParticleSystem::start(float effectTime)
 {
     SFXItem::start(effectTime);
-    effect = &ParticleFXManager::getSingleton().spawn(definition->particleSystemTemplate, position, orientation,
-                                                      definition->lifeTime, parentNode);
+    effect = &ParticleFXManager::getSingleton().spawn(definition->particleSystemTemplate, position,
+                                                      orientation, definition->lifeTime, parentNode);
 }
 
 void SFXParticleSystem::stop()

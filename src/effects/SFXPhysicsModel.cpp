@@ -27,8 +27,9 @@ SFXPhysicsModel::SFXPhysicsModel(const SFXItemDef& definition, Ogre::SceneManage
         at.y += std::max(definition.size.x, std::max(definition.size.y, definition.size.z)) * 0.5f;
     else
         at += positions[size_t(randomInt(0, int(positions.size()) - 1))];
-    const Physics::CubeShape shape(definition.size, "offset: " + Ogre::StringConverter::toString(
-                                                                     Ogre::Vector3(0, definition.size.y / 2, 0)));
+    const Physics::CubeShape shape(
+        definition.size,
+        "offset: " + Ogre::StringConverter::toString(Ogre::Vector3(0, definition.size.y / 2, 0)));
     try
     {
         body = physicsScene.createBody(name + "; (entity) " + name, shape, Physics::Pose(at, orientation),
@@ -73,11 +74,13 @@ void SFXPhysicsModel::start(float effectTime)
         out = Ogre::Vector3::UNIT_Y;
     const Ogre::Vector3 outward = out.normalisedCopy();
     const Ogre::Vector3 axis =
-        Ogre::Quaternion(Ogre::Radian(Ogre::Math::UnitRandom() * Ogre::Math::TWO_PI), outward) * Ogre::Vector3::UNIT_X;
+        Ogre::Quaternion(Ogre::Radian(Ogre::Math::UnitRandom() * Ogre::Math::TWO_PI), outward) *
+        Ogre::Vector3::UNIT_X;
     // An axis along the outward direction itself would not turn it: any perpendicular one will do.
     const Ogre::Vector3 tiltAxis =
         axis.crossProduct(outward).isZeroLength() ? outward.perpendicular() : axis.normalisedCopy();
-    Ogre::Vector3 push = Ogre::Quaternion(Ogre::Radian(Ogre::Math::UnitRandom() * Ogre::Math::HALF_PI), tiltAxis) * out;
+    Ogre::Vector3 push =
+        Ogre::Quaternion(Ogre::Radian(Ogre::Math::UnitRandom() * Ogre::Math::HALF_PI), tiltAxis) * out;
     push = push.normalisedCopy() * (definition->forceMagnitude * definition->mass);
     body->addForce(push, Physics::ForceMode::Force, true);
     body->addTorque(push, Physics::ForceMode::Force, true);

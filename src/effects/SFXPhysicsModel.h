@@ -15,9 +15,9 @@ class Scene;
 
 struct SFXPhysicsModel : SFXItem
 {
-    SFXPhysicsModel(const SFXItemDef& definition, Ogre::SceneManager& sceneManager, Physics::Scene& physicsScene,
-                    const std::string& name, const Ogre::Vector3& position, const Ogre::Quaternion& orientation,
-                    Ogre::SceneNode* parentNode);
+    SFXPhysicsModel(const SFXItemDef& definition, Ogre::SceneManager& sceneManager,
+                    Physics::Scene& physicsScene, const std::string& name, const Ogre::Vector3& position,
+                    const Ogre::Quaternion& orientation, Ogre::SceneNode* parentNode);
     ~SFXPhysicsModel() override;
     void start(float effectTime) override;
     void update(float dt) override;

@@ -63,7 +63,10 @@ public:
     // An unknown name throws "Special effect \"<name>\" not found.".
     const SpecialEffectDef& find(const std::string& name) const;
     bool has(const std::string& name) const { return mDefinitions.count(name) != 0; }
-    const std::map<std::string, std::unique_ptr<SpecialEffectDef>>& getDefinitions() const { return mDefinitions; }
+    const std::map<std::string, std::unique_ptr<SpecialEffectDef>>& getDefinitions() const
+    {
+        return mDefinitions;
+    }
 
 private:
     std::map<std::string, std::unique_ptr<SpecialEffectDef>> mDefinitions;

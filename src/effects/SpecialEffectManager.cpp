@@ -50,15 +50,20 @@ void SpecialEffect::stop()
 SpecialEffectManager::SpecialEffectManager(Ogre::SceneManager& sceneManager, Physics::Scene* physicsScene)
     : mSceneManager(&sceneManager), mPhysicsScene(physicsScene)
 {
-    mSoundPlayer = [](const std::string& name, const Ogre::Vector3& position) {
+    mSoundPlayer = [](const std::string& name, const Ogre::Vector3& position)
+    {
         if (SoundManager* sounds = SoundManager::getSingletonPtr())
             sounds->play(name, position);
     };
 }
 
-SpecialEffectManager::~SpecialEffectManager() { clear(); }
+SpecialEffectManager::~SpecialEffectManager()
+{
+    clear();
+}
 
-std::unique_ptr<SFXItem> SpecialEffectManager::makeItem(const SFXItemDef& definition, const Ogre::Vector3& position,
+std::unique_ptr<SFXItem> SpecialEffectManager::makeItem(const SFXItemDef& definition,
+                                                        const Ogre::Vector3& position,
                                                         const Ogre::Quaternion& orientation,
                                                         Ogre::SceneNode* parentNode)
 {
@@ -71,10 +76,10 @@ std::unique_ptr<SFXItem> SpecialEffectManager::makeItem(const SFXItemDef& defini
     {
         if (!mPhysicsScene)
             return nullptr; // no physics, no debris
-        return std::make_unique<SFXPhysicsModel>(
-            definition, *mSceneManager, *mPhysicsScene,
-            "SFXPhysicsModel_" + std::to_string(AutoIncrement::getSingleton().next()), position, orientation,
-            parentNode);
+        return std::make_unique<SFXPhysicsModel>(definition, *mSceneManager, *mPhysicsScene,
+                                                 "SFXPhysicsModel_" +
+                                                     std::to_string(AutoIncrement::getSingleton().next()),
+                                                 position, orientation, parentNode);
     }
     if (type == "sound")
         return std::make_unique<SFXSound>(definition, position, mSoundPlayer, parentNode);
@@ -124,9 +129,15 @@ void SpecialEffectManager::update(float dt)
     }
 }
 
-void SpecialEffectManager::clear() { mRunning.clear(); }
+void SpecialEffectManager::clear()
+{
+    mRunning.clear();
+}
 
-std::unique_ptr<TiXmlElement> SpecialEffectManager::serialize() const { return nullptr; }
+std::unique_ptr<TiXmlElement> SpecialEffectManager::serialize() const
+{
+    return nullptr;
+}
 
 void SpecialEffectManager::deserialize(const TiXmlElement&) {}
 

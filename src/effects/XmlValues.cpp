@@ -15,8 +15,8 @@ template <class T> T parseAttribute(const TiXmlElement& element, const char* att
     const std::string text = requireAttribute(element, attribute);
     T value{};
     if (!Ogre::StringConverter::parse(text, value))
-        throw GameError("\"" + element.ValueStr() + "\" element has the malformed \"" + attribute + "\" value \"" +
-                        text + "\"");
+        throw GameError("\"" + element.ValueStr() + "\" element has the malformed \"" + attribute +
+                        "\" value \"" + text + "\"");
     return value;
 }
 

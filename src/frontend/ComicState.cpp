@@ -4,7 +4,10 @@ namespace Tarvek
 {
 
 // While another state lies above, this screen lets go of the mouse and the keyboard.
-Screen::Hooks ComicState::released() { return Screen::Hooks{this, this}; }
+Screen::Hooks ComicState::released()
+{
+    return Screen::Hooks{this, this};
+}
 
 void ComicState::enter()
 {
@@ -12,7 +15,10 @@ void ComicState::enter()
     languageChanged();
 }
 
-void ComicState::exit() { Screen::exitScreen(Screen::hooksOf(this), rootWindow); }
+void ComicState::exit()
+{
+    Screen::exitScreen(Screen::hooksOf(this), rootWindow);
+}
 
 void ComicState::pause()
 {
@@ -24,9 +30,15 @@ void ComicState::resume()
     Screen::resumeScreen(released());
 }
 
-bool ComicState::keyPressed(const OIS::KeyEvent& evt) { return true; }
+bool ComicState::keyPressed(const OIS::KeyEvent& evt)
+{
+    return true;
+}
 
-bool ComicState::keyReleased(const OIS::KeyEvent& evt) { return true; }
+bool ComicState::keyReleased(const OIS::KeyEvent& evt)
+{
+    return true;
+}
 
 void ComicState::languageChanged() {}
 

@@ -4,7 +4,10 @@ namespace Tarvek
 {
 
 // While another state lies above, this screen lets go of the input, the texts and the frame listener.
-Screen::Hooks DemoEndState::released() { return Screen::hooksOf(this); }
+Screen::Hooks DemoEndState::released()
+{
+    return Screen::hooksOf(this);
+}
 
 void DemoEndState::enter()
 {
@@ -12,7 +15,10 @@ void DemoEndState::enter()
     languageChanged();
 }
 
-void DemoEndState::exit() { Screen::exitScreen(Screen::hooksOf(this), rootWindow); }
+void DemoEndState::exit()
+{
+    Screen::exitScreen(Screen::hooksOf(this), rootWindow);
+}
 
 void DemoEndState::pause()
 {
@@ -24,9 +30,15 @@ void DemoEndState::resume()
     Screen::resumeScreen(released());
 }
 
-bool DemoEndState::keyPressed(const OIS::KeyEvent& evt) { return true; }
+bool DemoEndState::keyPressed(const OIS::KeyEvent& evt)
+{
+    return true;
+}
 
-bool DemoEndState::keyReleased(const OIS::KeyEvent& evt) { return true; }
+bool DemoEndState::keyReleased(const OIS::KeyEvent& evt)
+{
+    return true;
+}
 
 void DemoEndState::languageChanged() {}
 

@@ -4,7 +4,10 @@ namespace Tarvek
 {
 
 // While another state lies above, this screen lets go of the input, the texts and the frame listener.
-Screen::Hooks GameEndState::released() { return Screen::hooksOf(this); }
+Screen::Hooks GameEndState::released()
+{
+    return Screen::hooksOf(this);
+}
 
 void GameEndState::enter()
 {
@@ -12,7 +15,10 @@ void GameEndState::enter()
     languageChanged();
 }
 
-void GameEndState::exit() { Screen::exitScreen(Screen::hooksOf(this), rootWindow); }
+void GameEndState::exit()
+{
+    Screen::exitScreen(Screen::hooksOf(this), rootWindow);
+}
 
 void GameEndState::pause()
 {
@@ -24,9 +30,15 @@ void GameEndState::resume()
     Screen::resumeScreen(released());
 }
 
-bool GameEndState::keyPressed(const OIS::KeyEvent& evt) { return true; }
+bool GameEndState::keyPressed(const OIS::KeyEvent& evt)
+{
+    return true;
+}
 
-bool GameEndState::keyReleased(const OIS::KeyEvent& evt) { return true; }
+bool GameEndState::keyReleased(const OIS::KeyEvent& evt)
+{
+    return true;
+}
 
 void GameEndState::languageChanged() {}
 

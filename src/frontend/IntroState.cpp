@@ -33,7 +33,10 @@ void IntroState::enter()
     }
 }
 
-void IntroState::exit() { Screen::exitScreen(Screen::hooksOf(this), rootWindow); }
+void IntroState::exit()
+{
+    Screen::exitScreen(Screen::hooksOf(this), rootWindow);
+}
 
 void IntroState::pause() {}
 
@@ -45,7 +48,10 @@ void IntroState::leave()
     Fader::getSingleton().fadeOut(this, leaveTag);
 }
 
-bool IntroState::keyPressed(const OIS::KeyEvent& evt) { return true; }
+bool IntroState::keyPressed(const OIS::KeyEvent& evt)
+{
+    return true;
+}
 
 bool IntroState::keyReleased(const OIS::KeyEvent& evt)
 {

@@ -4,7 +4,10 @@ namespace Tarvek
 {
 
 // While another state lies above, this screen lets go of the input, the texts and the frame listener.
-Screen::Hooks LoadState::released() { return Screen::hooksOf(this); }
+Screen::Hooks LoadState::released()
+{
+    return Screen::hooksOf(this);
+}
 
 void LoadState::enter()
 {
@@ -12,7 +15,10 @@ void LoadState::enter()
     languageChanged();
 }
 
-void LoadState::exit() { Screen::exitScreen(Screen::hooksOf(this), rootWindow); }
+void LoadState::exit()
+{
+    Screen::exitScreen(Screen::hooksOf(this), rootWindow);
+}
 
 void LoadState::pause()
 {
@@ -24,9 +30,15 @@ void LoadState::resume()
     Screen::resumeScreen(released());
 }
 
-bool LoadState::keyPressed(const OIS::KeyEvent& evt) { return true; }
+bool LoadState::keyPressed(const OIS::KeyEvent& evt)
+{
+    return true;
+}
 
-bool LoadState::keyReleased(const OIS::KeyEvent& evt) { return true; }
+bool LoadState::keyReleased(const OIS::KeyEvent& evt)
+{
+    return true;
+}
 
 void LoadState::languageChanged() {}
 

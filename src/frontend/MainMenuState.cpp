@@ -8,7 +8,10 @@ namespace Tarvek
 {
 
 // While another state lies above, this screen lets go of the input, the texts and the frame listener.
-Screen::Hooks MainMenuState::released() { return Screen::hooksOf(this); }
+Screen::Hooks MainMenuState::released()
+{
+    return Screen::hooksOf(this);
+}
 
 void MainMenuState::enter()
 {
@@ -16,7 +19,10 @@ void MainMenuState::enter()
     languageChanged();
 }
 
-void MainMenuState::exit() { Screen::exitScreen(Screen::hooksOf(this), rootWindow); }
+void MainMenuState::exit()
+{
+    Screen::exitScreen(Screen::hooksOf(this), rootWindow);
+}
 
 void MainMenuState::pause()
 {
@@ -32,9 +38,15 @@ void MainMenuState::resume()
     Fader::getSingleton().fadeIn(this, 0);
 }
 
-bool MainMenuState::keyPressed(const OIS::KeyEvent& evt) { return true; }
+bool MainMenuState::keyPressed(const OIS::KeyEvent& evt)
+{
+    return true;
+}
 
-bool MainMenuState::keyReleased(const OIS::KeyEvent& evt) { return true; }
+bool MainMenuState::keyReleased(const OIS::KeyEvent& evt)
+{
+    return true;
+}
 
 void MainMenuState::languageChanged() {}
 

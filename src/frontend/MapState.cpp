@@ -4,7 +4,10 @@ namespace Tarvek
 {
 
 // While another state lies above, this screen lets go of the input and the frame listener.
-Screen::Hooks MapState::released() { return Screen::Hooks{this, this, nullptr, this}; }
+Screen::Hooks MapState::released()
+{
+    return Screen::Hooks{this, this, nullptr, this};
+}
 
 void MapState::enter()
 {
@@ -12,7 +15,10 @@ void MapState::enter()
     languageChanged();
 }
 
-void MapState::exit() { Screen::exitScreen(Screen::hooksOf(this), rootWindow); }
+void MapState::exit()
+{
+    Screen::exitScreen(Screen::hooksOf(this), rootWindow);
+}
 
 void MapState::pause()
 {
@@ -24,9 +30,15 @@ void MapState::resume()
     Screen::resumeScreen(released());
 }
 
-bool MapState::keyPressed(const OIS::KeyEvent& evt) { return true; }
+bool MapState::keyPressed(const OIS::KeyEvent& evt)
+{
+    return true;
+}
 
-bool MapState::keyReleased(const OIS::KeyEvent& evt) { return true; }
+bool MapState::keyReleased(const OIS::KeyEvent& evt)
+{
+    return true;
+}
 
 void MapState::languageChanged() {}
 

@@ -4,7 +4,10 @@ namespace Tarvek
 {
 
 // While another state lies above, this screen lets go of the mouse and the keyboard.
-Screen::Hooks MissionAccomplishedState::released() { return Screen::Hooks{this, this}; }
+Screen::Hooks MissionAccomplishedState::released()
+{
+    return Screen::Hooks{this, this};
+}
 
 void MissionAccomplishedState::enter()
 {
@@ -12,7 +15,10 @@ void MissionAccomplishedState::enter()
     languageChanged();
 }
 
-void MissionAccomplishedState::exit() { Screen::exitScreen(Screen::hooksOf(this), rootWindow); }
+void MissionAccomplishedState::exit()
+{
+    Screen::exitScreen(Screen::hooksOf(this), rootWindow);
+}
 
 void MissionAccomplishedState::pause()
 {
@@ -24,9 +30,15 @@ void MissionAccomplishedState::resume()
     Screen::resumeScreen(released());
 }
 
-bool MissionAccomplishedState::keyPressed(const OIS::KeyEvent& evt) { return true; }
+bool MissionAccomplishedState::keyPressed(const OIS::KeyEvent& evt)
+{
+    return true;
+}
 
-bool MissionAccomplishedState::keyReleased(const OIS::KeyEvent& evt) { return true; }
+bool MissionAccomplishedState::keyReleased(const OIS::KeyEvent& evt)
+{
+    return true;
+}
 
 void MissionAccomplishedState::languageChanged() {}
 

@@ -17,7 +17,10 @@ template <class S> Screen::Hooks withoutFrame(S* screen)
 }
 } // namespace
 
-Screen::Hooks MissionFailedState::released() { return Screen::Hooks{this, this}; }
+Screen::Hooks MissionFailedState::released()
+{
+    return Screen::Hooks{this, this};
+}
 
 void MissionFailedState::enter()
 {
@@ -44,9 +47,15 @@ void MissionFailedState::resume()
     Screen::resumeScreen(released());
 }
 
-bool MissionFailedState::keyPressed(const OIS::KeyEvent& evt) { return true; }
+bool MissionFailedState::keyPressed(const OIS::KeyEvent& evt)
+{
+    return true;
+}
 
-bool MissionFailedState::keyReleased(const OIS::KeyEvent& evt) { return true; }
+bool MissionFailedState::keyReleased(const OIS::KeyEvent& evt)
+{
+    return true;
+}
 
 void MissionFailedState::languageChanged() {}
 

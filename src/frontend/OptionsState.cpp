@@ -4,7 +4,10 @@ namespace Tarvek
 {
 
 // While another state lies above, this screen lets go of the mouse and the keyboard.
-Screen::Hooks OptionsState::released() { return Screen::Hooks{this, this}; }
+Screen::Hooks OptionsState::released()
+{
+    return Screen::Hooks{this, this};
+}
 
 void OptionsState::enter()
 {
@@ -12,7 +15,10 @@ void OptionsState::enter()
     languageChanged();
 }
 
-void OptionsState::exit() { Screen::exitScreen(Screen::hooksOf(this), rootWindow); }
+void OptionsState::exit()
+{
+    Screen::exitScreen(Screen::hooksOf(this), rootWindow);
+}
 
 void OptionsState::pause()
 {
@@ -24,9 +30,15 @@ void OptionsState::resume()
     Screen::resumeScreen(released());
 }
 
-bool OptionsState::keyPressed(const OIS::KeyEvent& evt) { return true; }
+bool OptionsState::keyPressed(const OIS::KeyEvent& evt)
+{
+    return true;
+}
 
-bool OptionsState::keyReleased(const OIS::KeyEvent& evt) { return true; }
+bool OptionsState::keyReleased(const OIS::KeyEvent& evt)
+{
+    return true;
+}
 
 void OptionsState::languageChanged() {}
 

@@ -7,7 +7,10 @@ namespace Tarvek
 {
 
 // While another state lies above, this screen lets go of the input and the frame listener.
-Screen::Hooks PauseState::released() { return Screen::Hooks{this, this, nullptr, this}; }
+Screen::Hooks PauseState::released()
+{
+    return Screen::Hooks{this, this, nullptr, this};
+}
 
 void PauseState::enter()
 {
@@ -15,7 +18,10 @@ void PauseState::enter()
     languageChanged();
 }
 
-void PauseState::exit() { Screen::exitScreen(Screen::hooksOf(this), rootWindow); }
+void PauseState::exit()
+{
+    Screen::exitScreen(Screen::hooksOf(this), rootWindow);
+}
 
 void PauseState::pause()
 {
@@ -28,7 +34,10 @@ void PauseState::resume()
     Fader::getSingleton().fadeIn(this, 0);
 }
 
-bool PauseState::keyPressed(const OIS::KeyEvent& evt) { return true; }
+bool PauseState::keyPressed(const OIS::KeyEvent& evt)
+{
+    return true;
+}
 
 // Until the screen has its buttons, Escape stands in for "Resume" back into the level.
 bool PauseState::keyReleased(const OIS::KeyEvent& evt)

@@ -24,7 +24,10 @@ const char* const kConfigName = "config_profile.xml";
 const char* const kSavesName = "saves_profile.xml";
 const char* const kMapName = "map_profile.xml";
 
-std::string defaultFile(const char* name) { return dataPath(std::string("/default/") + name); }
+std::string defaultFile(const char* name)
+{
+    return dataPath(std::string("/default/") + name);
+}
 
 std::string describeXmlError(const TiXmlDocument& doc)
 {
@@ -87,9 +90,15 @@ bool storedAsCurrent(const TiXmlElement& profile)
     return flag && Ogre::StringConverter::parseBool(flag);
 }
 
-bool isQuickSave(const SaveInfo& s) { return s.type == "quicksave"; }
+bool isQuickSave(const SaveInfo& s)
+{
+    return s.type == "quicksave";
+}
 
-bool byNewestFirst(const SaveInfo& a, const SaveInfo& b) { return a.index > b.index; }
+bool byNewestFirst(const SaveInfo& a, const SaveInfo& b)
+{
+    return a.index > b.index;
+}
 
 // Reads a profile's "mapping" list: (action, number) pairs from the attribute `codeName`.
 std::vector<std::pair<std::string, int>> readBindings(const TiXmlElement* list, const char* codeName)
@@ -162,8 +171,8 @@ bool ProfileManager::readProfiles(TiXmlDocument& doc)
 {
     FileUtil::createFolder(dataPath(kProfilesFolder));
     std::string problem, repaired;
-    bool ok = readOrRestore(doc, dataPath(kProfilesFile), dataPath(kDefaultProfilesFile), "profiles",
-                            problem, repaired);
+    bool ok = readOrRestore(doc, dataPath(kProfilesFile), dataPath(kDefaultProfilesFile), "profiles", problem,
+                            repaired);
     if (!repaired.empty())
         note("The profiles list " + repaired + ".");
     return ok || fail("The profiles list " + problem + ".");
@@ -216,7 +225,8 @@ bool ProfileManager::createProfile(const std::string& name)
     // Profile names are shown text only: the folder is always "profile<i>".
     std::string folder;
     for (int i = 0; i <= 9999 && folder.empty(); ++i)
-        if (FileUtil::createNewFolder(dataPath(kProfilesFolder + std::string("/profile") + std::to_string(i))))
+        if (FileUtil::createNewFolder(
+                dataPath(kProfilesFolder + std::string("/profile") + std::to_string(i))))
             folder = "profile" + std::to_string(i);
     if (folder.empty())
         return fail("No new profile folder can be created in \"" + dataPath(kProfilesFolder) + "\".");
@@ -281,7 +291,8 @@ bool ProfileManager::deleteProfile(const std::string& name)
     if (name == currentName)
         clearCurrent();
     if (!FileUtil::deleteFolder(dataPath(kProfilesFolder + ("/" + folder))))
-        note("The folder \"" + dataPath(kProfilesFolder + ("/" + folder)) + "\" could not be deleted completely.");
+        note("The folder \"" + dataPath(kProfilesFolder + ("/" + folder)) +
+             "\" could not be deleted completely.");
     return true;
 }
 
@@ -316,7 +327,8 @@ bool ProfileManager::setCurrentProfile(const std::string& name)
     TiXmlDocument doc;
     if (!readProfiles(doc))
         return false;
-    for (TiXmlElement* p = doc.RootElement()->FirstChildElement("profile"); p; p = p->NextSiblingElement("profile"))
+    for (TiXmlElement* p = doc.RootElement()->FirstChildElement("profile"); p;
+         p = p->NextSiblingElement("profile"))
     {
         const char* pName = p->Attribute("name");
         p->SetAttribute("isCurrent", pName && name == pName ? "true" : "false");
@@ -374,22 +386,26 @@ bool ProfileManager::readSaves(const std::string& file, std::vector<SaveInfo>& o
     {
         const std::string kept = FileUtil::keepBrokenFile(file);
         if (kept.empty())
-            return fail("The saves list \"" + file + "\" cannot be read (" + why + ") and cannot be moved aside.");
+            return fail("The saves list \"" + file + "\" cannot be read (" + why +
+                        ") and cannot be moved aside.");
         note("The saves list \"" + file + "\" could not be read (" + why + "); it was kept as \"" + kept +
              "\" and the profile starts with an empty list (the save files are untouched).");
         return true;
     }
-    for (const TiXmlElement* s = doc.RootElement()->FirstChildElement("save"); s; s = s->NextSiblingElement("save"))
+    for (const TiXmlElement* s = doc.RootElement()->FirstChildElement("save"); s;
+         s = s->NextSiblingElement("save"))
     {
         SaveInfo e;
         if (s->QueryIntAttribute("idSave", &e.idSave) != TIXML_SUCCESS ||
             s->QueryIntAttribute("index", &e.index) != TIXML_SUCCESS || e.idSave < 0)
         {
-            note("The saves list \"" + file + "\" has an entry without a valid \"idSave\" and \"index\" at line " +
+            note("The saves list \"" + file +
+                 "\" has an entry without a valid \"idSave\" and \"index\" at line " +
                  std::to_string(s->Row()) + "; it is left out.");
             continue;
         }
-        auto text = [s](const char* attribute) {
+        auto text = [s](const char* attribute)
+        {
             const char* v = s->Attribute(attribute);
             return std::string(v ? v : "");
         };
@@ -434,7 +450,10 @@ bool ProfileManager::writeSaves(const std::vector<SaveInfo>& list)
     }
 }
 
-const SaveInfo* ProfileManager::getNewestSave() const { return saves.empty() ? nullptr : &saves.front(); }
+const SaveInfo* ProfileManager::getNewestSave() const
+{
+    return saves.empty() ? nullptr : &saves.front();
+}
 
 bool ProfileManager::writeSave(const TiXmlElement& state, const std::string& type, int reuseIdSave)
 {
@@ -458,7 +477,8 @@ bool ProfileManager::writeSave(const TiXmlElement& state, const std::string& typ
 
     std::vector<SaveInfo> next = saves;
     auto slot = std::find_if(next.begin(), next.end(),
-                             [reuseIdSave](const SaveInfo& s) { return reuseIdSave != -1 && s.idSave == reuseIdSave; });
+                             [reuseIdSave](const SaveInfo& s)
+                             { return reuseIdSave != -1 && s.idSave == reuseIdSave; });
     entry.idSave = slot != next.end() ? reuseIdSave : (next.empty() ? 0 : std::max(largestId, 0) + 1);
     entry.saveFile = "save" + std::to_string(entry.idSave) + ".xml";
     if (slot != next.end())
@@ -497,7 +517,10 @@ bool ProfileManager::quickSave(const TiXmlElement& state)
     return writeSave(state, "quicksave", quick != saves.end() ? quick->idSave : -1);
 }
 
-bool ProfileManager::autoSave(const TiXmlElement& state) { return writeSave(state, "autosave", -1); }
+bool ProfileManager::autoSave(const TiXmlElement& state)
+{
+    return writeSave(state, "autosave", -1);
+}
 
 TiXmlElement* ProfileManager::readSaveFile(std::unique_ptr<TiXmlDocument>& held, const SaveInfo& entry)
 {
@@ -515,7 +538,10 @@ TiXmlElement* ProfileManager::readSaveFile(std::unique_ptr<TiXmlDocument>& held,
     return held->RootElement();
 }
 
-TiXmlElement* ProfileManager::loadSavedGame(const SaveInfo& entry) { return readSaveFile(savedGameDoc, entry); }
+TiXmlElement* ProfileManager::loadSavedGame(const SaveInfo& entry)
+{
+    return readSaveFile(savedGameDoc, entry);
+}
 
 TiXmlElement* ProfileManager::getQuickSave()
 {

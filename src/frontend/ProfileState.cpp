@@ -24,13 +24,25 @@ const int kToMainMenu = 1;
 const float kCentred = -1.0f;
 const float kKeepPlace = 0.0f;
 
-CEGUI::GUIContext& gui() { return CEGUI::System::getSingleton().getDefaultGUIContext(); }
+CEGUI::GUIContext& gui()
+{
+    return CEGUI::System::getSingleton().getDefaultGUIContext();
+}
 
-CEGUI::String guiText(const std::string& utf8) { return CEGUI::String(reinterpret_cast<const CEGUI::utf8*>(utf8.c_str())); }
+CEGUI::String guiText(const std::string& utf8)
+{
+    return CEGUI::String(reinterpret_cast<const CEGUI::utf8*>(utf8.c_str()));
+}
 
-std::string utf8Text(const CEGUI::String& text) { return std::string(text.c_str()); }
+std::string utf8Text(const CEGUI::String& text)
+{
+    return std::string(text.c_str());
+}
 
-const std::string& text(const char* id) { return TextManager::getSingleton().getText(id); }
+const std::string& text(const char* id)
+{
+    return TextManager::getSingleton().getText(id);
+}
 
 void playClick()
 {
@@ -49,7 +61,10 @@ CEGUI::Window* detachToRoot(CEGUI::Window* layout, const char* name)
 }
 } // namespace
 
-Screen::Hooks ProfileState::released() { return Screen::Hooks{this, this}; }
+Screen::Hooks ProfileState::released()
+{
+    return Screen::Hooks{this, this};
+}
 
 void ProfileState::subscribe(CEGUI::Window* window, const char* event,
                              bool (ProfileState::*handler)(const CEGUI::EventArgs&))
@@ -128,9 +143,15 @@ void ProfileState::exit()
     Screen::removeFrameListener(this);
 }
 
-void ProfileState::pause() { Screen::pauseScreen(released()); }
+void ProfileState::pause()
+{
+    Screen::pauseScreen(released());
+}
 
-void ProfileState::resume() { Screen::resumeScreen(released()); }
+void ProfileState::resume()
+{
+    Screen::resumeScreen(released());
+}
 
 void ProfileState::showPicture(CEGUI::Window* window, const std::string& image, float endFraction)
 {
@@ -142,9 +163,9 @@ void ProfileState::showPicture(CEGUI::Window* window, const std::string& image, 
     const CEGUI::Sizef picture = images.get(image).getRenderedSize();
     const CEGUI::Sizef screen = CEGUI::System::getSingleton().getRenderer()->getDisplaySize();
     const CEGUI::Sizef parent = window->getParentPixelSize();
-    const PicturePlacement place = placePicture(picture.d_width, picture.d_height, screen.d_width, screen.d_height,
-                                                endFraction, parent.d_width / screen.d_width,
-                                                parent.d_height / screen.d_height);
+    const PicturePlacement place =
+        placePicture(picture.d_width, picture.d_height, screen.d_width, screen.d_height, endFraction,
+                     parent.d_width / screen.d_width, parent.d_height / screen.d_height);
     window->setSize(CEGUI::USize(CEGUI::UDim(place.relWidth, 0), CEGUI::UDim(place.relHeight, 0)));
     if (endFraction != kKeepPlace)
         window->setXPosition(CEGUI::UDim(place.relX, 0));
@@ -169,8 +190,10 @@ void ProfileState::languageChanged()
     showPicture(selectWindow->getChild("imgSelect"), texts.getPictureImage("SelectYourProfile"), kCentred);
     showPicture(selectWindow->getChild("imgNewProfile"), texts.getPictureImage("NewProfile"), kCentred);
     showPicture(dialog->getChild("imgTitle"), texts.getPictureImage("DeleteProfile"), kCentred);
-    showPicture(profileWindow->getChild("imgLeftBar"), guiImageName("TarvekExtrasInterface", "LeftBar"), kKeepPlace);
-    showPicture(profileWindow->getChild("imgRightBar"), guiImageName("TarvekExtrasInterface", "RightBar"), 1.0f);
+    showPicture(profileWindow->getChild("imgLeftBar"), guiImageName("TarvekExtrasInterface", "LeftBar"),
+                kKeepPlace);
+    showPicture(profileWindow->getChild("imgRightBar"), guiImageName("TarvekExtrasInterface", "RightBar"),
+                1.0f);
 }
 
 bool ProfileState::onLoad(const CEGUI::EventArgs&)
@@ -266,7 +289,8 @@ bool ProfileState::create()
         // The window stays open with the typed name and says why.
         const bool taken = std::find(profiles.getNames().begin(), profiles.getNames().end(), name) !=
                            profiles.getNames().end();
-        newWindow->getChild("textMessage")->setText(guiText(taken ? text("Profile_NameTaken") : profiles.getMessage()));
+        newWindow->getChild("textMessage")
+            ->setText(guiText(taken ? text("Profile_NameTaken") : profiles.getMessage()));
         return false;
     }
     addName(name);
@@ -313,7 +337,10 @@ bool ProfileState::keyPressed(const OIS::KeyEvent& evt)
     return true;
 }
 
-bool ProfileState::keyReleased(const OIS::KeyEvent& evt) { return true; }
+bool ProfileState::keyReleased(const OIS::KeyEvent& evt)
+{
+    return true;
+}
 
 void ProfileState::fadeFinished(int tag)
 {

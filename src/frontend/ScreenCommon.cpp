@@ -16,7 +16,10 @@ namespace Screen
 namespace
 {
 
-CEGUI::GUIContext& gui() { return CEGUI::System::getSingleton().getDefaultGUIContext(); }
+CEGUI::GUIContext& gui()
+{
+    return CEGUI::System::getSingleton().getDefaultGUIContext();
+}
 
 CEGUI::MouseButton guiButton(OIS::MouseButtonID id)
 {
@@ -58,13 +61,25 @@ void setInputListeners(OIS::MouseListener* mouse, OIS::KeyListener* key)
     input.setKeyListener(key);
 }
 
-void addFrameListener(Ogre::FrameListener* listener) { Ogre::Root::getSingleton().addFrameListener(listener); }
+void addFrameListener(Ogre::FrameListener* listener)
+{
+    Ogre::Root::getSingleton().addFrameListener(listener);
+}
 
-void removeFrameListener(Ogre::FrameListener* listener) { Ogre::Root::getSingleton().removeFrameListener(listener); }
+void removeFrameListener(Ogre::FrameListener* listener)
+{
+    Ogre::Root::getSingleton().removeFrameListener(listener);
+}
 
-void addLanguageListener(LanguageListener* listener) { TextManager::getSingleton().addListener(listener); }
+void addLanguageListener(LanguageListener* listener)
+{
+    TextManager::getSingleton().addListener(listener);
+}
 
-void removeLanguageListener(LanguageListener* listener) { TextManager::getSingleton().removeListener(listener); }
+void removeLanguageListener(LanguageListener* listener)
+{
+    TextManager::getSingleton().removeListener(listener);
+}
 
 void setMenuCursorAndFont()
 {
@@ -85,7 +100,10 @@ void showMouseCursor(bool visible)
         cursor.hide();
 }
 
-bool noFadeRunning() { return Fader::getSingleton().isFinished(); }
+bool noFadeRunning()
+{
+    return Fader::getSingleton().isFinished();
+}
 
 CEGUI::Window* enterScreen(const Hooks& hooks, const std::string& layout)
 {
@@ -158,6 +176,9 @@ bool ScreenFrameListener::frameStarted(const Ogre::FrameEvent& evt)
     return true;
 }
 
-bool ScreenFrameListener::frameEnded(const Ogre::FrameEvent& evt) { return true; }
+bool ScreenFrameListener::frameEnded(const Ogre::FrameEvent& evt)
+{
+    return true;
+}
 
 } // namespace Tarvek

@@ -24,8 +24,8 @@ public:
     ~TextBoxManager();
 
     // A text area named id, placed and sized in pixels; text is UTF-8.
-    void addTextBox(const std::string& id, const std::string& text, float x, float y, float width, float height,
-                    const Ogre::ColourValue& colour);
+    void addTextBox(const std::string& id, const std::string& text, float x, float y, float width,
+                    float height, const Ogre::ColourValue& colour);
     void setText(const std::string& id, const std::string& text);
     void showTextBox(const std::string& id, bool visible);
     void removeTextBox(const std::string& id);

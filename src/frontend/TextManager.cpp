@@ -43,9 +43,11 @@ std::vector<LanguageInfo> TextManager::getLanguages() const
     TiXmlDocument doc;
     const TiXmlElement* root = loadRoot(doc, path);
     std::vector<LanguageInfo> languages;
-    for (const TiXmlElement* e = root->FirstChildElement("language"); e; e = e->NextSiblingElement("language"))
+    for (const TiXmlElement* e = root->FirstChildElement("language"); e;
+         e = e->NextSiblingElement("language"))
     {
-        LanguageInfo info{attribute(e, "id"), attribute(e, "name"), attribute(e, "imageset"), attribute(e, "file")};
+        LanguageInfo info{attribute(e, "id"), attribute(e, "name"), attribute(e, "imageset"),
+                          attribute(e, "file")};
         if (info.id.empty() || info.file.empty())
             throw GameError("\"" + path + "\": a language element on line " + std::to_string(e->Row()) +
                             " lacks its \"id\" or \"file\"");
@@ -103,9 +105,15 @@ void TextManager::removeListener(LanguageListener* listener)
     listeners.erase(std::remove(listeners.begin(), listeners.end(), listener), listeners.end());
 }
 
-std::string TextManager::getPictureImage(const std::string& picture) const { return guiImageName(imageset, picture); }
+std::string TextManager::getPictureImage(const std::string& picture) const
+{
+    return guiImageName(imageset, picture);
+}
 
-std::string guiImageName(const std::string& imageset, const std::string& image) { return imageset + "/" + image; }
+std::string guiImageName(const std::string& imageset, const std::string& image)
+{
+    return imageset + "/" + image;
+}
 
 PicturePlacement placePicture(float pictureWidth, float pictureHeight, float screenWidth, float screenHeight,
                               float endFraction, float parentRelWidth, float parentRelHeight)

@@ -61,7 +61,10 @@ const float kHurtFlashSeconds = 0.1f;
 // A tuning aid for effects: the "explosion" special effect and its ring where the camera looks.
 const int kKeyTestExplosion = 87; // F11
 
-CEGUI::GUIContext& gui() { return CEGUI::System::getSingleton().getDefaultGUIContext(); }
+CEGUI::GUIContext& gui()
+{
+    return CEGUI::System::getSingleton().getDefaultGUIContext();
+}
 
 // The aim cursor's height, shared by every level; starts at the mouse's height on the
 // first movement after start-up.
@@ -359,7 +362,10 @@ bool IngameState::mouseMoved(const OIS::MouseEvent& event)
     return true;
 }
 
-bool IngameState::keyPressed(const OIS::KeyEvent&) { return true; }
+bool IngameState::keyPressed(const OIS::KeyEvent&)
+{
+    return true;
+}
 
 bool IngameState::keyReleased(const OIS::KeyEvent& event)
 {
@@ -377,8 +383,8 @@ void IngameState::playTestExplosion()
     const Ogre::Vector3 origin = camera.getDerivedPosition();
     const Ogre::Vector3 direction = camera.getDerivedDirection();
     Ogre::Vector3 point = origin + direction * 800.0f;
-    FilteredRaycast ray(ObjectKind::SolidTerrain | ObjectKind::PassTerrain, origin, direction, 3000.0f, Physics::RayCastType::All,
-                        Physics::World::getSingleton().getScene(kPhysicsScene));
+    FilteredRaycast ray(ObjectKind::SolidTerrain | ObjectKind::PassTerrain, origin, direction, 3000.0f,
+                        Physics::RayCastType::All, Physics::World::getSingleton().getScene(kPhysicsScene));
     if (ray.castShape() && !ray.getHits().empty())
         point = ray.getHits().front().point;
     SpecialEffectManager::getSingleton().play("explosion", point);
@@ -505,7 +511,10 @@ void IngameState::setPlayerControl(bool on)
         player->clearMovement();
 }
 
-bool IngameState::hasQuickSave() const { return level && level->hasQuickSave(); }
+bool IngameState::hasQuickSave() const
+{
+    return level && level->hasQuickSave();
+}
 
 void IngameState::retryFromQuickSave()
 {

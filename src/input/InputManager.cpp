@@ -18,8 +18,9 @@ namespace Tarvek
 
 InputManager::InputManager(Ogre::RenderWindow* window)
 {
-    static const char* const buttonNames[] = {"Left mouse button",  "Right mouse button", "Middle mouse button",
-                                              "Mouse button #3",    "Mouse button #4",    "Mouse button #5"};
+    static const char* const buttonNames[] = {"Left mouse button",   "Right mouse button",
+                                              "Middle mouse button", "Mouse button #3",
+                                              "Mouse button #4",     "Mouse button #5"};
     for (int i = 0; i < 6; ++i)
         mouseButtonNames[i] = buttonNames[i];
     if (!window)
@@ -71,8 +72,8 @@ InputManager::~InputManager()
 namespace
 {
 // The first entry (in code order, `skip` excepted) bound to action; end() when none.
-std::map<int, std::string>::iterator findAction(std::map<int, std::string>& actions, const std::string& action,
-                                                const int* skip = nullptr)
+std::map<int, std::string>::iterator findAction(std::map<int, std::string>& actions,
+                                                const std::string& action, const int* skip = nullptr)
 {
     for (auto it = actions.begin(); it != actions.end(); ++it)
         if (it->second == action && !(skip && it->first == *skip))
@@ -102,7 +103,10 @@ void InputManager::rebind(std::map<int, std::string>& target, int code, const st
     target[code] = action;
 }
 
-void InputManager::setKeyForAction(const std::string& action, int key) { rebind(keyActions, key, action, &key); }
+void InputManager::setKeyForAction(const std::string& action, int key)
+{
+    rebind(keyActions, key, action, &key);
+}
 
 void InputManager::setMouseButtonForAction(const std::string& action, int button)
 {
@@ -160,7 +164,10 @@ void InputManager::writeKeyCodes(const std::string& configFile, const Bindings& 
     FileUtil::saveXmlAtomically(doc, configFile);
 }
 
-std::unique_ptr<TiXmlElement> InputManager::serialize() const { return nullptr; }
+std::unique_ptr<TiXmlElement> InputManager::serialize() const
+{
+    return nullptr;
+}
 
 void InputManager::deserialize(const TiXmlElement&) {}
 

@@ -66,9 +66,10 @@ ScriptedInput ScriptedInput::parse(const std::string& text, const std::string& f
         const size_t first = line.find_first_not_of(" \t");
         if (first == std::string::npos || line[first] == '#')
             continue;
-        auto bad = [&](const std::string& why) {
-            return GameError("\"" + fileName + "\" line " + std::to_string(lineNo) + ": " + why + ": \"" + line +
-                             "\"");
+        auto bad = [&](const std::string& why)
+        {
+            return GameError("\"" + fileName + "\" line " + std::to_string(lineNo) + ": " + why + ": \"" +
+                             line + "\"");
         };
 
         std::istringstream words(line);

@@ -50,7 +50,7 @@ void readPlayerLight(const TiXmlElement& root, Ogre::Light& light, Ogre::SceneNo
     node.setDirection(direction, Ogre::Node::TS_PARENT, Ogre::Vector3::NEGATIVE_UNIT_Z);
     const TiXmlElement& attenuation = child("attenuation");
     light.setAttenuation(real(attenuation, "range"), real(attenuation, "constant"),
-                          real(attenuation, "linear"), real(attenuation, "quadratic"));
+                         real(attenuation, "linear"), real(attenuation, "quadratic"));
     const TiXmlElement& range = child("spotlight_range");
     light.setSpotlightRange(Ogre::Radian(real(range, "inner_angle")),
                             Ogre::Radian(real(range, "outer_angle")), real(range, "falloff"));

@@ -29,16 +29,19 @@ public:
         Ogre::OverlayManager& overlays = Ogre::OverlayManager::getSingleton();
         overlay = overlays.create("__FADER_OVERLAY__");
         overlay->setZOrder(650); // above every other overlay
-        panel = static_cast<Ogre::OverlayContainer*>(overlays.createOverlayElement("Panel", "__FADER_PANEL__"));
+        panel =
+            static_cast<Ogre::OverlayContainer*>(overlays.createOverlayElement("Panel", "__FADER_PANEL__"));
         panel->setMetricsMode(Ogre::GMM_RELATIVE);
         panel->setPosition(0, 0);
         panel->setDimensions(1, 1);
         panel->setMaterialName("fader/black");
         overlay->add2D(panel);
         Ogre::MaterialPtr material = panel->getMaterial();
-        if (!material || material->getNumTechniques() == 0 || material->getTechnique(0)->getNumPasses() == 0 ||
+        if (!material || material->getNumTechniques() == 0 ||
+            material->getTechnique(0)->getNumPasses() == 0 ||
             material->getTechnique(0)->getPass(0)->getNumTextureUnitStates() == 0)
-            throw GameError("The material \"fader/black\" (materials/fader.material) is missing or has no texture unit");
+            throw GameError(
+                "The material \"fader/black\" (materials/fader.material) is missing or has no texture unit");
         unit = material->getTechnique(0)->getPass(0)->getTextureUnitState(0);
     }
 
@@ -72,13 +75,21 @@ private:
 
 Fader::Fader(float fadeTime) : Fader(fadeTime, std::make_unique<OverlayFadePanel>()) {}
 
-Fader::Fader(float fadeTime, std::unique_ptr<FadePanel> panel) : panel(std::move(panel)), fadeTime(fadeTime) {}
+Fader::Fader(float fadeTime, std::unique_ptr<FadePanel> panel) : panel(std::move(panel)), fadeTime(fadeTime)
+{
+}
 
 Fader::~Fader() = default;
 
-void Fader::fadeIn(IFaderUser* newUser, int newTag) { start(newUser, newTag, 0); }
+void Fader::fadeIn(IFaderUser* newUser, int newTag)
+{
+    start(newUser, newTag, 0);
+}
 
-void Fader::fadeOut(IFaderUser* newUser, int newTag) { start(newUser, newTag, 1); }
+void Fader::fadeOut(IFaderUser* newUser, int newTag)
+{
+    start(newUser, newTag, 1);
+}
 
 void Fader::start(IFaderUser* newUser, int newTag, int newDirection)
 {

@@ -32,7 +32,10 @@ void exitState(GameState* state)
 
 } // namespace
 
-void GameStateManager::setLogStates(bool on) { logStates = on; }
+void GameStateManager::setLogStates(bool on)
+{
+    logStates = on;
+}
 
 GameStateManager::~GameStateManager()
 {

@@ -42,8 +42,14 @@ void GameCamera::track(Ogre::SceneNode* node)
     camera->setFixedYawAxis(true, Ogre::Vector3::UNIT_Y);
 }
 
-void GameCamera::setPosition(const Ogre::Vector3& position) { camera->setPosition(position); }
+void GameCamera::setPosition(const Ogre::Vector3& position)
+{
+    camera->setPosition(position);
+}
 
-void GameCamera::lookAt(const Ogre::Vector3& point) { camera->lookAt(point); }
+void GameCamera::lookAt(const Ogre::Vector3& point)
+{
+    camera->lookAt(point);
+}
 
 } // namespace Tarvek

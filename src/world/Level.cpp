@@ -196,7 +196,8 @@ void Level::createTerrain()
     mLevelDoc.reset();
 }
 
-void Level::createObjects(const TiXmlElement& parent, const std::string& file, ObjectSource source, bool autoName)
+void Level::createObjects(const TiXmlElement& parent, const std::string& file, ObjectSource source,
+                          bool autoName)
 {
     int number = 0;
     for (const TiXmlElement* element = parent.FirstChildElement("object"); element;
@@ -271,8 +272,9 @@ Level::ObjectMap* Level::categoryOf(const GameObject& object)
     return nullptr;
 }
 
-GameObject& Level::spawnObject(const std::string& blueprint, const std::string& name, const Ogre::Vector3& position,
-                               const Ogre::Quaternion& rotation, const std::string& script)
+GameObject& Level::spawnObject(const std::string& blueprint, const std::string& name,
+                               const Ogre::Vector3& position, const Ogre::Quaternion& rotation,
+                               const std::string& script)
 {
     if (!script.empty())
         requireNameInsideFolder(script);
@@ -294,7 +296,8 @@ void Level::loadObjectsFromFile(const std::string& fileName, bool autoName)
     requireNameInsideFolder(fileName);
     const std::string file = mFolder + "/" + fileName;
     TiXmlDocument doc;
-    createObjects(loadLevelXml(doc, file, "Can't load \"" + file + "\""), file, ObjectSource::ExtraFile, autoName);
+    createObjects(loadLevelXml(doc, file, "Can't load \"" + file + "\""), file, ObjectSource::ExtraFile,
+                  autoName);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -437,7 +440,8 @@ bool Level::hasQuickSave()
         return false;
     const char* name = save->Attribute("name");
     int difficulty = -1;
-    return name && mName == name && save->QueryIntAttribute("currentDifficulty", &difficulty) == TIXML_SUCCESS &&
+    return name && mName == name &&
+           save->QueryIntAttribute("currentDifficulty", &difficulty) == TIXML_SUCCESS &&
            difficulty == currentDifficulty;
 }
 
@@ -505,7 +509,8 @@ void Level::deleteObject(const std::string& name)
     GameObject* object = found->second.get();
     for (auto& entry : mObjectsByAIType)
         entry.second.remove(object);
-    for (ObjectMap* category : {&mDoors, &mBreakables, &mStructures, &mEnemyGenerators, &mEnemies, &mLandMines})
+    for (ObjectMap* category :
+         {&mDoors, &mBreakables, &mStructures, &mEnemyGenerators, &mEnemies, &mLandMines})
         category->erase(name);
     // Through its NxCustomData part, as anything holding only the physics side would.
     NxCustomData* data = found->second.release();
@@ -515,7 +520,8 @@ void Level::deleteObject(const std::string& name)
 
 void Level::deleteAllObjects()
 {
-    for (ObjectMap* category : {&mDoors, &mBreakables, &mStructures, &mEnemyGenerators, &mEnemies, &mLandMines})
+    for (ObjectMap* category :
+         {&mDoors, &mBreakables, &mStructures, &mEnemyGenerators, &mEnemies, &mLandMines})
         category->clear();
     mObjectsByAIType.clear();
     mPendingRemoval.clear();
@@ -680,9 +686,9 @@ void Level::applyLights(const TiXmlElement& root, bool create)
             if (const TiXmlElement* child = element->FirstChildElement("position"))
                 node->setPosition(requireVector3Attribute(*child, "value"));
             if (const TiXmlElement* child = element->FirstChildElement("attenuation"))
-                light->setAttenuation(requireRealAttribute(*child, "range"), requireRealAttribute(*child, "constant"),
-                                      requireRealAttribute(*child, "linear"),
-                                      requireRealAttribute(*child, "quadratic"));
+                light->setAttenuation(
+                    requireRealAttribute(*child, "range"), requireRealAttribute(*child, "constant"),
+                    requireRealAttribute(*child, "linear"), requireRealAttribute(*child, "quadratic"));
             if (const TiXmlElement* child = element->FirstChildElement("direction"))
             {
                 const Ogre::Vector3 direction = requireVector3Attribute(*child, "value");

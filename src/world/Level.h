@@ -49,9 +49,9 @@ public:
     // Kind masks of the line-of-sight tests.
     enum SightMask : int
     {
-        ObstructedMask = 0x1770,     // everything solid: terrain, doors, breakables, structures...
-        GraphLinkMask = 0x1740,      // the same without doors and breakable objects
-        TurretViewMask = 0x1570      // the same as ObstructedMask without see-through terrain
+        ObstructedMask = 0x1770, // everything solid: terrain, doors, breakables, structures...
+        GraphLinkMask = 0x1740,  // the same without doors and breakable objects
+        TurretViewMask = 0x1570  // the same as ObstructedMask without see-through terrain
     };
 
     // A level without a scene keeps objects only (nothing can be loaded into it).
@@ -89,8 +89,9 @@ public:
     // Registers an object made elsewhere by name, category and AI type; a name in use throws.
     GameObject& addObject(std::unique_ptr<GameObject> object);
     // Creates an object of a blueprint during play, at a pose, running `script` on its events.
-    GameObject& spawnObject(const std::string& blueprint, const std::string& name, const Ogre::Vector3& position,
-                            const Ogre::Quaternion& rotation, const std::string& script);
+    GameObject& spawnObject(const std::string& blueprint, const std::string& name,
+                            const Ogre::Vector3& position, const Ogre::Quaternion& rotation,
+                            const std::string& script);
     // Creates every object of a file of the "objects.xml" form inside the level folder; with
     // autoName each is named "__auto_name__<n>" from the auto-name counter. An unreadable
     // file throws "Can't load \"<file>\"".
@@ -151,7 +152,8 @@ private:
         ExtraFile,
         SavedGame
     };
-    void createObjects(const TiXmlElement& parent, const std::string& file, ObjectSource source, bool autoName);
+    void createObjects(const TiXmlElement& parent, const std::string& file, ObjectSource source,
+                       bool autoName);
     GameObject& createObject(const std::string& blueprint, const std::string& name);
     void loadSavedState(const TiXmlElement& element);
     // Everything of the running mission goes; the level is as after construction.

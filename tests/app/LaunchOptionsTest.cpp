@@ -7,10 +7,10 @@ using namespace Tarvek;
 
 TEST(LaunchOptions, ReadsEveryOption)
 {
-    const LaunchOptions o = parseLaunchOptions({"--frames", "150", "--fixed-dt=0.033", "--input", "in.txt",
-                                                "--screenshot", "50:/tmp/a.png", "--screenshot=10:b.png",
-                                                "--log-states", "--stats", "s.csv", "--level=level01",
-                                                "--profile", "test", "--log-camera", "600"});
+    const LaunchOptions o =
+        parseLaunchOptions({"--frames", "150", "--fixed-dt=0.033", "--input", "in.txt", "--screenshot",
+                            "50:/tmp/a.png", "--screenshot=10:b.png", "--log-states", "--stats", "s.csv",
+                            "--level=level01", "--profile", "test", "--log-camera", "600"});
     EXPECT_EQ(o.frames, 150);
     EXPECT_FLOAT_EQ(o.fixedDt, 0.033f);
     EXPECT_EQ(o.inputFile, "in.txt");
@@ -35,13 +35,27 @@ TEST(LaunchOptions, ReadsEveryOption)
 TEST(LaunchOptions, BadValuesAreErrorsNamingTheOption)
 {
     const std::vector<std::vector<std::string>> bad = {
-        {"--frames"},           {"--frames", "0"},         {"--frames", "-5"},
-        {"--frames", "10x"},    {"--frames="},             {"--fixed-dt", "0"},
-        {"--fixed-dt", "fast"}, {"--fixed-dt", "nan"},     {"--screenshot", "50"},
-        {"--screenshot", "x:a.png"}, {"--screenshot", "5:"}, {"--input"},
-        {"--stats"},            {"--log-states=yes"},      {"--frame", "10"},
-        {"extra"},              {"--level", "level01"},    {"--profile", "test"},
-        {"--level"},            {"--profile="},            {"--log-camera", "0"},
+        {"--frames"},
+        {"--frames", "0"},
+        {"--frames", "-5"},
+        {"--frames", "10x"},
+        {"--frames="},
+        {"--fixed-dt", "0"},
+        {"--fixed-dt", "fast"},
+        {"--fixed-dt", "nan"},
+        {"--screenshot", "50"},
+        {"--screenshot", "x:a.png"},
+        {"--screenshot", "5:"},
+        {"--input"},
+        {"--stats"},
+        {"--log-states=yes"},
+        {"--frame", "10"},
+        {"extra"},
+        {"--level", "level01"},
+        {"--profile", "test"},
+        {"--level"},
+        {"--profile="},
+        {"--log-camera", "0"},
     };
     for (const auto& args : bad)
     {

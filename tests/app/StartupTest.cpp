@@ -22,10 +22,8 @@ TEST(RenderSystemChoice, FirstMatchElseTheLastOne)
         size_t expected;
     };
     const Case cases[] = {
-        {"OpenGL Rendering Subsystem", 0},
-        {"OpenGL 3+ Rendering Subsystem", 1},
-        {"Direct3D9 Rendering Subsystem", 2},
-        {"", 2},
+        {"OpenGL Rendering Subsystem", 0},    {"OpenGL 3+ Rendering Subsystem", 1},
+        {"Direct3D9 Rendering Subsystem", 2}, {"", 2},
         {"opengl rendering subsystem", 2}, // names are compared exactly
     };
     for (const Case& c : cases)
@@ -47,10 +45,11 @@ TEST(ShadowTechnique, KnownNamesElseStencilModulative)
 TEST(ResourceList, GroupsAndFoldersInFileOrder)
 {
     const fs::path file = fs::temp_directory_path() / ("zelvane_res_" + std::to_string(::getpid()) + ".xml");
-    std::ofstream(file) << "<resources>"
-                           "<group name=\"general\"><filesystem folder=\"a\"/><filesystem folder=\"b\"/></group>"
-                           "<!-- note --><group name=\"GUI\"><filesystem folder=\"c\"/></group>"
-                           "</resources>";
+    std::ofstream(file)
+        << "<resources>"
+           "<group name=\"general\"><filesystem folder=\"a\"/><filesystem folder=\"b\"/></group>"
+           "<!-- note --><group name=\"GUI\"><filesystem folder=\"c\"/></group>"
+           "</resources>";
     const std::vector<ResourceLocation> got = readResourceList(file.string());
     fs::remove(file);
     ASSERT_EQ(got.size(), 3u);
@@ -62,8 +61,8 @@ TEST(ResourceList, GroupsAndFoldersInFileOrder)
 TEST(ResourceList, BadFilesAreErrorsNamingTheFile)
 {
     const fs::path file = fs::temp_directory_path() / ("zelvane_res_" + std::to_string(::getpid()) + ".xml");
-    const char* bad[] = {"<resources><group name=\"g\"><filesystem folder=\"a\"></group></resources>",
-                         "", "<resources><group><filesystem folder=\"a\"/></group></resources>",
+    const char* bad[] = {"<resources><group name=\"g\"><filesystem folder=\"a\"></group></resources>", "",
+                         "<resources><group><filesystem folder=\"a\"/></group></resources>",
                          "<resources><group name=\"g\"><filesystem/></group></resources>"};
     for (const char* text : bad)
     {
@@ -92,7 +91,8 @@ TEST(PluginList, PathsInFileOrderUnderTheFolder)
 {
     TestFiles::TempDir dir("zelvane_plugins");
     const std::string file = (dir.path / "plugins.cfg").string();
-    TestFiles::writeAll(file, "# a comment\nPluginFolder=/usr/lib/OGRE\nPlugin=RenderSystem_GL\n\nPlugin = Codec_STBI \n");
+    TestFiles::writeAll(
+        file, "# a comment\nPluginFolder=/usr/lib/OGRE\nPlugin=RenderSystem_GL\n\nPlugin = Codec_STBI \n");
     const std::vector<std::string> expected = {"/usr/lib/OGRE/RenderSystem_GL", "/usr/lib/OGRE/Codec_STBI"};
     EXPECT_EQ(readPluginList(file), expected);
 

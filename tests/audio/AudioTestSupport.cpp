@@ -104,7 +104,8 @@ void writeToneOgg(const std::string& path, float frequency, float seconds)
     const int rate = 44100;
     const size_t period = size_t(std::lround(rate / frequency));
     const size_t frames = std::max<size_t>(1, size_t(seconds * rate) / period) * period;
-    ToolCommon::writeOggVorbis(path, sine(float(rate) / float(period), frames, 2, rate, 0), 2, rate, 0.5f, 1234);
+    ToolCommon::writeOggVorbis(path, sine(float(rate) / float(period), frames, 2, rate, 0), 2, rate, 0.5f,
+                               1234);
 }
 
 void sleepSeconds(double seconds)

@@ -31,10 +31,21 @@ TEST(GeneratedSoundTest, CatalogueHoldsEveryNameTheGamePlays)
         bool flat; // played at the origin: must be heard everywhere
     };
     const Name names[] = {
-        {"gui_click", true},        {"gui_effect", true},      {"player_hurt_01", true},  {"player_hurt_02", true},
-        {"player_hurt_03", true},   {"not_enough_ce_01", true}, {"emp", true},            {"heal", true},
-        {"pickup_weapon_01", true}, {"item_pickup_01", true},  {"teleporter", true},      {"enemy_groan_01", false},
-        {"enemy_groan_02", false},  {"enemy_groan_03", false}, {"activate_teleporter", false},
+        {"gui_click", true},
+        {"gui_effect", true},
+        {"player_hurt_01", true},
+        {"player_hurt_02", true},
+        {"player_hurt_03", true},
+        {"not_enough_ce_01", true},
+        {"emp", true},
+        {"heal", true},
+        {"pickup_weapon_01", true},
+        {"item_pickup_01", true},
+        {"teleporter", true},
+        {"enemy_groan_01", false},
+        {"enemy_groan_02", false},
+        {"enemy_groan_03", false},
+        {"activate_teleporter", false},
     };
     for (const Name& n : names)
     {
@@ -124,7 +135,8 @@ TEST(GeneratedSoundTest, MusicTracksDecodeLoopAndNeverFallSilent)
         // first tenth of a second both play.
         const size_t window = size_t(music.rate) * 2;
         for (size_t at = 0; at + window <= music.frames(); at += window)
-            EXPECT_GT(AudioTest::rms(music, at, window), 0.03) << track << " falls silent at " << at / music.rate << " s";
+            EXPECT_GT(AudioTest::rms(music, at, window), 0.03)
+                << track << " falls silent at " << at / music.rate << " s";
         const size_t tenth = size_t(music.rate) / 10;
         EXPECT_GT(AudioTest::rms(music, 0, tenth), 0.02) << track;
         EXPECT_GT(AudioTest::rms(music, music.frames() - tenth, tenth), 0.02) << track;

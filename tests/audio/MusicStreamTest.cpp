@@ -68,7 +68,8 @@ TEST_F(MusicStreamTest, LoopingTrackPlaysWithoutGapsAcrossSeamsAndRefills)
     const size_t window = size_t(heard.rate) / 200;
     const double expected = 0.5 / std::sqrt(2.0);
     for (size_t at = first; at + window <= last; at += window)
-        ASSERT_GT(AudioTest::rms(heard, at, window), 0.8 * expected) << "dip at " << double(at) / heard.rate << " s";
+        ASSERT_GT(AudioTest::rms(heard, at, window), 0.8 * expected)
+            << "dip at " << double(at) / heard.rate << " s";
     const double maxStep = 0.5 * 2.0 * M_PI * 441.0 / heard.rate;
     for (size_t i = first + 1; i < last; ++i)
     {
@@ -128,14 +129,16 @@ TEST_F(MusicStreamTest, SwitchingTracksWhileTheWorkerRunsIsSafe)
 {
     MusicStream& music = library.getMusic();
     std::atomic<bool> done{false};
-    std::thread poller([&] {
-        while (!done)
+    std::thread poller(
+        [&]
         {
-            music.isPlaying();
-            music.setVolume(0.8f);
-            music.update();
-        }
-    });
+            while (!done)
+            {
+                music.isPlaying();
+                music.setVolume(0.8f);
+                music.update();
+            }
+        });
     const char* tracks[] = {"loop.ogg", "other.ogg"};
     for (int round = 0; round < 40; ++round)
     {

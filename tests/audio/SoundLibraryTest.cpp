@@ -147,7 +147,8 @@ TEST(SilentSoundLibraryTest, WithoutDeviceSaysSoOnceAndRunsSilently)
     const std::string said = testing::internal::GetCapturedStderr();
     const std::string message = "no audio device";
     ASSERT_NE(std::string::npos, said.find(message)) << said;
-    EXPECT_EQ(std::string::npos, said.find(message, said.find(message) + 1)) << "said more than once: " << said;
+    EXPECT_EQ(std::string::npos, said.find(message, said.find(message) + 1))
+        << "said more than once: " << said;
 }
 
 } // namespace

@@ -35,9 +35,10 @@ protected:
 
 TEST_F(SoundManagerTest, LoadsEveryEntryAndPlaysByName)
 {
-    SoundManager manager(writeCatalogue(
-        "<sound name=\"gui_click\" file=\"click.wav\" loop=\"false\" reference_dist=\"100000\" max_dist=\"200000\"/>\n"
-        "<sound name=\"enemy_groan_01\" file=\"groan.wav\" loop=\"true\" reference_dist=\"300.5\" max_dist=\"3000\"/>\n"));
+    SoundManager manager(writeCatalogue("<sound name=\"gui_click\" file=\"click.wav\" loop=\"false\" "
+                                        "reference_dist=\"100000\" max_dist=\"200000\"/>\n"
+                                        "<sound name=\"enemy_groan_01\" file=\"groan.wav\" loop=\"true\" "
+                                        "reference_dist=\"300.5\" max_dist=\"3000\"/>\n"));
     manager.load();
 
     const SoundDef* click = manager.find("gui_click");
@@ -61,8 +62,8 @@ TEST_F(SoundManagerTest, LoadsEveryEntryAndPlaysByName)
 
 TEST_F(SoundManagerTest, UnknownNameIsIgnoredAndReportedOnce)
 {
-    SoundManager manager(writeCatalogue(
-        "<sound name=\"gui_click\" file=\"click.wav\" loop=\"false\" reference_dist=\"1\" max_dist=\"2\"/>\n"));
+    SoundManager manager(writeCatalogue("<sound name=\"gui_click\" file=\"click.wav\" loop=\"false\" "
+                                        "reference_dist=\"1\" max_dist=\"2\"/>\n"));
     manager.load();
     testing::internal::CaptureStderr();
     manager.play("no_such_sound", Ogre::Vector3::ZERO);
@@ -77,7 +78,8 @@ TEST_F(SoundManagerTest, UnknownNameIsIgnoredAndReportedOnce)
 
 TEST_F(SoundManagerTest, BadCatalogueNamesTheFileAndTheProblem)
 {
-    const std::string good = "name=\"a\" file=\"click.wav\" loop=\"false\" reference_dist=\"1\" max_dist=\"2\"";
+    const std::string good =
+        "name=\"a\" file=\"click.wav\" loop=\"false\" reference_dist=\"1\" max_dist=\"2\"";
     struct Case
     {
         const char* what;
@@ -85,19 +87,24 @@ TEST_F(SoundManagerTest, BadCatalogueNamesTheFileAndTheProblem)
         std::string expected;
     };
     const Case cases[] = {
-        {"no name", "<sound file=\"click.wav\" loop=\"false\" reference_dist=\"1\" max_dist=\"2\"/>", "\"name\""},
+        {"no name", "<sound file=\"click.wav\" loop=\"false\" reference_dist=\"1\" max_dist=\"2\"/>",
+         "\"name\""},
         {"no file", "<sound name=\"a\" loop=\"false\" reference_dist=\"1\" max_dist=\"2\"/>", "\"file\""},
         {"no loop", "<sound name=\"a\" file=\"click.wav\" reference_dist=\"1\" max_dist=\"2\"/>", "\"loop\""},
         {"no reference_dist", "<sound name=\"a\" file=\"click.wav\" loop=\"false\" max_dist=\"2\"/>",
          "\"reference_dist\""},
-        {"no max_dist", "<sound name=\"a\" file=\"click.wav\" loop=\"false\" reference_dist=\"1\"/>", "\"max_dist\""},
-        {"loop not a boolean", "<sound name=\"a\" file=\"click.wav\" loop=\"sometimes\" reference_dist=\"1\" max_dist=\"2\"/>",
+        {"no max_dist", "<sound name=\"a\" file=\"click.wav\" loop=\"false\" reference_dist=\"1\"/>",
+         "\"max_dist\""},
+        {"loop not a boolean",
+         "<sound name=\"a\" file=\"click.wav\" loop=\"sometimes\" reference_dist=\"1\" max_dist=\"2\"/>",
          "sometimes"},
         {"distance not a number",
-         "<sound name=\"a\" file=\"click.wav\" loop=\"false\" reference_dist=\"far\" max_dist=\"2\"/>", "far"},
+         "<sound name=\"a\" file=\"click.wav\" loop=\"false\" reference_dist=\"far\" max_dist=\"2\"/>",
+         "far"},
         {"second entry broken", "<sound " + good + "/><sound name=\"b\" file=\"click.wav\" loop=\"false\"/>",
          "sound 2"},
-        {"sound file missing", "<sound name=\"a\" file=\"gone.wav\" loop=\"false\" reference_dist=\"1\" max_dist=\"2\"/>",
+        {"sound file missing",
+         "<sound name=\"a\" file=\"gone.wav\" loop=\"false\" reference_dist=\"1\" max_dist=\"2\"/>",
          "gone.wav"},
     };
     for (const Case& c : cases)

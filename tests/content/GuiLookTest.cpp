@@ -35,7 +35,8 @@ protected:
     static void SetUpTestSuite()
     {
         CEGUI::NullRenderer::bootstrapSystem();
-        auto* rp = static_cast<CEGUI::DefaultResourceProvider*>(CEGUI::System::getSingleton().getResourceProvider());
+        auto* rp =
+            static_cast<CEGUI::DefaultResourceProvider*>(CEGUI::System::getSingleton().getResourceProvider());
         rp->setResourceGroupDirectory("schemes", guiDir + "/schemes/");
         rp->setResourceGroupDirectory("imagesets", guiDir + "/imagesets/");
         rp->setResourceGroupDirectory("fonts", guiDir + "/fonts/");
@@ -59,7 +60,10 @@ protected:
 
     void SetUp() override { ASSERT_EQ(loadError, "") << "TarvekLook.scheme does not load"; }
 
-    static bool imageExists(const std::string& name) { return CEGUI::ImageManager::getSingleton().isDefined(name); }
+    static bool imageExists(const std::string& name)
+    {
+        return CEGUI::ImageManager::getSingleton().isDefined(name);
+    }
 
     static std::string loadError;
 };
@@ -73,7 +77,8 @@ std::vector<std::string> schemeFiles(const char* kind)
     EXPECT_TRUE(doc.LoadFile(path.c_str())) << path;
     std::vector<std::string> files;
     if (doc.RootElement())
-        for (const TiXmlElement* e = doc.RootElement()->FirstChildElement(kind); e; e = e->NextSiblingElement(kind))
+        for (const TiXmlElement* e = doc.RootElement()->FirstChildElement(kind); e;
+             e = e->NextSiblingElement(kind))
             files.push_back(e->Attribute("filename") ? e->Attribute("filename") : "");
     return files;
 }
@@ -104,15 +109,17 @@ TEST_F(GuiLook, NamesTheCodeUsesAreDefined)
 {
     for (const char* font : {"MainFont", "IngameMediumFont", "IngameSmallFont", "GUIMessageFont"})
         EXPECT_TRUE(CEGUI::FontManager::getSingleton().isDefined(font)) << font;
-    for (const char* image : {"TarvekLook/MouseArrow", "TarvekLook/MouseTarget", "TarvekLook/MouseTargetCE",
-                              "TarvekLook/ListboxSelectionBrush", "TarvekIntro/Image", "TarvekMenuBackground/Image",
-                              "TarvekExtrasInterface/LeftBar", "TarvekExtrasInterface/RightBar", "TarvekIngame/FloatingBarBack",
-                              "TarvekIngame/FloatingBarBlue"})
+    for (const char* image :
+         {"TarvekLook/MouseArrow", "TarvekLook/MouseTarget", "TarvekLook/MouseTargetCE",
+          "TarvekLook/ListboxSelectionBrush", "TarvekIntro/Image", "TarvekMenuBackground/Image",
+          "TarvekExtrasInterface/LeftBar", "TarvekExtrasInterface/RightBar", "TarvekIngame/FloatingBarBack",
+          "TarvekIngame/FloatingBarBlue"})
         EXPECT_TRUE(imageExists(image)) << image;
-    for (const char* type : {"DefaultWindow", "TarvekLook/Button", "TarvekLook/ImageButton", "TarvekLook/StaticImage",
-                             "TarvekLook/StaticText", "TarvekLook/FrameWindow", "TarvekLook/Listbox", "TarvekLook/MultiColumnList",
-                             "TarvekLook/Combobox", "TarvekLook/RadioButton", "TarvekLook/HorizontalScrollbar", "TarvekLook/Editbox",
-                             "TarvekLook/Frame"})
+    for (const char* type :
+         {"DefaultWindow", "TarvekLook/Button", "TarvekLook/ImageButton", "TarvekLook/StaticImage",
+          "TarvekLook/StaticText", "TarvekLook/FrameWindow", "TarvekLook/Listbox",
+          "TarvekLook/MultiColumnList", "TarvekLook/Combobox", "TarvekLook/RadioButton",
+          "TarvekLook/HorizontalScrollbar", "TarvekLook/Editbox", "TarvekLook/Frame"})
         EXPECT_TRUE(CEGUI::WindowFactoryManager::getSingleton().isFactoryPresent(type)) << type;
 }
 
@@ -128,14 +135,16 @@ TEST_F(GuiLook, EveryWidgetTypeBuildsAndDraws)
     TiXmlDocument doc;
     ASSERT_TRUE(doc.LoadFile((guiDir + "/schemes/TarvekLook.scheme").c_str()));
     int index = 0;
-    for (const TiXmlElement* e = doc.RootElement()->FirstChildElement("FalagardMapping"); e; e = e->NextSiblingElement("FalagardMapping"))
+    for (const TiXmlElement* e = doc.RootElement()->FirstChildElement("FalagardMapping"); e;
+         e = e->NextSiblingElement("FalagardMapping"))
     {
         const std::string type = e->Attribute("windowType");
         try
         {
             CEGUI::Window* w = wm.createWindow(type, "w" + std::to_string(index++));
             w->setText("Text");
-            w->setArea(CEGUI::URect(CEGUI::UDim(0, 10), CEGUI::UDim(0, 10), CEGUI::UDim(0, 260), CEGUI::UDim(0, 210)));
+            w->setArea(CEGUI::URect(CEGUI::UDim(0, 10), CEGUI::UDim(0, 10), CEGUI::UDim(0, 260),
+                                    CEGUI::UDim(0, 210)));
             root->addChild(w);
             if (auto* list = dynamic_cast<CEGUI::Listbox*>(w))
             {
@@ -185,14 +194,16 @@ TEST_F(GuiLook, ImagesLieInsideTheirDecodedSheets)
         const CEGUI::Sizef sheet = renderer->getTexture(name).getOriginalDataSize();
         EXPECT_GT(sheet.d_width * sheet.d_height, 0.0f) << file << ": its picture did not decode";
         int images = 0;
-        for (const TiXmlElement* e = doc.RootElement()->FirstChildElement("Image"); e; e = e->NextSiblingElement("Image"), ++images)
+        for (const TiXmlElement* e = doc.RootElement()->FirstChildElement("Image"); e;
+             e = e->NextSiblingElement("Image"), ++images)
         {
             int x = -1, y = -1, w = 0, h = 0;
             e->QueryIntAttribute("xPos", &x);
             e->QueryIntAttribute("yPos", &y);
             e->QueryIntAttribute("width", &w);
             e->QueryIntAttribute("height", &h);
-            EXPECT_TRUE(x >= 0 && y >= 0 && w > 0 && h > 0 && float(x + w) <= sheet.d_width && float(y + h) <= sheet.d_height)
+            EXPECT_TRUE(x >= 0 && y >= 0 && w > 0 && h > 0 && float(x + w) <= sheet.d_width &&
+                        float(y + h) <= sheet.d_height)
                 << file << ": image " << e->Attribute("name") << " (" << x << "," << y << " " << w << "x" << h
                 << ") does not lie inside the " << sheet.d_width << "x" << sheet.d_height << " picture";
         }
@@ -232,7 +243,8 @@ TEST_F(GuiLook, EveryImageTheLookAndTheLayoutsNameExists)
             const std::string name = (*m)[1].str(), value = (*m)[2].str();
             const bool isImage = name.size() >= 5 && name.compare(name.size() - 5, 5, "Image") == 0;
             if (isImage && !value.empty())
-                EXPECT_TRUE(imageExists(imageName(value))) << file << ": " << name << " names the missing image " << value;
+                EXPECT_TRUE(imageExists(imageName(value)))
+                    << file << ": " << name << " names the missing image " << value;
         }
     }
 }
@@ -246,7 +258,8 @@ TEST_F(GuiLook, EveryLanguageHasItsPictures)
     TiXmlDocument list;
     ASSERT_TRUE(list.LoadFile((dataDir + "/texts/languages.xml").c_str()));
     int languages = 0;
-    for (const TiXmlElement* l = list.RootElement()->FirstChildElement("language"); l; l = l->NextSiblingElement("language"), ++languages)
+    for (const TiXmlElement* l = list.RootElement()->FirstChildElement("language"); l;
+         l = l->NextSiblingElement("language"), ++languages)
     {
         const std::string id = l->Attribute("id"), imageset = l->Attribute("imageset");
         for (const std::string& set : {imageset, "TarvekDemoEnd" + id, "TarvekGameEnd" + id})
@@ -256,7 +269,8 @@ TEST_F(GuiLook, EveryLanguageHasItsPictures)
         TiXmlDocument texts;
         ASSERT_TRUE(texts.LoadFile((dataDir + "/texts/" + l->Attribute("file")).c_str())) << id;
         int pictures = 0;
-        for (const TiXmlElement* t = texts.RootElement()->FirstChildElement("text"); t; t = t->NextSiblingElement("text"))
+        for (const TiXmlElement* t = texts.RootElement()->FirstChildElement("text"); t;
+             t = t->NextSiblingElement("text"))
         {
             const std::string textId = t->Attribute("id");
             if (textId.rfind("Picture_", 0) != 0)
@@ -284,7 +298,8 @@ TEST(Repository, TracksNoGeneratedBinaries)
     const std::string command = "git -C \"" + std::string(ZELVANE_SOURCE_DIR) + "\" ls-files";
     FILE* pipe = popen(command.c_str(), "r");
     ASSERT_NE(pipe, nullptr);
-    static const std::set<std::string> binary = {".png", ".jpg", ".jpeg", ".ttf", ".wav", ".ogg", ".mesh", ".skeleton", ".dds", ".tga"};
+    static const std::set<std::string> binary = {".png", ".jpg",  ".jpeg",     ".ttf", ".wav",
+                                                 ".ogg", ".mesh", ".skeleton", ".dds", ".tga"};
     char line[4096];
     int files = 0;
     while (fgets(line, sizeof line, pipe))

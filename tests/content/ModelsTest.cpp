@@ -29,10 +29,10 @@ struct SkeletonContract
     std::vector<std::string> once; // played once or held: no loop check
 };
 
-const std::vector<std::string> kPlayerLowerBody = {"animRest", "animRunForward", "animRunBackward", "animRunLeft",
-                                                   "animRunRight"};
-const std::vector<std::string> kPlayerUpperBody = {"animRestTop",      "animRunTop",        "animPistolRest",
-                                                   "animPistolShoot",  "animShotgunRest",   "animShotgunShoot",
+const std::vector<std::string> kPlayerLowerBody = {"animRest", "animRunForward", "animRunBackward",
+                                                   "animRunLeft", "animRunRight"};
+const std::vector<std::string> kPlayerUpperBody = {"animRestTop",      "animRunTop",       "animPistolRest",
+                                                   "animPistolShoot",  "animShotgunRest",  "animShotgunShoot",
                                                    "animLauncherRest", "animLauncherShoot"};
 
 std::vector<SkeletonContract> contracts()
@@ -89,7 +89,10 @@ std::set<std::string> keyedBones(const Ogre::Animation* animation)
 struct MaterialNames : Ogre::MeshSerializerListener
 {
     std::map<std::string, std::vector<std::string>> byMesh;
-    void processMaterialName(Ogre::Mesh* mesh, Ogre::String* name) override { byMesh[mesh->getName()].push_back(*name); }
+    void processMaterialName(Ogre::Mesh* mesh, Ogre::String* name) override
+    {
+        byMesh[mesh->getName()].push_back(*name);
+    }
     void processSkeletonName(Ogre::Mesh*, Ogre::String*) override {}
     void processMeshCompleted(Ogre::Mesh*) override {}
 };
@@ -105,7 +108,8 @@ protected:
         buffers = std::make_unique<Ogre::DefaultHardwareBufferManager>();
         Ogre::MaterialManager::getSingleton().initialise();
         Ogre::MeshManager::getSingleton().setListener(&materialNames);
-        Ogre::ResourceGroupManager::getSingleton().addResourceLocation(kMeshes.string(), "FileSystem", kGroup);
+        Ogre::ResourceGroupManager::getSingleton().addResourceLocation(kMeshes.string(), "FileSystem",
+                                                                       kGroup);
         Ogre::ResourceGroupManager::getSingleton().initialiseResourceGroup(kGroup);
     }
     static void TearDownTestSuite()
@@ -115,10 +119,14 @@ protected:
         logs.reset();
     }
 
-    static Ogre::MeshPtr mesh(const std::string& name) { return Ogre::MeshManager::getSingleton().load(name, kGroup); }
+    static Ogre::MeshPtr mesh(const std::string& name)
+    {
+        return Ogre::MeshManager::getSingleton().load(name, kGroup);
+    }
     static Ogre::SkeletonPtr skeleton(const std::string& name)
     {
-        return Ogre::static_pointer_cast<Ogre::Skeleton>(Ogre::SkeletonManager::getSingleton().load(name, kGroup));
+        return Ogre::static_pointer_cast<Ogre::Skeleton>(
+            Ogre::SkeletonManager::getSingleton().load(name, kGroup));
     }
 
     static constexpr const char* kGroup = "ModelsTest";
@@ -153,7 +161,8 @@ TEST_F(Models, EveryMeshLoadsAndNamesScriptedMaterials)
         }
         ASSERT_EQ(materialNames.byMesh[name].size(), m->getNumSubMeshes());
         for (const std::string& material : materialNames.byMesh[name])
-            EXPECT_TRUE(materials.count(material)) << "material \"" << material << "\" is in no .material script";
+            EXPECT_TRUE(materials.count(material))
+                << "material \"" << material << "\" is in no .material script";
     }
 }
 
@@ -198,8 +207,8 @@ TEST_F(Models, LoopingAnimationsEndInTheirFirstPose)
                 // Component-wise: Quaternion::equals goes through acos and is too coarse near identity.
                 const Ogre::Quaternion& a = first->getRotation();
                 const Ogre::Quaternion& b = last->getRotation();
-                EXPECT_TRUE(std::fabs(a.w - b.w) < 1e-5f && std::fabs(a.x - b.x) < 1e-5f && std::fabs(a.y - b.y) < 1e-5f &&
-                            std::fabs(a.z - b.z) < 1e-5f);
+                EXPECT_TRUE(std::fabs(a.w - b.w) < 1e-5f && std::fabs(a.x - b.x) < 1e-5f &&
+                            std::fabs(a.y - b.y) < 1e-5f && std::fabs(a.z - b.z) < 1e-5f);
                 EXPECT_TRUE(first->getTranslate().positionEquals(last->getTranslate(), 1e-3f));
             }
         }
@@ -217,19 +226,25 @@ TEST_F(Models, PlayerUpperAndLowerBodyAnimationsKeyDisjointBones)
     }
     for (const std::string& name : kPlayerUpperBody)
         for (const std::string& bone : keyedBones(s->getAnimation(name)))
-            EXPECT_FALSE(lower.count(bone)) << name << " keys " << bone << ", which a lower-body animation also keys";
+            EXPECT_FALSE(lower.count(bone))
+                << name << " keys " << bone << ", which a lower-body animation also keys";
 }
 
 TEST_F(Models, ModelsStandOnTheirOriginsAndFaceForward)
 {
-    enum class Origin { Feet, Grip, Centre };
+    enum class Origin
+    {
+        Feet,
+        Grip,
+        Centre
+    };
     const struct
     {
         const char* mesh;
         Origin origin;
     } cases[] = {
-        {"player.mesh", Origin::Feet}, {"soldier.mesh", Origin::Feet}, {"crate.mesh", Origin::Feet},
-        {"barrel.mesh", Origin::Feet}, {"pistol.mesh", Origin::Grip},  {"shotgun.mesh", Origin::Grip},
+        {"player.mesh", Origin::Feet},   {"soldier.mesh", Origin::Feet},  {"crate.mesh", Origin::Feet},
+        {"barrel.mesh", Origin::Feet},   {"pistol.mesh", Origin::Grip},   {"shotgun.mesh", Origin::Grip},
         {"launcher.mesh", Origin::Grip}, {"bullet.mesh", Origin::Centre},
     };
     for (const auto& c : cases)
@@ -256,8 +271,9 @@ TEST_F(Models, ModelsStandOnTheirOriginsAndFaceForward)
 
 TEST_F(Models, TerrainPiecesHaveCollisionMeshesOfTheSameShape)
 {
-    std::set<std::string> pieces = {"floor_400", "ramp_400", "step_15", "step_40", "stairs_15", "wall_400",
-                                    "wall_corner", "doorframe_400", "pillar", "corridor_400", "room_800"};
+    std::set<std::string> pieces = {"floor_400", "ramp_400",     "step_15",     "step_40",
+                                    "stairs_15", "wall_400",     "wall_corner", "doorframe_400",
+                                    "pillar",    "corridor_400", "room_800"};
     for (const std::string& name : filesWithExtension(".mesh"))
         if (name.size() > 9 && name.compare(name.size() - 9, 9, "_col.mesh") == 0)
             pieces.insert(name.substr(0, name.size() - 9));

@@ -92,9 +92,17 @@ TEST(FileUtil, PlainNamesStayInTheirFolder)
         bool plain;
     };
     const Case cases[] = {
-        {"profile3", true}, {"save12.xml", true}, {"ünïcode name", true}, {"", false},
-        {".", false},       {"..", false},        {"../x", false},        {"/x/y", false},
-        {"a/b", false},     {"a\\b", false},      {std::string("a\0b", 3), false},
+        {"profile3", true},
+        {"save12.xml", true},
+        {"ünïcode name", true},
+        {"", false},
+        {".", false},
+        {"..", false},
+        {"../x", false},
+        {"/x/y", false},
+        {"a/b", false},
+        {"a\\b", false},
+        {std::string("a\0b", 3), false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(FileUtil::isPlainName(c.name), c.plain) << c.name;

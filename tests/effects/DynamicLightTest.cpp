@@ -115,10 +115,10 @@ TEST_F(DynamicLightTest, KeyFramesInterpolateAndHoldTheLastColour)
     const Step steps[] = {
         {0.25f, Ogre::ColourValue(1, 0.75f, 0.75f, 1)}, // a quarter of the way from white to red
         {0.5f, Ogre::ColourValue(1, 0.25f, 0.25f, 1)},
-        {0.5f, Ogre::ColourValue(1, 0, 0, 1)},          // past the key at 1: capped, next pair from now on
-        {1.0f, Ogre::ColourValue(0.375f, 0, 0, 1)},     // 2.25: between red at 1 and black at 3
+        {0.5f, Ogre::ColourValue(1, 0, 0, 1)},      // past the key at 1: capped, next pair from now on
+        {1.0f, Ogre::ColourValue(0.375f, 0, 0, 1)}, // 2.25: between red at 1 and black at 3
         {2.0f, Ogre::ColourValue(0, 0, 0, 1)},
-        {5.0f, Ogre::ColourValue(0, 0, 0, 1)},          // after the last key the colour stays
+        {5.0f, Ogre::ColourValue(0, 0, 0, 1)}, // after the last key the colour stays
     };
     for (const Step& s : steps)
     {

@@ -83,7 +83,9 @@ TEST_F(EffectsContentTest, EveryNameAnEffectUsesExists)
             lastStart = item.startTime;
             if (item.type == "particle_system")
             {
-                EXPECT_NE(Ogre::ParticleSystemManager::getSingleton().getTemplate(item.particleSystemTemplate), nullptr)
+                EXPECT_NE(
+                    Ogre::ParticleSystemManager::getSingleton().getTemplate(item.particleSystemTemplate),
+                    nullptr)
                     << item.particleSystemTemplate;
             }
             else if (item.type == "light")
@@ -109,8 +111,11 @@ TEST_F(EffectsContentTest, EffectsPlayedByFixedNames)
         std::string name;
         bool stoppedByCode; // must be endless, built from endless particle pieces
     };
-    const Case cases[] = {{"player_use_ce", true}, {"enemy_emp", true}, {"massive_destruction_effect", false},
-                          {"emp", false},          {"heal", false}};
+    const Case cases[] = {{"player_use_ce", true},
+                          {"enemy_emp", true},
+                          {"massive_destruction_effect", false},
+                          {"emp", false},
+                          {"heal", false}};
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
@@ -124,7 +129,8 @@ TEST_F(EffectsContentTest, EffectsPlayedByFixedNames)
                 EXPECT_TRUE(item.endless);
             }
     }
-    Ogre::ParticleSystem* stream = Ogre::ParticleSystemManager::getSingleton().getTemplate("absorbe_cyber_energy");
+    Ogre::ParticleSystem* stream =
+        Ogre::ParticleSystemManager::getSingleton().getTemplate("absorbe_cyber_energy");
     ASSERT_NE(stream, nullptr);
     ASSERT_GT(stream->getNumEmitters(), 0);
     EXPECT_GT(stream->getEmitter(0)->getParticleVelocity(), 0.0f);

@@ -44,7 +44,8 @@ public:
     // One point emitter shooting up at `velocity` with `rate` particles a second.
     static void makeTemplate(const std::string& name, float rate, float life, float velocity)
     {
-        Ogre::ParticleSystem* system = Ogre::ParticleSystemManager::getSingleton().createTemplate(name, "General");
+        Ogre::ParticleSystem* system =
+            Ogre::ParticleSystemManager::getSingleton().createTemplate(name, "General");
         system->setMaterialName("Test/Particle");
         system->setParticleQuota(2000);
         Ogre::ParticleEmitter* emitter = system->addEmitter("Point");
@@ -70,7 +71,8 @@ public:
     }
 
 private:
-    std::unique_ptr<Ogre::PointGravityAffectorFactory> mGravity = std::make_unique<Ogre::PointGravityAffectorFactory>();
+    std::unique_ptr<Ogre::PointGravityAffectorFactory> mGravity =
+        std::make_unique<Ogre::PointGravityAffectorFactory>();
     HeadlessOgre mOgre;
     std::unique_ptr<Ogre::ControllerManager> mControllers;
     Tarvek::AutoIncrement mAutoIncrement;

@@ -62,9 +62,22 @@ TEST(ExplosionManagerTest, EdgeCases)
         size_t explosionsLeft;
     };
     const Case cases[] = {
-        {"a fast ring reaches its radius at once, hits once and is removed", {0, 0, 0}, {290, 0, 0}, 1000, 300, 1, {1, 1},
+        {"a fast ring reaches its radius at once, hits once and is removed",
+         {0, 0, 0},
+         {290, 0, 0},
+         1000,
+         300,
+         1,
+         {1, 1},
          0},
-        {"an object exactly on the ring is not hit in that update", {0, 0, 0}, {100, 0, 0}, 100, 1000, 1, {0, 1}, 1},
+        {"an object exactly on the ring is not hit in that update",
+         {0, 0, 0},
+         {100, 0, 0},
+         100,
+         1000,
+         1,
+         {0, 1},
+         1},
         {"heights are ignored", {0, 5000, 0}, {0, -300, 80}, 100, 1000, 1, {1, 1}, 1},
         {"the last update still hits at the full radius", {0, 0, 0}, {0, 0, 149}, 100, 150, 1, {0, 1}, 0},
     };
@@ -94,7 +107,8 @@ TEST(ExplosionManagerTest, ChainedExplosionsAndSeparateRings)
     ExplosionManager manager(&targets);
     // The barrel blows up when hit: its ring starts growing in the next update.
     bool barrelBlown = false;
-    targets.onDamage = [&](const std::string& name) {
+    targets.onDamage = [&](const std::string& name)
+    {
         if (name == "barrel" && !barrelBlown)
             manager.createExplosion(targets.objects["barrel"], 1000.0f, 500.0f, 5);
         barrelBlown = barrelBlown || name == "barrel";

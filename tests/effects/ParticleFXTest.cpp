@@ -61,11 +61,13 @@ TEST_F(ParticleFXTest, DurationDecidesStoppingAndReuse)
     {
         SCOPED_TRACE(c.duration);
         manager.clear();
-        ParticleFX& effect = manager.spawn("test_burst", Ogre::Vector3::ZERO, Ogre::Quaternion::IDENTITY, c.duration);
+        ParticleFX& effect =
+            manager.spawn("test_burst", Ogre::Vector3::ZERO, Ogre::Quaternion::IDENTITY, c.duration);
         manager.update(0.1f);
         EXPECT_EQ(effect.isActive(), c.activeAfterFirstUpdate);
         effect.stop();
-        ParticleFX& next = manager.spawn("test_burst", Ogre::Vector3::ZERO, Ogre::Quaternion::IDENTITY, c.duration);
+        ParticleFX& next =
+            manager.spawn("test_burst", Ogre::Vector3::ZERO, Ogre::Quaternion::IDENTITY, c.duration);
         EXPECT_EQ(&next == &effect, c.reusedWhenStopped);
     }
 }
@@ -140,7 +142,12 @@ TEST_F(PointGravityTest, PullsByAgeKillsInsideTheRadiusAndCapsTheSpeed)
         {"young particles keep their course", {1000, 0, 0}, 0.04f, {0, 5, 0}, 10.0f, {0, 5, 0}, false},
         {"pull grows with age", {1000, 0, 0}, 0.5f, {0, 5, 0}, 10.0f, {-5, 5, 0}, false},
         {"old ones are pulled harder", {0, 0, -1000}, 0.9f, {0, 0, 0}, 10.0f, {0, 0, 9}, false},
-        {"fast ones are capped at 3 times the emitter speed", {1000, 0, 0}, 1.0f, {0, 0, 0}, 1000.0f, {-150, 0, 0},
+        {"fast ones are capped at 3 times the emitter speed",
+         {1000, 0, 0},
+         1.0f,
+         {0, 0, 0},
+         1000.0f,
+         {-150, 0, 0},
          false},
         {"inside the kill radius", {0, 99, 0}, 0.5f, {0, 5, 0}, 10.0f, {0, 5, 0}, true},
         {"exactly on the kill radius", {0, 0, 100}, 0.5f, {0, 5, 0}, 10.0f, {0, 5, 0}, true},
@@ -164,7 +171,8 @@ TEST_F(PointGravityTest, ParticlesReachThePointAndDie)
     affector->force = 40.0f;
     for (int i = 0; i < 20; ++i)
     {
-        Ogre::Particle* p = particle(Ogre::Vector3(1500.0f, 300.0f * float(i % 3), 100.0f * float(i)), 0.1f, {0, 50, 0});
+        Ogre::Particle* p =
+            particle(Ogre::Vector3(1500.0f, 300.0f * float(i % 3), 100.0f * float(i)), 0.1f, {0, 50, 0});
         p->mTotalTimeToLive = 1000.0f;
         p->mTimeToLive = 900.0f;
     }
@@ -214,9 +222,8 @@ TEST_F(CEEffectSystemTest, StreamFlowsIntoThePlayerAndEndsAfterStopping)
 TEST(CEEffectSystemManagerTest, StreamsNeedAPlayer)
 {
     TestSupport::EffectsScene world;
-    CEEffectSystemManager manager(world.scene(), []() -> Ogre::Vector3 {
-        throw GameError("There's no object named \"player\"");
-    });
+    CEEffectSystemManager manager(
+        world.scene(), []() -> Ogre::Vector3 { throw GameError("There's no object named \"player\""); });
     EXPECT_NO_THROW(manager.update(0.1f)); // no stream, no lookup
     manager.add(Ogre::Vector3::ZERO);
     EXPECT_THROW(manager.update(0.1f), GameError);
@@ -228,12 +235,14 @@ TEST(EffectsPauseTest, TimeFactorZeroFreezesParticles)
     TestSupport::EffectsScene world;
     ParticleFXManager particles(world.scene());
     CEEffectSystemManager streams(world.scene(), [] { return Ogre::Vector3(500, 0, 0); });
-    ParticleFX& effect = particles.spawn("test_burst", Ogre::Vector3::ZERO, Ogre::Quaternion::IDENTITY, -1.0f);
+    ParticleFX& effect =
+        particles.spawn("test_burst", Ogre::Vector3::ZERO, Ogre::Quaternion::IDENTITY, -1.0f);
     CEEffectSystem& stream = streams.add(Ogre::Vector3::ZERO);
     for (int i = 0; i < 10; ++i)
         world.frame(0.05f);
     streams.update(0.05f);
-    auto snapshot = [](Ogre::ParticleSystem* system) {
+    auto snapshot = [](Ogre::ParticleSystem* system)
+    {
         std::vector<float> values;
         for (Ogre::Particle* p : system->_getActiveParticles())
             values.insert(values.end(), {p->mPosition.x, p->mPosition.y, p->mPosition.z, p->mTimeToLive});

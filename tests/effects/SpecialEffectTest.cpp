@@ -17,9 +17,9 @@ namespace
 
 std::string item(const std::string& type, float start, float life, const std::string& extra = "")
 {
-    return "<item type=\"" + type + "\"><property_set><property name=\"startTime\" value=\"" + std::to_string(start) +
-           "\"/><property name=\"lifeTime\" value=\"" + std::to_string(life) + "\"/>" + extra +
-           "</property_set></item>";
+    return "<item type=\"" + type + "\"><property_set><property name=\"startTime\" value=\"" +
+           std::to_string(start) + "\"/><property name=\"lifeTime\" value=\"" + std::to_string(life) +
+           "\"/>" + extra + "</property_set></item>";
 }
 std::string sound(float start, float life, const std::string& name)
 {
@@ -27,7 +27,8 @@ std::string sound(float start, float life, const std::string& name)
 }
 std::string particles(float start, float life, const std::string& name = "test_burst")
 {
-    return item("particle_system", start, life, "<property name=\"particleSystemTemplate\" value=\"" + name + "\"/>");
+    return item("particle_system", start, life,
+                "<property name=\"particleSystemTemplate\" value=\"" + name + "\"/>");
 }
 std::string light(float start, float life)
 {
@@ -35,12 +36,14 @@ std::string light(float start, float life)
 }
 std::string debris(float start, float life, const std::vector<std::string>& positions)
 {
-    std::string extra = "<property name=\"meshName\" value=\"debris_test\"/><property name=\"animationName\" value=\"\"/>"
-                        "<property name=\"loopAnimation\" value=\"false\"/><property name=\"materialName\" value=\"Test/Particle\"/>"
-                        "<property name=\"mass\" value=\"2\"/><property name=\"size\" value=\"20 10 30\"/>"
-                        "<property name=\"forceMagnitude\" value=\"30000\"/>"
-                        "<property name=\"position_count\" value=\"" +
-                        std::to_string(positions.size()) + "\"/>";
+    std::string extra =
+        "<property name=\"meshName\" value=\"debris_test\"/><property name=\"animationName\" value=\"\"/>"
+        "<property name=\"loopAnimation\" value=\"false\"/><property name=\"materialName\" "
+        "value=\"Test/Particle\"/>"
+        "<property name=\"mass\" value=\"2\"/><property name=\"size\" value=\"20 10 30\"/>"
+        "<property name=\"forceMagnitude\" value=\"30000\"/>"
+        "<property name=\"position_count\" value=\"" +
+        std::to_string(positions.size()) + "\"/>";
     for (size_t i = 0; i < positions.size(); ++i)
         extra += "<property name=\"position_" + std::to_string(i) + "\" value=\"" + positions[i] + "\"/>";
     return item("physics_mesh", start, life, extra);
@@ -56,15 +59,15 @@ class SpecialEffectTest : public ::testing::Test
 protected:
     SpecialEffectTest()
     {
-        TestFiles::writeAll(dir.path / "lights.xml",
-                            "<lights><light name=\"flash\" type=\"omni\" castShadows=\"false\">"
-                            "<animation start_time=\"0\" life_time=\"1\">"
-                            "<key_frame time=\"0\" diffuse=\"1 1 1 1\"/><key_frame time=\"1\" diffuse=\"0 0 0 1\"/>"
-                            "</animation></light></lights>");
+        TestFiles::writeAll(
+            dir.path / "lights.xml",
+            "<lights><light name=\"flash\" type=\"omni\" castShadows=\"false\">"
+            "<animation start_time=\"0\" life_time=\"1\">"
+            "<key_frame time=\"0\" diffuse=\"1 1 1 1\"/><key_frame time=\"1\" diffuse=\"0 0 0 1\"/>"
+            "</animation></light></lights>");
         lightLibrary = std::make_unique<DynamicLightLibrary>((dir.path / "lights.xml").string());
-        manager.setSoundPlayer([this](const std::string& name, const Ogre::Vector3& position) {
-            heard.push_back(name + "@" + std::to_string(clock));
-        });
+        manager.setSoundPlayer([this](const std::string& name, const Ogre::Vector3& position)
+                               { heard.push_back(name + "@" + std::to_string(clock)); });
     }
     void load(const std::string& effects)
     {
@@ -131,8 +134,9 @@ TEST_F(SpecialEffectTest, EffectLifeTimeLimitsWhichPiecesStart)
     manager.play("gap", Ogre::Vector3::ZERO);
     for (int i = 0; i < 30; ++i)
         step(0.1f);
-    EXPECT_EQ(heard, (std::vector<std::string>{"first@" + std::to_string(0.1f), "second@" + std::to_string(0.1f),
-                                               "early@" + std::to_string(0.1f)}));
+    EXPECT_EQ(heard,
+              (std::vector<std::string>{"first@" + std::to_string(0.1f), "second@" + std::to_string(0.1f),
+                                        "early@" + std::to_string(0.1f)}));
     EXPECT_TRUE(manager.getRunning().empty());
 }
 
@@ -204,10 +208,12 @@ TEST(SpecialEffectDebrisTest, DebrisSleepsUntilItsPieceStartsThenFliesOutwards)
 {
     TestFiles::TempDir dir("zelvane_debris");
     TestSupport::EffectsScene world;
-    Ogre::MeshManager::getSingleton().createPlane("debris_test", "General", Ogre::Plane(Ogre::Vector3::UNIT_Y, 0), 20,
-                                                  30, 1, 1, true, 1, 1, 1, Ogre::Vector3::UNIT_Z);
+    Ogre::MeshManager::getSingleton().createPlane("debris_test", "General",
+                                                  Ogre::Plane(Ogre::Vector3::UNIT_Y, 0), 20, 30, 1, 1, true,
+                                                  1, 1, 1, Ogre::Vector3::UNIT_Z);
     Physics::World physics;
-    Physics::Scene* physicsScene = physics.createScene("Main", &world.scene(), "gravity: 0 -980 0, floor: no");
+    Physics::Scene* physicsScene =
+        physics.createScene("Main", &world.scene(), "gravity: 0 -980 0, floor: no");
     SpecialEffectManager debrisEffects(world.scene(), physicsScene);
     TestFiles::writeAll(dir.path / "effects.xml",
                         "<e>" +
@@ -229,7 +235,8 @@ TEST(SpecialEffectDebrisTest, DebrisSleepsUntilItsPieceStartsThenFliesOutwards)
     EXPECT_EQ(centred->body->getEntity()->getName(), centred->name);
 
     const float dt = 0.05f;
-    auto frame = [&] {
+    auto frame = [&]
+    {
         debrisEffects.update(dt);
         physics.simulate(dt);
     };
@@ -288,13 +295,17 @@ TEST_F(SpecialEffectTest, ErrorsNameTheFileEffectAndItem)
         {effect("smoke", 1.0f, sound(0, 1, "a") + item("particle_system", 0, 1)),
          {"particleSystemTemplate", "effects.xml", "\"smoke\"", "item 2"}},
         {"<special_effect name=\"nolife\"/>", {"lifeTime", "\"nolife\""}},
-        {effect("debris", 1.0f,
-                item("physics_mesh", 0, 1,
-                     "<property name=\"meshName\" value=\"a.mesh\"/><property name=\"animationName\" value=\"\"/>"
-                     "<property name=\"loopAnimation\" value=\"false\"/><property name=\"materialName\" value=\"m\"/>"
-                     "<property name=\"mass\" value=\"1\"/><property name=\"size\" value=\"1 1 1\"/>"
-                     "<property name=\"forceMagnitude\" value=\"1\"/><property name=\"position_count\" value=\"2\"/>"
-                     "<property name=\"position_0\" value=\"0 0 0\"/>")),
+        {effect(
+             "debris", 1.0f,
+             item(
+                 "physics_mesh", 0, 1,
+                 "<property name=\"meshName\" value=\"a.mesh\"/><property name=\"animationName\" value=\"\"/>"
+                 "<property name=\"loopAnimation\" value=\"false\"/><property name=\"materialName\" "
+                 "value=\"m\"/>"
+                 "<property name=\"mass\" value=\"1\"/><property name=\"size\" value=\"1 1 1\"/>"
+                 "<property name=\"forceMagnitude\" value=\"1\"/><property name=\"position_count\" "
+                 "value=\"2\"/>"
+                 "<property name=\"position_0\" value=\"0 0 0\"/>")),
          {"position_1", "\"debris\"", "item 1"}},
         {"<special_effect name=\"untyped\" lifeTime=\"1\"><item/></special_effect>", {"type", "\"untyped\""}},
     };

@@ -59,8 +59,8 @@ protected:
 
     void writeProfilesList(const std::string& body)
     {
-        std::ofstream(folder.data("profiles/profiles.xml")) << "<?xml version=\"1.0\" ?>\n<profiles>" << body
-                                                            << "</profiles>\n";
+        std::ofstream(folder.data("profiles/profiles.xml"))
+            << "<?xml version=\"1.0\" ?>\n<profiles>" << body << "</profiles>\n";
     }
 
     Testing::ProfileDataFolder folder;
@@ -134,7 +134,7 @@ TEST_F(ProfileManagerTest, DefaultBindingsComeWithTheProfile)
     const std::map<std::string, int> keys(mapping.keys.begin(), mapping.keys.end());
     const std::map<std::string, int> buttons(mapping.buttons.begin(), mapping.buttons.end());
     const std::map<std::string, int> expectedKeys = {
-        {"MoveForward", 17}, {"MoveBackward", 31}, {"MoveLeft", 30}, {"MoveRight", 32}, {"Activate", 18},
+        {"MoveForward", 17}, {"MoveBackward", 31}, {"MoveLeft", 30},   {"MoveRight", 32}, {"Activate", 18},
         {"EMP", 2},          {"Heal", 3},          {"Destruction", 4}, {"QuickSave", 63}, {"QuickLoad", 67},
         {"HideMap", 15},     {"Options", 68},      {"Exit", 1}};
     EXPECT_EQ(keys, expectedKeys);
@@ -211,7 +211,8 @@ TEST_F(ProfileManagerTest, FailedWritesLeaveThePreviousFilesIntact)
         EXPECT_EQ(manager->getSaves().size(), savesBefore.size());
         EXPECT_EQ(manager->getSaves().front().index, savesBefore.front().index);
         // The index is byte-identical and names only complete save files.
-        EXPECT_EQ(readFile(profile / "saves_profile.xml"), before.at((profile / "saves_profile.xml").string()));
+        EXPECT_EQ(readFile(profile / "saves_profile.xml"),
+                  before.at((profile / "saves_profile.xml").string()));
         EXPECT_NE(manager->getQuickSave(), nullptr);
     }
 
@@ -236,8 +237,10 @@ TEST_F(ProfileManagerTest, UnreadablePlayerFilesAreKeptBeside)
     EXPECT_TRUE(manager->getSaves().empty());
     EXPECT_EQ(readFile(saves.string() + ".broken"), "<saves><save idSave=");
     EXPECT_EQ(readFile(config.string() + ".broken"), "not xml at all");
-    EXPECT_EQ(manager->getKeyMapping().keys.size(), 13u) << "the default bindings took the broken file's place";
-    EXPECT_NE(manager->getMessage().find("config_profile.xml.broken"), std::string::npos) << manager->getMessage();
+    EXPECT_EQ(manager->getKeyMapping().keys.size(), 13u)
+        << "the default bindings took the broken file's place";
+    EXPECT_NE(manager->getMessage().find("config_profile.xml.broken"), std::string::npos)
+        << manager->getMessage();
 
     const fs::path list = folder.data("profiles/profiles.xml");
     std::ofstream(list) << "<profiles><profile name=\"Anna\" folder=";
@@ -269,7 +272,8 @@ TEST_F(ProfileManagerTest, FolderNamesFromTheListStayInsideProfiles)
         restart();
         const auto before = snapshot();
         EXPECT_FALSE(manager->deleteProfile("evil"));
-        EXPECT_NE(manager->getMessage().find("nothing was deleted"), std::string::npos) << manager->getMessage();
+        EXPECT_NE(manager->getMessage().find("nothing was deleted"), std::string::npos)
+            << manager->getMessage();
         EXPECT_FALSE(manager->selectStoredCurrentProfile());
         EXPECT_EQ(snapshot(), before);
         EXPECT_TRUE(fs::exists(folder.root / "x"));
@@ -285,11 +289,16 @@ TEST_F(ProfileManagerTest, LoadingABadSaveNamesTheFile)
     const fs::path profile = folder.data("profiles/profile0");
     std::ofstream(profile / "saves_profile.xml")
         << "<saves>"
-           "<save idSave=\"0\" index=\"0\" type_save=\"normal\" level_name=\"l\" save_file=\"save0.xml\" date=\"\" time=\"\"/>"
-           "<save idSave=\"1\" index=\"1\" type_save=\"normal\" level_name=\"l\" save_file=\"save1.xml\" date=\"\" time=\"\"/>"
-           "<save idSave=\"2\" index=\"2\" type_save=\"normal\" level_name=\"l\" save_file=\"save2.xml\" date=\"\" time=\"\"/>"
-           "<save idSave=\"3\" index=\"3\" type_save=\"normal\" level_name=\"l\" save_file=\"../../../x.xml\" date=\"\" time=\"\"/>"
-           "<save idSave=\"4\" index=\"4\" type_save=\"quicksave\" level_name=\"l\" save_file=\"save4.xml\" date=\"\" time=\"\"/>"
+           "<save idSave=\"0\" index=\"0\" type_save=\"normal\" level_name=\"l\" save_file=\"save0.xml\" "
+           "date=\"\" time=\"\"/>"
+           "<save idSave=\"1\" index=\"1\" type_save=\"normal\" level_name=\"l\" save_file=\"save1.xml\" "
+           "date=\"\" time=\"\"/>"
+           "<save idSave=\"2\" index=\"2\" type_save=\"normal\" level_name=\"l\" save_file=\"save2.xml\" "
+           "date=\"\" time=\"\"/>"
+           "<save idSave=\"3\" index=\"3\" type_save=\"normal\" level_name=\"l\" "
+           "save_file=\"../../../x.xml\" date=\"\" time=\"\"/>"
+           "<save idSave=\"4\" index=\"4\" type_save=\"quicksave\" level_name=\"l\" save_file=\"save4.xml\" "
+           "date=\"\" time=\"\"/>"
            "</saves>";
     // save0.xml is missing; save4.xml is fine.
     std::ofstream(profile / "save1.xml") << "<level name=\"l\"><objects>";
@@ -303,9 +312,10 @@ TEST_F(ProfileManagerTest, LoadingABadSaveNamesTheFile)
         int idSave;
         const char* inMessage;
     };
-    for (const Case& c : {Case{0, "save0.xml\" cannot be loaded: it does not exist"}, Case{1, "save1.xml\" cannot be loaded"},
-                          Case{2, "save2.xml\" cannot be loaded: its root element is not \"level\""},
-                          Case{3, "\"../../../x.xml\", which is not a plain file name"}})
+    for (const Case& c :
+         {Case{0, "save0.xml\" cannot be loaded: it does not exist"}, Case{1, "save1.xml\" cannot be loaded"},
+          Case{2, "save2.xml\" cannot be loaded: its root element is not \"level\""},
+          Case{3, "\"../../../x.xml\", which is not a plain file name"}})
     {
         const auto entry = std::find_if(manager->getSaves().begin(), manager->getSaves().end(),
                                         [&](const SaveInfo& s) { return s.idSave == c.idSave; });
@@ -328,8 +338,9 @@ TEST(ProfileTexts, EveryBindingLabelIsInEveryLanguage)
     const fs::path data = fs::path(ZELVANE_SOURCE_DIR) / "content" / "data_DEMO";
     TiXmlDocument config;
     ASSERT_TRUE(config.LoadFile((data / "default" / "config_profile.xml").string().c_str()));
-    std::set<std::string> ids = {"Profile_Load", "Profile_New", "Profile_Delete", "Profile_MessageNew",
-                                 "Profile_DeleteMessage", "Ok", "Cancel"};
+    std::set<std::string> ids = {
+        "Profile_Load",          "Profile_New", "Profile_Delete", "Profile_MessageNew",
+        "Profile_DeleteMessage", "Ok",          "Cancel"};
     for (const char* list : {"key_mapping", "mouse_mapping"})
         for (auto* m = config.RootElement()->FirstChildElement(list)->FirstChildElement("mapping"); m;
              m = m->NextSiblingElement("mapping"))

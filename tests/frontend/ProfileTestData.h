@@ -22,7 +22,8 @@ public:
         root = fs::temp_directory_path() / ("zelvane_" + tag + "_" + std::to_string(::getpid()));
         fs::remove_all(root);
         fs::create_directories(root / "data_DEMO" / "profiles");
-        fs::copy(fs::path(ZELVANE_SOURCE_DIR) / "content" / "data_DEMO" / "default", root / "data_DEMO" / "default");
+        fs::copy(fs::path(ZELVANE_SOURCE_DIR) / "content" / "data_DEMO" / "default",
+                 root / "data_DEMO" / "default");
         fs::current_path(root);
     }
     ~ProfileDataFolder()

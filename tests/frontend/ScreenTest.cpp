@@ -1,5 +1,5 @@
-// The screens without a window: CEGUI on its null renderer with the game's look, an Ogre root without a render
-// system (it only fires frame events), input fed through InputManager's callbacks.
+// The screens without a window: CEGUI on its null renderer with the game's look, an Ogre root without a
+// render system (it only fires frame events), input fed through InputManager's callbacks.
 #include "states/Fader.h"
 #include "states/GameStateManager.h"
 #include "frontend/ComicState.h"
@@ -199,11 +199,11 @@ TEST_F(Screens, IntroLeavesForTheProfileScreen)
 TEST_F(Screens, EveryScreenShowsItsLayoutAndRemovesItOnExit)
 {
     const std::vector<std::pair<GameState*, const char*>> screens = {
-        {&intro, "IntroWindow"},     {&profile, "ProfileWindow"}, {&mainMenu, "MainWindow"},
-        {&load, "LoadWindow"},       {&save, "LoadWindow"},       {&options, "OptionsWindow"},
-        {&demoEnd, "DemoEndWindow"}, {&map, "MapWindow"},
-        {&comic, "ComicWindow"},     {&pauseScreen, "PauseWindow"}, {&failed, "FailedWindow"},
-        {&accomplished, "AccomplishWindow"}, {&gameEnd, "GameEndWindow"},
+        {&intro, "IntroWindow"},       {&profile, "ProfileWindow"}, {&mainMenu, "MainWindow"},
+        {&load, "LoadWindow"},         {&save, "LoadWindow"},       {&options, "OptionsWindow"},
+        {&demoEnd, "DemoEndWindow"},   {&map, "MapWindow"},         {&comic, "ComicWindow"},
+        {&pauseScreen, "PauseWindow"}, {&failed, "FailedWindow"},   {&accomplished, "AccomplishWindow"},
+        {&gameEnd, "GameEndWindow"},
     };
     for (const auto& [screen, window] : screens)
     {

@@ -16,7 +16,10 @@ using namespace Tarvek;
 namespace
 {
 
-void write(const fs::path& path, const std::string& text) { std::ofstream(path) << text; }
+void write(const fs::path& path, const std::string& text)
+{
+    std::ofstream(path) << text;
+}
 
 const char* languagesXml = R"(<?xml version="1.0" encoding="UTF-8" ?>
 <languages>
@@ -101,13 +104,14 @@ TEST(TextManager, BadLanguageOrFileThrowsNamingTheFileAndKeepsTheTexts)
     const std::vector<Case> cases = {
         {"unknown language", "fr", [](const fs::path&) {}, "\"fr\" is not listed"},
         {"text file missing", "xx", [](const fs::path&) {}, "missing.xml"},
-        {"languages.xml missing", "de", [](const fs::path& p) { fs::remove(p / "languages.xml"); }, "languages.xml"},
-        {"languages.xml malformed", "de", [](const fs::path& p) { write(p / "languages.xml", "<languages><lang"); },
+        {"languages.xml missing", "de", [](const fs::path& p) { fs::remove(p / "languages.xml"); },
          "languages.xml"},
-        {"text file malformed", "de", [](const fs::path& p) { write(p / "de.xml", "<texts><text id=\"A\">x</texts>"); },
-         "de.xml"},
-        {"text without id", "de", [](const fs::path& p) { write(p / "de.xml", "<texts><text>x</text></texts>"); },
-         "de.xml"},
+        {"languages.xml malformed", "de",
+         [](const fs::path& p) { write(p / "languages.xml", "<languages><lang"); }, "languages.xml"},
+        {"text file malformed", "de",
+         [](const fs::path& p) { write(p / "de.xml", "<texts><text id=\"A\">x</texts>"); }, "de.xml"},
+        {"text without id", "de",
+         [](const fs::path& p) { write(p / "de.xml", "<texts><text>x</text></texts>"); }, "de.xml"},
     };
     for (const Case& c : cases)
     {
@@ -141,8 +145,8 @@ TEST(TextManager, PicturePlacement)
         PicturePlacement expected;
     };
     const std::vector<Case> cases = {
-        {200, 60, 800, 600, 0.93f, 1, 1, {0.25f, 0.1f, 0.68f}},  // ends at 93 % of the width
-        {200, 60, 800, 600, -1.0f, 1, 1, {0.25f, 0.1f, 0.375f}}, // centred
+        {200, 60, 800, 600, 0.93f, 1, 1, {0.25f, 0.1f, 0.68f}},    // ends at 93 % of the width
+        {200, 60, 800, 600, -1.0f, 1, 1, {0.25f, 0.1f, 0.375f}},   // centred
         {200, 60, 800, 600, 0.9f, 0.5f, 0.5f, {0.5f, 0.2f, 0.4f}}, // inside a dialog half the screen
     };
     for (const Case& c : cases)
@@ -166,7 +170,8 @@ TEST(TextManager, ShippedLanguagesHaveTheSameIds)
         texts.loadLanguage(language.id);
         TiXmlDocument doc;
         ASSERT_TRUE(doc.LoadFile((folder + "/" + language.file).c_str()));
-        for (const TiXmlElement* e = doc.RootElement()->FirstChildElement("text"); e; e = e->NextSiblingElement("text"))
+        for (const TiXmlElement* e = doc.RootElement()->FirstChildElement("text"); e;
+             e = e->NextSiblingElement("text"))
         {
             idsByLanguage[language.id].insert(e->Attribute("id"));
             allIds.insert(e->Attribute("id"));

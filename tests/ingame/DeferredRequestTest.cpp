@@ -33,8 +33,7 @@ TEST(DeferredRequest, RunsOnTheSecondFrameAndOnceForRepeatedPresses)
         const char* expected;
     };
     const Case cases[] = {
-        {"....", "0000"},
-        {"x...", "2R00"}, // one frame with the notice on screen, then the work
+        {"....", "0000"},   {"x...", "2R00"}, // one frame with the notice on screen, then the work
         {"xx..", "2R00"}, // the key repeats while the request is due: still once, not later
         {"xxx.", "2R2R"}, // a press after the work is a new request
         {"x.x..", "2R2R0"},

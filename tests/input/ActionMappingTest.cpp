@@ -74,7 +74,8 @@ TEST(ActionMapping, RebindingSwapsWithTheActionThatHadTheKeyOrButton)
          "17=MoveForward 18=Activate 30=MoveLeft | 0=AbsorbCE 1=Shoot"},
         {"the button the action already has: nothing changes", true, "Shoot", 0,
          "17=MoveForward 18=Activate 30=MoveLeft | 0=Shoot 1=AbsorbCE"},
-        {"a free button", true, "MoveLeft", 2, "17=MoveForward 18=Activate 30= | 0=Shoot 1=AbsorbCE 2=MoveLeft"},
+        {"a free button", true, "MoveLeft", 2,
+         "17=MoveForward 18=Activate 30= | 0=Shoot 1=AbsorbCE 2=MoveLeft"},
     };
     for (const Case& c : cases)
     {
@@ -167,13 +168,14 @@ TEST(ActionMapping, RewritingKeyCodesTouchesOnlyListedKeyBindings)
 {
     TestFiles::TempDir dir("zelvane_keycodes");
     const std::string file = (dir.path / "config_profile.xml").string();
-    TestFiles::writeAll(file, "<config><key_mapping>"
-                              "<mapping action=\"MoveForward\" key_code=\"17\" text_id=\"Action_MoveForward\" "
-                              "customizer=\"true\" />"
-                              "<mapping action=\"Exit\" key_code=\"1\" text_id=\"Action_Exit\" customizer=\"false\" />"
-                              "</key_mapping><mouse_mapping>"
-                              "<mapping action=\"Shoot\" mouse_button=\"0\" />"
-                              "</mouse_mapping><other keep=\"yes\" /></config>");
+    TestFiles::writeAll(
+        file, "<config><key_mapping>"
+              "<mapping action=\"MoveForward\" key_code=\"17\" text_id=\"Action_MoveForward\" "
+              "customizer=\"true\" />"
+              "<mapping action=\"Exit\" key_code=\"1\" text_id=\"Action_Exit\" customizer=\"false\" />"
+              "</key_mapping><mouse_mapping>"
+              "<mapping action=\"Shoot\" mouse_button=\"0\" />"
+              "</mouse_mapping><other keep=\"yes\" /></config>");
     InputManager::writeKeyCodes(file, {{"MoveForward", 200}, {"Shoot", 5}, {"Jump", 9}});
 
     TiXmlDocument doc;
@@ -184,8 +186,10 @@ TEST(ActionMapping, RewritingKeyCodesTouchesOnlyListedKeyBindings)
     EXPECT_STREQ(first->Attribute("text_id"), "Action_MoveForward");
     EXPECT_STREQ(first->Attribute("customizer"), "true");
     EXPECT_STREQ(first->NextSiblingElement("mapping")->Attribute("key_code"), "1");
-    EXPECT_EQ(first->NextSiblingElement("mapping")->NextSiblingElement("mapping"), nullptr) << "nothing added";
-    const TiXmlElement* button = doc.RootElement()->FirstChildElement("mouse_mapping")->FirstChildElement("mapping");
+    EXPECT_EQ(first->NextSiblingElement("mapping")->NextSiblingElement("mapping"), nullptr)
+        << "nothing added";
+    const TiXmlElement* button =
+        doc.RootElement()->FirstChildElement("mouse_mapping")->FirstChildElement("mapping");
     EXPECT_STREQ(button->Attribute("mouse_button"), "0");
     EXPECT_NE(doc.RootElement()->FirstChildElement("other"), nullptr);
 
@@ -212,16 +216,18 @@ TEST(ActionMapping, DefaultBindingsCoverEveryActionWithLabelsInBothLanguages)
     ASSERT_TRUE(config.LoadFile((content + "/default/config_profile.xml").c_str()));
     std::set<std::string> actions, textIds;
     for (const char* list : {"key_mapping", "mouse_mapping"})
-        for (const TiXmlElement* m = config.RootElement()->FirstChildElement(list)->FirstChildElement("mapping"); m;
-             m = m->NextSiblingElement("mapping"))
+        for (const TiXmlElement* m =
+                 config.RootElement()->FirstChildElement(list)->FirstChildElement("mapping");
+             m; m = m->NextSiblingElement("mapping"))
         {
-            EXPECT_TRUE(actions.insert(m->Attribute("action")).second) << "bound twice: " << m->Attribute("action");
+            EXPECT_TRUE(actions.insert(m->Attribute("action")).second)
+                << "bound twice: " << m->Attribute("action");
             ASSERT_NE(m->Attribute("text_id"), nullptr) << m->Attribute("action");
             textIds.insert(m->Attribute("text_id"));
         }
-    const std::set<std::string> expected = {"MoveForward", "MoveBackward", "MoveLeft", "MoveRight", "Shoot",
-                                            "AbsorbCE",    "Activate",     "EMP",      "Heal",      "Destruction",
-                                            "QuickSave",   "QuickLoad",    "HideMap",  "Options",   "Exit"};
+    const std::set<std::string> expected = {
+        "MoveForward", "MoveBackward", "MoveLeft",  "MoveRight", "Shoot",   "AbsorbCE", "Activate", "EMP",
+        "Heal",        "Destruction",  "QuickSave", "QuickLoad", "HideMap", "Options",  "Exit"};
     EXPECT_EQ(actions, expected);
 
     for (const char* language : {"english.xml", "german.xml"})

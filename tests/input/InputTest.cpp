@@ -33,18 +33,20 @@ struct Recorder : ActionListener, OIS::KeyListener, OIS::MouseListener
     }
     bool mouseMoved(const OIS::MouseEvent& e) override
     {
-        log.push_back(name + " mouse move " + std::to_string(e.state.X.abs) + "," + std::to_string(e.state.Y.abs) +
-                      " z " + std::to_string(e.state.Z.rel));
+        log.push_back(name + " mouse move " + std::to_string(e.state.X.abs) + "," +
+                      std::to_string(e.state.Y.abs) + " z " + std::to_string(e.state.Z.rel));
         return true;
     }
     bool mousePressed(const OIS::MouseEvent& e, OIS::MouseButtonID b) override
     {
-        log.push_back(name + " mouse down " + std::to_string(b) + " buttons " + std::to_string(e.state.buttons));
+        log.push_back(name + " mouse down " + std::to_string(b) + " buttons " +
+                      std::to_string(e.state.buttons));
         return true;
     }
     bool mouseReleased(const OIS::MouseEvent& e, OIS::MouseButtonID b) override
     {
-        log.push_back(name + " mouse up " + std::to_string(b) + " buttons " + std::to_string(e.state.buttons));
+        log.push_back(name + " mouse up " + std::to_string(b) + " buttons " +
+                      std::to_string(e.state.buttons));
         return true;
     }
 };
@@ -70,9 +72,14 @@ TEST(InputManager, DispatchesToTheActionListenerFirstThenTheRawOne)
     input.keyReleased(OIS::KeyEvent(nullptr, OIS::KC_Q, 0));
     input.mousePressed(OIS::MouseEvent(nullptr, state), OIS::MB_Left);
     input.mouseReleased(OIS::MouseEvent(nullptr, state), OIS::MB_Right);
-    const std::vector<std::string> expected = {
-        "r action down 'MoveForward'", "r key down 17 text 119", "r action up ''", "r key up 16",
-        "r action down 'Shoot'",       "r mouse down 0 buttons 0", "r action up ''", "r mouse up 1 buttons 0"};
+    const std::vector<std::string> expected = {"r action down 'MoveForward'",
+                                               "r key down 17 text 119",
+                                               "r action up ''",
+                                               "r key up 16",
+                                               "r action down 'Shoot'",
+                                               "r mouse down 0 buttons 0",
+                                               "r action up ''",
+                                               "r mouse up 1 buttons 0"};
     EXPECT_EQ(log, expected);
     EXPECT_EQ(input.getMouseButtonNames().at(0), "Left mouse button");
     EXPECT_EQ(input.getMouseButtonNames().at(5), "Mouse button #5");
@@ -135,18 +142,19 @@ TEST(ScriptedInput, DeliversEachFrameThroughTheInputCallbacks)
     script.deliver(3, input);
     script.deliver(4, input);
     script.deliver(5, input);
-    const std::vector<std::string> expected = {
-        "r key down 28 text 0", "r key up 28",
-        // Same-frame events keep the file's order.
-        "r mouse up 0 buttons 0", "r mouse move 10,0 z 0", "r mouse move 10,0 z 120", "r mouse down 0 buttons 1",
-        "r key down 0 text 228", "r key up 0", "r key down 0 text 32", "r key up 0"};
+    const std::vector<std::string> expected = {"r key down 28 text 0", "r key up 28",
+                                               // Same-frame events keep the file's order.
+                                               "r mouse up 0 buttons 0", "r mouse move 10,0 z 0",
+                                               "r mouse move 10,0 z 120", "r mouse down 0 buttons 1",
+                                               "r key down 0 text 228", "r key up 0", "r key down 0 text 32",
+                                               "r key up 0"};
     EXPECT_EQ(log, expected);
 }
 
 TEST(ScriptedInput, BadLinesAreErrorsNamingFileAndLine)
 {
-    const char* bad[] = {"0 key down 28",    "x key down 28",  "5 key down",      "5 key down 300",
-                         "5 key press 28",   "5 text",         "5 text ab",       "5 mouse move 1",
+    const char* bad[] = {"0 key down 28",        "x key down 28",  "5 key down",        "5 key down 300",
+                         "5 key press 28",       "5 text",         "5 text ab",         "5 mouse move 1",
                          "5 mouse move 1 2 3 4", "5 mouse down 9", "5 mouse down left", "5 joystick 1"};
     for (const char* line : bad)
     {

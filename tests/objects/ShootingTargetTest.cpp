@@ -50,7 +50,7 @@ protected:
     ShootingTargetTest()
     {
         TestKit::makeMesh("test_target.mesh", TestKit::boxTriangles({-5, 0, -30}, {5, 160, 30}));
-        blueprints.loadBlueprints(scene.write("types.xml", blueprint("12 160 64")));
+        blueprints->loadBlueprints(scene.write("types.xml", blueprint("12 160 64")));
         bullets = std::make_unique<BulletManager>(
             scene.ogre.scene(), scene.physicsScene,
             scene.write("bullets.xml",
@@ -70,7 +70,7 @@ protected:
     }
 
     TestSupport::ShotScene scene;
-    ObjectTypeManager blueprints;
+    std::unique_ptr<ObjectTypeManager> blueprints = std::make_unique<ObjectTypeManager>();
     std::unique_ptr<BulletManager> bullets;
 };
 
@@ -78,7 +78,7 @@ protected:
 
 TEST_F(ShootingTargetTest, CountsThePlayersShotsAndKeepsTheCountThroughASave)
 {
-    std::unique_ptr<GameObject> object = blueprints.getBlueprint("Board").createObject("board");
+    std::unique_ptr<GameObject> object = blueprints->getBlueprint("Board").createObject("board");
     auto& target = dynamic_cast<ShootingTarget&>(*object);
     target.initialize(*parse("<object type=\"Board\" name=\"board\"><property_set>"
                              "<property name=\"position\" value=\"800 0 0\"/>"
@@ -96,7 +96,7 @@ TEST_F(ShootingTargetTest, CountsThePlayersShotsAndKeepsTheCountThroughASave)
 
     const std::unique_ptr<TiXmlElement> saved = target.serialize();
     object.reset();
-    std::unique_ptr<GameObject> restored = blueprints.getBlueprint("Board").createObject("board");
+    std::unique_ptr<GameObject> restored = blueprints->getBlueprint("Board").createObject("board");
     restored->deserialize(*saved);
     EXPECT_EQ(dynamic_cast<ShootingTarget&>(*restored).getHits(), 2);
     EXPECT_TRUE(restored->getPosition().positionEquals({800, 0, 0}));
@@ -104,6 +104,7 @@ TEST_F(ShootingTargetTest, CountsThePlayersShotsAndKeepsTheCountThroughASave)
 
 TEST_F(ShootingTargetTest, ABoardWithoutASizeIsRefused)
 {
+    blueprints.reset(); // one registry at a time
     for (const char* size : {"0 160 64", "12 -1 64", "big"})
     {
         ObjectTypeManager other;

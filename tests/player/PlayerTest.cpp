@@ -32,8 +32,8 @@
 #include <functional>
 
 using namespace Tarvek;
-using TestKit::errorOf;
 using ::testing::HasSubstr;
+using TestKit::errorOf;
 namespace fs = std::filesystem;
 
 namespace
@@ -257,7 +257,11 @@ TEST(PlayerMovementController, MovesAlongTheFacingAtItsSpeedForTheFramesTime)
         {"forward after a quarter turn left", {1, 0, 0}, left90, 0.1f, {0, -98, -30}},
         {"two axes are normalised", {1, 0, 1}, Ogre::Quaternion::IDENTITY, 0.1f, {21.2132f, -98, 21.2132f}},
         {"standing still only falls", {0, 0, 0}, Ogre::Quaternion::IDENTITY, 0.1f, {0, -98, 0}},
-        {"a short frame moves only its own time", {1, 0, 0}, Ogre::Quaternion::IDENTITY, 0.001f, {0.3f, -0.98f, 0}},
+        {"a short frame moves only its own time",
+         {1, 0, 0},
+         Ogre::Quaternion::IDENTITY,
+         0.001f,
+         {0.3f, -0.98f, 0}},
     };
     NxCharacterMovementController controller(300);
     for (const auto& c : cases)

@@ -93,7 +93,8 @@ TEST_F(FaderTest, UserIsCalledLastWithTheScreenAlreadyBlack)
     RecordingUser user;
     float alphaSeen = -1.0f;
     bool finishedSeen = false;
-    user.onFinished = [&](int) {
+    user.onFinished = [&](int)
+    {
         alphaSeen = panel.alpha();
         finishedSeen = fader.isFinished();
     };

@@ -50,17 +50,25 @@ TEST(GameStateManager, StackRules)
 {
     const std::vector<StackCase> cases = {
         {"change on empty enters", {{'c', "A"}}, {"enter A"}, {"A"}},
-        {"change replaces only the top", {{'c', "A"}, {'p', "B"}, {'c', "C"}},
-         {"enter A", "pause A", "enter B", "exit B", "enter C"}, {"A", "C"}},
+        {"change replaces only the top",
+         {{'c', "A"}, {'p', "B"}, {'c', "C"}},
+         {"enter A", "pause A", "enter B", "exit B", "enter C"},
+         {"A", "C"}},
         {"change to the top does nothing", {{'c', "A"}, {'c', "A"}}, {"enter A"}, {"A"}},
         {"push to the top does nothing", {{'c', "A"}, {'p', "A"}}, {"enter A"}, {"A"}},
         {"pop on empty does nothing", {{'o', nullptr}}, {}, {}},
         {"push then pop pauses and resumes, never exits the lower state",
-         {{'c', "A"}, {'p', "B"}, {'o', nullptr}}, {"enter A", "pause A", "enter B", "exit B", "resume A"}, {"A"}},
-        {"pop of the last state resumes nothing", {{'c', "A"}, {'o', nullptr}, {'o', nullptr}}, {"enter A", "exit A"},
+         {{'c', "A"}, {'p', "B"}, {'o', nullptr}},
+         {"enter A", "pause A", "enter B", "exit B", "resume A"},
+         {"A"}},
+        {"pop of the last state resumes nothing",
+         {{'c', "A"}, {'o', nullptr}, {'o', nullptr}},
+         {"enter A", "exit A"},
          {}},
-        {"a state below the top may be pushed again", {{'c', "A"}, {'p', "B"}, {'p', "A"}},
-         {"enter A", "pause A", "enter B", "pause B", "enter A"}, {"A", "B", "A"}},
+        {"a state below the top may be pushed again",
+         {{'c', "A"}, {'p', "B"}, {'p', "A"}},
+         {"enter A", "pause A", "enter B", "pause B", "enter A"},
+         {"A", "B", "A"}},
     };
     for (const StackCase& c : cases)
     {

@@ -24,9 +24,9 @@
 #include <tinyxml.h>
 
 using namespace Tarvek;
-using TestKit::errorOf;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
+using TestKit::errorOf;
 namespace fs = std::filesystem;
 
 namespace
@@ -192,7 +192,8 @@ protected:
         gJournal.clear();
         previous = fs::current_path();
         fs::create_directories(data.path / "data_DEMO" / "profiles");
-        fs::copy(fs::path(ZELVANE_SOURCE_DIR) / "content" / "data_DEMO" / "default", data.path / "data_DEMO" / "default");
+        fs::copy(fs::path(ZELVANE_SOURCE_DIR) / "content" / "data_DEMO" / "default",
+                 data.path / "data_DEMO" / "default");
         fs::current_path(data.path);
 
         world = std::make_unique<Physics::World>();
@@ -280,7 +281,8 @@ TEST_F(LevelLife, LoadsLightsTerrainAndObjectsIntoTheirRegistries)
     EXPECT_EQ(level->getFolder(), "./data_DEMO/levels/test");
 
     // Objects are set up in document order and registered by category and by AI type.
-    EXPECT_THAT(journalOf("init"), ElementsAre("player", "zed", "crate", "alpha", "door", "jumper", "medkit"));
+    EXPECT_THAT(journalOf("init"),
+                ElementsAre("player", "zed", "crate", "alpha", "door", "jumper", "medkit"));
     EXPECT_THAT(namesOf(level->getEnemies()), ElementsAre("alpha", "jumper", "zed"));
     EXPECT_THAT(namesOf(level->getDoors()), ElementsAre("door"));
     EXPECT_THAT(namesOf(level->getBreakables()), ElementsAre("crate"));
@@ -314,7 +316,8 @@ TEST_F(LevelLife, LoadsLightsTerrainAndObjectsIntoTheirRegistries)
     ASSERT_NE(level->getTerrain(), nullptr);
     EXPECT_EQ(level->getTerrain()->getCollisions().size(), 3u);
     EXPECT_EQ(level->getTerrain()->getCollisions()[2]->kind, ObjectKind::PassTerrain);
-    EXPECT_TRUE(Ogre::ResourceGroupManager::getSingleton().resourceLocationExists(level->getFolder(), "LevelGroup"));
+    EXPECT_TRUE(
+        Ogre::ResourceGroupManager::getSingleton().resourceLocationExists(level->getFolder(), "LevelGroup"));
 
     // Deleting the level takes its lights, terrain and objects with it.
     level.reset();
@@ -333,7 +336,8 @@ TEST_F(LevelLife, TheFirstUpdateAfterALoadIsSkippedAndStoppedLevelsStandStill)
     EXPECT_TRUE(journalOf("update").empty());
     level->update(0.02f);
     // Every object once, in name order.
-    EXPECT_THAT(journalOf("update"), ElementsAre("alpha", "crate", "door", "jumper", "medkit", "player", "zed"));
+    EXPECT_THAT(journalOf("update"),
+                ElementsAre("alpha", "crate", "door", "jumper", "medkit", "player", "zed"));
 
     gJournal.clear();
     level->setPaused(true);
@@ -384,7 +388,8 @@ TEST_F(LevelLife, RunningLevelsGrowExplosionsOverTheirRegistriesAndPausedOnesDoN
     // The ring stops at its radius: a second one reaching the soldier "zed" takes it once.
     explosions.createExplosion({300, 0, 0}, 1000.0f, 50.0f, 10);
     level->update(0.02f);
-    EXPECT_EQ(explosions.getExplosions().front().hitObjects, (std::set<const void*>{level->getObject("zed")}));
+    EXPECT_EQ(explosions.getExplosions().front().hitObjects,
+              (std::set<const void*>{level->getObject("zed")}));
     level.reset();
 }
 
@@ -423,17 +428,24 @@ TEST_F(LevelLife, ObjectsRemovedDuringAnUpdateLiveUntilThePhysicsStepHasEnded)
 TEST_F(LevelLife, SpawnsObjectsAndNamesThemAutomatically)
 {
     level->loadNew("test");
-    TestFiles::writeAll(folder("test") / "reinforcements.xml",
-                        "<objects>" + object("Soldier", "named", "5 0 0") + object("Crate", "other") + "</objects>");
+    TestFiles::writeAll(folder("test") / "reinforcements.xml", "<objects>" +
+                                                                   object("Soldier", "named", "5 0 0") +
+                                                                   object("Crate", "other") + "</objects>");
 
-    GameObject& spawned = level->spawnObject("Soldier", "spawned", {1, 2, 3}, Ogre::Quaternion::IDENTITY, "drop.lua");
+    GameObject& spawned =
+        level->spawnObject("Soldier", "spawned", {1, 2, 3}, Ogre::Quaternion::IDENTITY, "drop.lua");
     EXPECT_EQ(spawned.getScript(), "drop.lua");
     EXPECT_EQ(spawned.getPosition(), Ogre::Vector3(1, 2, 3));
     EXPECT_EQ(level->getEnemies().count("spawned"), 1u);
-    EXPECT_EQ(errorOf([&] { level->spawnObject("Ghost", "g", Ogre::Vector3::ZERO, Ogre::Quaternion::IDENTITY, ""); }),
-              "\"Ghost\" object type doesn't exist");
-    EXPECT_THAT(errorOf([&] { level->spawnObject("Soldier", "zed", Ogre::Vector3::ZERO, Ogre::Quaternion::IDENTITY, ""); }),
-                HasSubstr("\"zed\""));
+    EXPECT_EQ(
+        errorOf([&]
+                { level->spawnObject("Ghost", "g", Ogre::Vector3::ZERO, Ogre::Quaternion::IDENTITY, ""); }),
+        "\"Ghost\" object type doesn't exist");
+    EXPECT_THAT(
+        errorOf(
+            [&]
+            { level->spawnObject("Soldier", "zed", Ogre::Vector3::ZERO, Ogre::Quaternion::IDENTITY, ""); }),
+        HasSubstr("\"zed\""));
 
     level->loadObjectsFromFile("reinforcements.xml", true);
     level->loadObjectsFromFile("reinforcements.xml", true);
@@ -471,7 +483,8 @@ TEST_F(LevelLife, SavesThePlayerFirstThenTheEnemiesThenTheRestAndLoadsThemInThat
         children.push_back(e->Value());
     EXPECT_THAT(children, ElementsAre("auto_increment", "meshes", "objects"));
     // The jumping soldier (kind 0x2000) goes with the rest.
-    EXPECT_THAT(savedObjectNames(*saved), ElementsAre("player", "alpha", "zed", "crate", "door", "jumper", "medkit"));
+    EXPECT_THAT(savedObjectNames(*saved),
+                ElementsAre("player", "alpha", "zed", "crate", "door", "jumper", "medkit"));
 
     // Into a fresh level: the objects come back in the saved order with their state.
     level.reset();
@@ -482,7 +495,8 @@ TEST_F(LevelLife, SavesThePlayerFirstThenTheEnemiesThenTheRestAndLoadsThemInThat
     level.reset();
     level = std::make_unique<Level>(*gOgre->sceneManager, *scene);
     level->deserialize(*saved);
-    EXPECT_THAT(journalOf("load"), ElementsAre("player", "alpha", "zed", "crate", "door", "jumper", "medkit"));
+    EXPECT_THAT(journalOf("load"),
+                ElementsAre("player", "alpha", "zed", "crate", "door", "jumper", "medkit"));
     EXPECT_TRUE(journalOf("init").empty());
     EXPECT_EQ(probe("zed").updates, 1);
     EXPECT_EQ(probe("door").getPosition(), Ogre::Vector3(600, 150, 0));
@@ -561,8 +575,8 @@ TEST_F(LevelLife, BrokenLevelFoldersAreNamed)
 {
     struct Case
     {
-        const char* file;      // removed or rewritten
-        const char* contents;  // null: removed
+        const char* file;     // removed or rewritten
+        const char* contents; // null: removed
         std::vector<std::string> expected;
     };
     const std::vector<Case> cases = {
@@ -613,8 +627,15 @@ TEST_F(LevelLife, NamesFromLevelDataAndSavesStayInsideTheLevel)
     level->loadNew("test");
 
     const std::vector<std::function<void()>> refused = {
-        [&] { level->spawnObject("Medkit", "m1", Ogre::Vector3::ZERO, Ogre::Quaternion::IDENTITY, "/etc/passwd"); },
-        [&] { level->spawnObject("Medkit", "m2", Ogre::Vector3::ZERO, Ogre::Quaternion::IDENTITY, "scripts/../../x.lua"); },
+        [&] {
+            level->spawnObject("Medkit", "m1", Ogre::Vector3::ZERO, Ogre::Quaternion::IDENTITY,
+                               "/etc/passwd");
+        },
+        [&]
+        {
+            level->spawnObject("Medkit", "m2", Ogre::Vector3::ZERO, Ogre::Quaternion::IDENTITY,
+                               "scripts/../../x.lua");
+        },
         [&] { level->loadObjectsFromFile("../other/objects.xml", true); },
         [&] { level->loadObjectsFromFile("/tmp/objects.xml", true); },
         [&] { level->loadNew("../levels/test"); },
@@ -635,8 +656,10 @@ TEST_F(LevelLife, NamesFromLevelDataAndSavesStayInsideTheLevel)
     auto* property = new TiXmlElement("property");
     property->SetAttribute("name", "script");
     property->SetAttribute("value", "..\\..\\x.lua");
-    badScript.FirstChildElement("objects")->FirstChildElement("object")->FirstChildElement("property_set")->LinkEndChild(
-        property);
+    badScript.FirstChildElement("objects")
+        ->FirstChildElement("object")
+        ->FirstChildElement("property_set")
+        ->LinkEndChild(property);
     level.reset();
     level = std::make_unique<Level>(*gOgre->sceneManager, *scene);
     const std::string fromSave = errorOf([&] { level->deserialize(badScript); });
@@ -656,9 +679,9 @@ TEST_F(LevelLife, LineOfSightTestsSeeWhatTheirMasksInclude)
     // x 100..120: a solid wall; x 200..220: a fence bullets pass; the door (kind 0x20) is a
     // box of 100 at (600, 150, 0).
     const std::vector<Case> cases = {
-        {{50, 100, 0}, false, false, false},     // nothing between
-        {{150, 100, 0}, true, true, true},       // the wall
-        {{0, 100, 500}, false, false, false},    // along the floor, beside everything
+        {{50, 100, 0}, false, false, false},  // nothing between
+        {{150, 100, 0}, true, true, true},    // the wall
+        {{0, 100, 500}, false, false, false}, // along the floor, beside everything
     };
     for (const Case& c : cases)
     {
@@ -667,11 +690,11 @@ TEST_F(LevelLife, LineOfSightTestsSeeWhatTheirMasksInclude)
         EXPECT_EQ(level->isTurretViewObstructed(here, c.to), c.turretView) << c.to;
     }
     const Ogre::Vector3 pastWall(160, 100, 0);
-    EXPECT_TRUE(level->isObstructed(pastWall, {250, 100, 0}));        // the fence hides
+    EXPECT_TRUE(level->isObstructed(pastWall, {250, 100, 0})); // the fence hides
     EXPECT_TRUE(level->isGraphLinkObstructed(pastWall, {250, 100, 0}));
     EXPECT_FALSE(level->isTurretViewObstructed(pastWall, {250, 100, 0})); // turrets see through it
     const Ogre::Vector3 pastFence(300, 150, 0);
-    EXPECT_TRUE(level->isObstructed(pastFence, {700, 150, 0}));         // the door
+    EXPECT_TRUE(level->isObstructed(pastFence, {700, 150, 0}));           // the door
     EXPECT_FALSE(level->isGraphLinkObstructed(pastFence, {700, 150, 0})); // links pass doors
     EXPECT_FALSE(level->isObstructed(here, here));
 }

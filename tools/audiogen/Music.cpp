@@ -25,8 +25,8 @@ const std::vector<int> HarmonicMinor = {0, 2, 3, 5, 7, 8, 11};
 std::vector<int> chordIntervals(const std::string& quality)
 {
     static const std::map<std::string, std::vector<int>> table = {
-        {"m", {0, 3, 7}},      {"M", {0, 4, 7}},       {"m7", {0, 3, 7, 10}}, {"7", {0, 4, 7, 10}},
-        {"M7", {0, 4, 7, 11}}, {"sus2", {0, 2, 7}},    {"sus4", {0, 5, 7}},
+        {"m", {0, 3, 7}},      {"M", {0, 4, 7}},    {"m7", {0, 3, 7, 10}}, {"7", {0, 4, 7, 10}},
+        {"M7", {0, 4, 7, 11}}, {"sus2", {0, 2, 7}}, {"sus4", {0, 5, 7}},
     };
     return table.at(quality);
 }
@@ -69,7 +69,7 @@ enum class Instrument
 struct Note
 {
     Instrument instrument;
-    double start; // in 16th steps from the loop's start
+    double start;  // in 16th steps from the loop's start
     double length; // in 16th steps
     int pitch;
     float velocity;
@@ -87,59 +87,75 @@ Buffer renderNote(const Note& note, float seconds, Random& random)
     {
         Oscillator body;
         Filter click;
-        return render(0.45f, [&](float t) {
-            return v * (body.sine(glide(t, 165.0f, 48.0f, 0.035f)) * hit(t, 0.001f, 0.2f) +
-                        0.25f * click.high(random.noise(), 3000.0f) * decay(t, 0.003f));
-        });
+        return render(0.45f,
+                      [&](float t)
+                      {
+                          return v * (body.sine(glide(t, 165.0f, 48.0f, 0.035f)) * hit(t, 0.001f, 0.2f) +
+                                      0.25f * click.high(random.noise(), 3000.0f) * decay(t, 0.003f));
+                      });
     }
     case Instrument::Snare:
     {
         Oscillator a, b;
         Filter rattle, air;
-        return render(0.35f, [&](float t) {
-            const float n = random.noise();
-            return v * ((0.6f * a.sine(glide(t, 240.0f, 185.0f, 0.02f)) + 0.25f * b.sine(330.0f)) * decay(t, 0.05f) +
-                        0.9f * rattle.band(n, 2400.0f, 0.2f) * hit(t, 0.001f, 0.11f) +
-                        0.35f * air.high(n, 6000.0f) * decay(t, 0.07f));
-        });
+        return render(0.35f,
+                      [&](float t)
+                      {
+                          const float n = random.noise();
+                          return v *
+                                 ((0.6f * a.sine(glide(t, 240.0f, 185.0f, 0.02f)) + 0.25f * b.sine(330.0f)) *
+                                      decay(t, 0.05f) +
+                                  0.9f * rattle.band(n, 2400.0f, 0.2f) * hit(t, 0.001f, 0.11f) +
+                                  0.35f * air.high(n, 6000.0f) * decay(t, 0.07f));
+                      });
     }
     case Instrument::HatClosed:
     case Instrument::HatOpen:
     {
         const bool open = note.instrument == Instrument::HatOpen;
         Filter metal, sizzle;
-        return render(open ? 0.45f : 0.09f, [&](float t) {
-            const float n = random.noise();
-            return v * (metal.band(n, 9500.0f, 0.3f) + 0.6f * sizzle.high(n, 7000.0f)) *
-                   hit(t, 0.0005f, open ? 0.14f : 0.018f);
-        });
+        return render(open ? 0.45f : 0.09f,
+                      [&](float t)
+                      {
+                          const float n = random.noise();
+                          return v * (metal.band(n, 9500.0f, 0.3f) + 0.6f * sizzle.high(n, 7000.0f)) *
+                                 hit(t, 0.0005f, open ? 0.14f : 0.018f);
+                      });
     }
     case Instrument::Crash:
     {
         Filter bright, wash;
-        return render(2.2f, [&](float t) {
-            const float n = random.noise();
-            return v * (0.8f * bright.high(n, 5000.0f) + 0.5f * wash.band(n, 8000.0f, 0.2f)) * hit(t, 0.002f, 0.7f);
-        });
+        return render(2.2f,
+                      [&](float t)
+                      {
+                          const float n = random.noise();
+                          return v * (0.8f * bright.high(n, 5000.0f) + 0.5f * wash.band(n, 8000.0f, 0.2f)) *
+                                 hit(t, 0.002f, 0.7f);
+                      });
     }
     case Instrument::Tom:
     {
         Oscillator body;
         Filter skin;
-        return render(0.4f, [&](float t) {
-            return v * (body.sine(glide(t, hz * 1.6f, hz, 0.04f)) * hit(t, 0.001f, 0.16f) +
-                        0.2f * skin.band(random.noise(), 1200.0f, 0.3f) * decay(t, 0.03f));
-        });
+        return render(0.4f,
+                      [&](float t)
+                      {
+                          return v * (body.sine(glide(t, hz * 1.6f, hz, 0.04f)) * hit(t, 0.001f, 0.16f) +
+                                      0.2f * skin.band(random.noise(), 1200.0f, 0.3f) * decay(t, 0.03f));
+                      });
     }
     case Instrument::Bass:
     {
         Oscillator saw, sub;
         Filter lp;
-        return render(seconds + 0.08f, [&](float t) {
-            const float cutoff = 220.0f + 1400.0f * decay(t, 0.09f) * (0.6f + 0.4f * v);
-            const float raw = 0.55f * saw.saw(hz) + 0.7f * sub.sine(hz);
-            return v * lp.low(raw, cutoff, 0.35f) * adsr(t, seconds, 0.004f, 0.2f, 0.75f, 0.03f);
-        });
+        return render(seconds + 0.08f,
+                      [&](float t)
+                      {
+                          const float cutoff = 220.0f + 1400.0f * decay(t, 0.09f) * (0.6f + 0.4f * v);
+                          const float raw = 0.55f * saw.saw(hz) + 0.7f * sub.sine(hz);
+                          return v * lp.low(raw, cutoff, 0.35f) *
+                                 adsr(t, seconds, 0.004f, 0.2f, 0.75f, 0.03f);
+                      });
     }
     case Instrument::Pad:
     {
@@ -150,34 +166,43 @@ Buffer renderNote(const Note& note, float seconds, Random& random)
         Oscillator lfo(random.uniform());
         Filter lp;
         const float base = 500.0f + 1800.0f * note.brightness;
-        return render(seconds + 0.9f, [&](float t) {
-            float raw = 0.0f;
-            for (size_t k = 0; k < 3; ++k)
-                raw += voices[k].saw(hz * detune[k]);
-            const float cutoff = base * (1.0f + 0.25f * lfo.sine(0.3f));
-            return v * 0.33f * lp.low(raw, cutoff, 0.1f) * adsr(t, seconds, 0.35f, 1.0f, 1.0f, 0.5f);
-        });
+        return render(seconds + 0.9f,
+                      [&](float t)
+                      {
+                          float raw = 0.0f;
+                          for (size_t k = 0; k < 3; ++k)
+                              raw += voices[k].saw(hz * detune[k]);
+                          const float cutoff = base * (1.0f + 0.25f * lfo.sine(0.3f));
+                          return v * 0.33f * lp.low(raw, cutoff, 0.1f) *
+                                 adsr(t, seconds, 0.35f, 1.0f, 1.0f, 0.5f);
+                      });
     }
     case Instrument::Arp:
     {
         Oscillator osc;
         Filter lp;
-        return render(0.35f, [&](float t) {
-            const float cutoff = 600.0f + (1200.0f + 4000.0f * note.brightness) * decay(t, 0.06f);
-            return v * lp.low(osc.pulse(hz, 0.25f), cutoff, 0.3f) * hit(t, 0.002f, 0.12f);
-        });
+        return render(0.35f,
+                      [&](float t)
+                      {
+                          const float cutoff =
+                              600.0f + (1200.0f + 4000.0f * note.brightness) * decay(t, 0.06f);
+                          return v * lp.low(osc.pulse(hz, 0.25f), cutoff, 0.3f) * hit(t, 0.002f, 0.12f);
+                      });
     }
     case Instrument::Lead:
     {
         Oscillator a, b, vibrato;
         Filter lp;
-        return render(seconds + 0.25f, [&](float t) {
-            const float depth = std::min(1.0f, std::max(0.0f, (t - 0.18f) / 0.25f)) * 0.012f;
-            const float f = hz * (1.0f + depth * vibrato.sine(5.5f));
-            const float raw = 0.6f * a.saw(f) + 0.4f * b.pulse(f * 1.002f, 0.4f);
-            const float cutoff = 1400.0f + 2200.0f * decay(t, 0.25f);
-            return v * lp.low(raw, cutoff, 0.15f) * adsr(t, seconds, 0.015f, 0.3f, 0.75f, 0.12f);
-        });
+        return render(seconds + 0.25f,
+                      [&](float t)
+                      {
+                          const float depth = std::min(1.0f, std::max(0.0f, (t - 0.18f) / 0.25f)) * 0.012f;
+                          const float f = hz * (1.0f + depth * vibrato.sine(5.5f));
+                          const float raw = 0.6f * a.saw(f) + 0.4f * b.pulse(f * 1.002f, 0.4f);
+                          const float cutoff = 1400.0f + 2200.0f * decay(t, 0.25f);
+                          return v * lp.low(raw, cutoff, 0.15f) *
+                                 adsr(t, seconds, 0.015f, 0.3f, 0.75f, 0.12f);
+                      });
     }
     }
     return {};
@@ -277,17 +302,19 @@ void reverb(Bus& bus)
         combsR.emplace_back(length + 23);
     }
     Allpass apL1(556), apL2(441), apR1(579), apR2(464);
-    processLooped(bus, [&](float inL, float inR, float& outL, float& outR) {
-        const float in = 0.5f * (inL + inR);
-        float l = 0.0f, r = 0.0f;
-        for (size_t k = 0; k < 4; ++k)
-        {
-            l += combsL[k].process(in, 0.82f, 0.3f);
-            r += combsR[k].process(in, 0.82f, 0.3f);
-        }
-        outL = apL2.process(apL1.process(0.25f * l));
-        outR = apR2.process(apR1.process(0.25f * r));
-    });
+    processLooped(bus,
+                  [&](float inL, float inR, float& outL, float& outR)
+                  {
+                      const float in = 0.5f * (inL + inR);
+                      float l = 0.0f, r = 0.0f;
+                      for (size_t k = 0; k < 4; ++k)
+                      {
+                          l += combsL[k].process(in, 0.82f, 0.3f);
+                          r += combsR[k].process(in, 0.82f, 0.3f);
+                      }
+                      outL = apL2.process(apL1.process(0.25f * l));
+                      outR = apR2.process(apR1.process(0.25f * r));
+                  });
 }
 
 // Ping-pong echo of a dotted eighth, darkened on every repeat.
@@ -296,15 +323,17 @@ void echo(Bus& bus, size_t delay)
     std::vector<float> lineL(delay, 0.0f), lineR(delay, 0.0f);
     size_t at = 0;
     Filter toneL, toneR;
-    processLooped(bus, [&](float inL, float inR, float& outL, float& outR) {
-        const float dl = lineL[at];
-        const float dr = lineR[at];
-        lineL[at] = 0.5f * (inL + inR) + 0.38f * toneR.low(dr, 3000.0f);
-        lineR[at] = 0.38f * toneL.low(dl, 3000.0f);
-        at = (at + 1) % delay;
-        outL = dl;
-        outR = dr;
-    });
+    processLooped(bus,
+                  [&](float inL, float inR, float& outL, float& outR)
+                  {
+                      const float dl = lineL[at];
+                      const float dr = lineR[at];
+                      lineL[at] = 0.5f * (inL + inR) + 0.38f * toneR.low(dr, 3000.0f);
+                      lineR[at] = 0.38f * toneL.low(dl, 3000.0f);
+                      at = (at + 1) % delay;
+                      outL = dl;
+                      outR = dr;
+                  });
 }
 
 // ---------------------------------------------------------------- the composer
@@ -334,7 +363,8 @@ Motif makeMotif(Random& random)
     for (const auto& [step, length] : rhythm)
     {
         motif.push_back({step, length, degree});
-        const int move = random.chance(0.2f) ? (random.chance(0.5f) ? 3 : -3) : (random.chance(0.5f) ? 1 : -1) * (1 + random.pick(2));
+        const int move = random.chance(0.2f) ? (random.chance(0.5f) ? 3 : -3)
+                                             : (random.chance(0.5f) ? 1 : -1) * (1 + random.pick(2));
         degree = std::clamp(degree + move, -2, 7);
     }
     return motif;
@@ -411,10 +441,10 @@ private:
             std::vector<int> openHat;
         };
         static const Pattern patterns[] = {
-            {{0, 10}, {8}, 2, {}},                         // half time
-            {{0, 6, 10}, {4, 12}, 1, {14}},                // groove
-            {{0, 4, 8, 12}, {4, 12}, 1, {2, 6, 10, 14}},   // four on the floor
-            {{0, 3, 6, 8, 11, 14}, {4, 12}, 1, {}},        // driving
+            {{0, 10}, {8}, 2, {}},                       // half time
+            {{0, 6, 10}, {4, 12}, 1, {14}},              // groove
+            {{0, 4, 8, 12}, {4, 12}, 1, {2, 6, 10, 14}}, // four on the floor
+            {{0, 3, 6, 8, 11, 14}, {4, 12}, 1, {}},      // driving
         };
         const Pattern& p = patterns[section.drumStyle];
         const int base = bar * 16;
@@ -444,7 +474,8 @@ private:
             const int toms[4] = {50, 47, 43, 40};
             for (int s = 12; s < 16; ++s)
             {
-                add(Instrument::Tom, base + s, 1, toms[s - 12], 0.7f + 0.08f * float(s - 12), -0.4f + 0.25f * float(s - 12));
+                add(Instrument::Tom, base + s, 1, toms[s - 12], 0.7f + 0.08f * float(s - 12),
+                    -0.4f + 0.25f * float(s - 12));
                 if (s % 2 == 1)
                     add(Instrument::Snare, base + s + 0.5, 1, 0, 0.5f, 0.05f);
             }
@@ -462,14 +493,37 @@ private:
         // (step, length, interval above the root)
         static const std::vector<std::array<int, 3>> styles[] = {
             {{0, 6, 0}, {6, 2, 0}, {8, 4, 7}, {12, 4, 12}},
-            {{0, 2, 0}, {3, 1, 0}, {4, 2, 12}, {6, 2, 0}, {8, 2, 7}, {10, 1, 0}, {11, 1, 10}, {12, 2, 12}, {14, 2, 7}},
+            {{0, 2, 0},
+             {3, 1, 0},
+             {4, 2, 12},
+             {6, 2, 0},
+             {8, 2, 7},
+             {10, 1, 0},
+             {11, 1, 10},
+             {12, 2, 12},
+             {14, 2, 7}},
             {{0, 1, 0}, {2, 2, 0}, {4, 1, 12}, {6, 2, 0}, {8, 1, 0}, {10, 2, 0}, {12, 1, 12}, {14, 2, 7}},
-            {{0, 1, 0},  {1, 1, 0},  {2, 1, 12}, {3, 1, 0},  {4, 1, 0},  {5, 1, 0},  {6, 1, 7},  {7, 1, 0},
-             {8, 1, 0},  {9, 1, 0},  {10, 1, 12}, {11, 1, 0}, {12, 1, 0}, {13, 1, 7}, {14, 1, 10}, {15, 1, 12}},
+            {{0, 1, 0},
+             {1, 1, 0},
+             {2, 1, 12},
+             {3, 1, 0},
+             {4, 1, 0},
+             {5, 1, 0},
+             {6, 1, 7},
+             {7, 1, 0},
+             {8, 1, 0},
+             {9, 1, 0},
+             {10, 1, 12},
+             {11, 1, 0},
+             {12, 1, 0},
+             {13, 1, 7},
+             {14, 1, 10},
+             {15, 1, 12}},
         };
         const int root = bassPitch(bar);
         for (const auto& [step, length, interval] : styles[mSpec.bassStyle])
-            add(Instrument::Bass, bar * 16 + step, length * 0.9, root + interval, step % 4 == 0 ? 0.9f : 0.75f, 0.0f);
+            add(Instrument::Bass, bar * 16 + step, length * 0.9, root + interval,
+                step % 4 == 0 ? 0.9f : 0.75f, 0.0f);
     }
 
     std::vector<int> chordPitches(int bar, int low, int high) const
@@ -518,8 +572,8 @@ private:
             }
             else
                 index = size_t(i) % std::min<size_t>(tones.size(), 5);
-            add(Instrument::Arp, bar * 16 + s, 1, tones[index], s % 4 == 0 ? 0.6f : 0.45f, (i % 2 == 0) ? -0.5f : 0.5f,
-                brightness);
+            add(Instrument::Arp, bar * 16 + s, 1, tones[index], s % 4 == 0 ? 0.6f : 0.45f,
+                (i % 2 == 0) ? -0.5f : 0.5f, brightness);
         }
     }
 
@@ -644,27 +698,45 @@ std::vector<TrackSpec> soundtrack()
     const unsigned all = Drums | Bass | Pad | Arp;
     std::vector<TrackSpec> tracks;
     // The front-end theme: slow, wide, a melody over a half-time beat.
-    tracks.push_back({"lumen2008.ogg", 2008, 0x5a0a2008, 96.0f, 45, Minor,
+    tracks.push_back({"lumen2008.ogg",
+                      2008,
+                      0x5a0a2008,
+                      96.0f,
+                      45,
+                      Minor,
                       {{0, "m"}, {8, "M"}, {3, "M"}, {10, "M"}},
-                      0, 2,
+                      0,
+                      2,
                       {{4, Pad | Arp, 0, 0, false, 0.3f, false, false},
                        {8, all | Lead, 0, 0, false, 0.6f, true, true},
                        {8, Pad | Arp | Bass | Hats | Lead, 0, 1, false, 0.5f, false, false},
                        {8, all | Lead, 0, 0, true, 1.0f, true, true},
                        {2, Pad | Arp, 0, 0, false, 0.4f, false, false}}});
     // First level: a dorian groove.
-    tracks.push_back({"level01.ogg", 101, 0x5a0a0101, 112.0f, 38, Dorian,
+    tracks.push_back({"level01.ogg",
+                      101,
+                      0x5a0a0101,
+                      112.0f,
+                      38,
+                      Dorian,
                       {{0, "m7"}, {5, "M"}, {0, "m7"}, {10, "M"}},
-                      1, 0,
+                      1,
+                      0,
                       {{4, Hats | Kick | Pad | Bass, 1, 0, false, 0.4f, true, false},
                        {8, all, 1, 0, false, 0.6f, true, true},
                        {8, all | Lead, 1, 0, false, 0.7f, true, true},
                        {8, Pad | Arp | Hats | Lead, 1, 1, false, 0.5f, false, false},
                        {8, all | Lead, 1, 0, true, 1.0f, true, true}}});
     // Second level: four on the floor in E minor.
-    tracks.push_back({"level02.ogg", 202, 0x5a0a0202, 126.0f, 40, HarmonicMinor,
+    tracks.push_back({"level02.ogg",
+                      202,
+                      0x5a0a0202,
+                      126.0f,
+                      40,
+                      HarmonicMinor,
                       {{0, "m"}, {8, "M"}, {5, "m"}, {7, "M"}},
-                      2, 1,
+                      2,
+                      1,
                       {{4, Kick | Hats | Bass, 2, 0, false, 0.3f, true, false},
                        {8, all, 2, 0, false, 0.6f, true, true},
                        {8, all | Lead, 2, 0, false, 0.8f, true, true},
@@ -672,9 +744,15 @@ std::vector<TrackSpec> soundtrack()
                        {8, all | Lead, 2, 0, true, 1.0f, false, true},
                        {4, Drums | Bass, 2, 0, false, 0.5f, true, false}}});
     // Finale: driving, with a half-time breakdown.
-    tracks.push_back({"level03.ogg", 303, 0x5a0a0303, 140.0f, 36, HarmonicMinor,
+    tracks.push_back({"level03.ogg",
+                      303,
+                      0x5a0a0303,
+                      140.0f,
+                      36,
+                      HarmonicMinor,
                       {{0, "m"}, {8, "M"}, {3, "M"}, {10, "M"}, {5, "m"}, {8, "M"}, {7, "M"}, {7, "7"}},
-                      3, 1,
+                      3,
+                      1,
                       {{4, Kick | Hats | Bass | Pad, 3, 0, false, 0.4f, true, false},
                        {8, all, 3, 0, false, 0.7f, true, true},
                        {8, all | Lead, 3, 0, false, 0.8f, true, true},
@@ -737,8 +815,10 @@ std::vector<float> renderTrack(const TrackSpec& spec)
     for (int lap = 0; lap < 2; ++lap)
         for (size_t i = 0; i < length; ++i)
         {
-            const float l = dry.left[i] + duck[i] * ducked.left[i] + 0.3f * reverbSend.left[i] + echoSend.left[i];
-            const float r = dry.right[i] + duck[i] * ducked.right[i] + 0.3f * reverbSend.right[i] + echoSend.right[i];
+            const float l =
+                dry.left[i] + duck[i] * ducked.left[i] + 0.3f * reverbSend.left[i] + echoSend.left[i];
+            const float r =
+                dry.right[i] + duck[i] * ducked.right[i] + 0.3f * reverbSend.right[i] + echoSend.right[i];
             out[2 * i] = dcL.process(l);
             out[2 * i + 1] = dcR.process(r);
         }

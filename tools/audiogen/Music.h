@@ -8,7 +8,8 @@
 namespace Audiogen
 {
 
-// One chord: root in semitones above the key's root and a quality ("m", "M", "m7", "7", "M7", "sus2", "sus4").
+// One chord: root in semitones above the key's root and a quality ("m", "M", "m7", "7", "M7", "sus2",
+// "sus4").
 struct Chord
 {
     int root;

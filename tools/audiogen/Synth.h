@@ -187,7 +187,8 @@ inline float adsr(float t, float length, float attack, float decayTime, float su
 {
     if (t < 0.0f)
         return 0.0f;
-    auto level = [&](float u) {
+    auto level = [&](float u)
+    {
         if (u < attack)
             return u / attack;
         return sustain + (1.0f - sustain) * std::exp(-(u - attack) / std::max(decayTime, 1e-4f));

@@ -49,14 +49,15 @@ int main(int argc, char** argv)
         std::atomic<size_t> next{0};
         std::mutex failureMutex;
         std::string failure;
-        auto worker = [&] {
+        auto worker = [&]
+        {
             for (size_t i = next++; i < tracks.size(); i = next++)
             {
                 try
                 {
                     const Audiogen::TrackSpec& spec = tracks[i];
-                    ToolCommon::writeOggVorbis(folder + spec.file, Audiogen::renderTrack(spec), 2, Synth::Rate,
-                                               0.3f, spec.serial);
+                    ToolCommon::writeOggVorbis(folder + spec.file, Audiogen::renderTrack(spec), 2,
+                                               Synth::Rate, 0.3f, spec.serial);
                 }
                 catch (const std::exception& e)
                 {

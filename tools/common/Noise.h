@@ -16,7 +16,10 @@ inline float hash(int x, int y, int seed)
     return float(h & 0xffffff) / float(0x1000000);
 }
 
-inline float smooth(float t) { return t * t * (3.0f - 2.0f * t); }
+inline float smooth(float t)
+{
+    return t * t * (3.0f - 2.0f * t);
+}
 
 // Value noise on a lattice of cellsX by cellsY per picture that wraps around, so the picture tiles.
 inline float valueNoise(float u, float v, int cellsX, int cellsY, int seed)
@@ -27,13 +30,17 @@ inline float valueNoise(float u, float v, int cellsX, int cellsY, int seed)
     int y0 = int(std::floor(y));
     float fx = smooth(x - float(x0));
     float fy = smooth(y - float(y0));
-    auto at = [&](int i, int j) { return hash(((i % cellsX) + cellsX) % cellsX, ((j % cellsY) + cellsY) % cellsY, seed); };
+    auto at = [&](int i, int j)
+    { return hash(((i % cellsX) + cellsX) % cellsX, ((j % cellsY) + cellsY) % cellsY, seed); };
     float top = at(x0, y0) + (at(x0 + 1, y0) - at(x0, y0)) * fx;
     float bottom = at(x0, y0 + 1) + (at(x0 + 1, y0 + 1) - at(x0, y0 + 1)) * fx;
     return top + (bottom - top) * fy;
 }
 
-inline float valueNoise(float u, float v, int cells, int seed) { return valueNoise(u, v, cells, cells, seed); }
+inline float valueNoise(float u, float v, int cells, int seed)
+{
+    return valueNoise(u, v, cells, cells, seed);
+}
 
 // Several octaves of value noise, 0..1.
 inline float fbm(float u, float v, int cells, int octaves, int seed)

@@ -49,7 +49,8 @@ void writeOggVorbis(const std::string& path, const std::vector<float>& samples, 
     ogg_page page;
     ogg_packet packet;
 
-    auto cleanUp = [&] {
+    auto cleanUp = [&]
+    {
         ogg_stream_clear(&stream);
         vorbis_block_clear(&block);
         vorbis_dsp_clear(&dsp);

@@ -90,13 +90,15 @@ int main(int argc, char** argv)
         keyNode->setDirection(Ogre::Vector3(-0.4f, -1.0f, -0.6f).normalisedCopy(), Ogre::Node::TS_WORLD);
 
         // A floor and a wall behind, so lights and smoke have something to show against.
-        Ogre::MeshManager::getSingleton().createPlane("FxFloor", "General", Ogre::Plane(Ogre::Vector3::UNIT_Y, 0),
-                                                      2400, 2400, 12, 12, true, 1, 6, 6, Ogre::Vector3::UNIT_Z);
+        Ogre::MeshManager::getSingleton().createPlane("FxFloor", "General",
+                                                      Ogre::Plane(Ogre::Vector3::UNIT_Y, 0), 2400, 2400, 12,
+                                                      12, true, 1, 6, 6, Ogre::Vector3::UNIT_Z);
         Ogre::Entity* floor = scene->createEntity("FxFloor");
         floor->setMaterialName("World/FloorTiles");
         scene->getRootSceneNode()->createChildSceneNode()->attachObject(floor);
-        Ogre::MeshManager::getSingleton().createPlane("FxWall", "General", Ogre::Plane(Ogre::Vector3::UNIT_Z, 0),
-                                                      2400, 1200, 12, 6, true, 1, 6, 3, Ogre::Vector3::UNIT_Y);
+        Ogre::MeshManager::getSingleton().createPlane("FxWall", "General",
+                                                      Ogre::Plane(Ogre::Vector3::UNIT_Z, 0), 2400, 1200, 12,
+                                                      6, true, 1, 6, 3, Ogre::Vector3::UNIT_Y);
         Ogre::Entity* wall = scene->createEntity("FxWall");
         wall->setMaterialName("World/Concrete");
         scene->getRootSceneNode()->createChildSceneNode(Ogre::Vector3(0, 600, -400))->attachObject(wall);
@@ -138,12 +140,13 @@ int main(int argc, char** argv)
             for (size_t i = 0; i < sizeof(kMoments) / sizeof(kMoments[0]); ++i)
             {
                 advance(managers, kMoments[i] - clock, clock);
-                window->writeContentsToFile(
-                    (output / (name + "__" + std::to_string(i) + ".png")).string());
+                window->writeContentsToFile((output / (name + "__" + std::to_string(i) + ".png")).string());
             }
             if (effect && library.find(name).endless)
                 effects.stop(effect);
-            for (auto* stream : [&] {
+            for (auto* stream :
+                 [&]
+                 {
                      std::vector<Tarvek::CEEffectSystem*> all;
                      for (auto& s : streams.getSystems())
                          all.push_back(s.get());

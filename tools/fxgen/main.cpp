@@ -41,7 +41,10 @@ void write(const std::filesystem::path& folder, const std::string& name, const S
     ToolCommon::writePng((folder / name).string(), picture);
 }
 
-float fadeEdge(float r) { return std::clamp((1.0f - r) * 6.0f, 0.0f, 1.0f); }
+float fadeEdge(float r)
+{
+    return std::clamp((1.0f - r) * 6.0f, 0.0f, 1.0f);
+}
 
 } // namespace
 
@@ -57,62 +60,78 @@ int main(int argc, char** argv)
     {
         std::filesystem::create_directories(folder);
         // A soft glow with a hot core: energy, flashes, embers.
-        write(folder, "fx_flare.png", [](float x, float y) {
-            float r = std::sqrt(x * x + y * y);
-            return (std::exp(-r * r * 9.0f) * 0.85f + std::exp(-r * r * 60.0f) * 0.6f) * fadeEdge(r);
-        });
+        write(folder, "fx_flare.png",
+              [](float x, float y)
+              {
+                  float r = std::sqrt(x * x + y * y);
+                  return (std::exp(-r * r * 9.0f) * 0.85f + std::exp(-r * r * 60.0f) * 0.6f) * fadeEdge(r);
+              });
         // A billowing puff: noisy edge, denser middle.
-        write(folder, "fx_smoke.png", [](float x, float y) {
-            float r = std::sqrt(x * x + y * y);
-            float n = fbm(x * 0.5f + 0.5f, y * 0.5f + 0.5f, 4, 4, 7);
-            float edge = 0.55f + 0.45f * n;
-            float body = std::clamp((edge - r) / 0.35f, 0.0f, 1.0f);
-            return body * (0.45f + 0.55f * fbm(x * 0.5f + 0.5f, y * 0.5f + 0.5f, 8, 3, 9)) * fadeEdge(r);
-        });
+        write(folder, "fx_smoke.png",
+              [](float x, float y)
+              {
+                  float r = std::sqrt(x * x + y * y);
+                  float n = fbm(x * 0.5f + 0.5f, y * 0.5f + 0.5f, 4, 4, 7);
+                  float edge = 0.55f + 0.45f * n;
+                  float body = std::clamp((edge - r) / 0.35f, 0.0f, 1.0f);
+                  return body * (0.45f + 0.55f * fbm(x * 0.5f + 0.5f, y * 0.5f + 0.5f, 8, 3, 9)) *
+                         fadeEdge(r);
+              });
         // Flame licks: a puff with brighter ragged tongues.
-        write(folder, "fx_fire.png", [](float x, float y) {
-            float r = std::sqrt(x * x + y * y);
-            float angle = std::atan2(y, x);
-            float n = fbm(0.5f + 0.35f * std::cos(angle), 0.5f + 0.35f * std::sin(angle), 4, 3, 21);
-            float edge = 0.45f + 0.5f * n;
-            float body = std::clamp((edge - r) / 0.3f, 0.0f, 1.0f);
-            float detail = 0.6f + 0.4f * fbm(x * 0.5f + 0.5f, y * 0.5f + 0.5f, 8, 3, 23);
-            return body * detail * fadeEdge(r);
-        });
+        write(folder, "fx_fire.png",
+              [](float x, float y)
+              {
+                  float r = std::sqrt(x * x + y * y);
+                  float angle = std::atan2(y, x);
+                  float n = fbm(0.5f + 0.35f * std::cos(angle), 0.5f + 0.35f * std::sin(angle), 4, 3, 21);
+                  float edge = 0.45f + 0.5f * n;
+                  float body = std::clamp((edge - r) / 0.3f, 0.0f, 1.0f);
+                  float detail = 0.6f + 0.4f * fbm(x * 0.5f + 0.5f, y * 0.5f + 0.5f, 8, 3, 23);
+                  return body * detail * fadeEdge(r);
+              });
         // A streak along the sprite's y axis ("oriented_self" lines it up with the motion).
-        write(folder, "fx_spark.png", [](float x, float y) {
-            float along = std::clamp(1.0f - std::fabs(y), 0.0f, 1.0f);
-            float across = std::exp(-x * x * 120.0f);
-            return along * along * across * 1.2f;
-        });
+        write(folder, "fx_spark.png",
+              [](float x, float y)
+              {
+                  float along = std::clamp(1.0f - std::fabs(y), 0.0f, 1.0f);
+                  float across = std::exp(-x * x * 120.0f);
+                  return along * along * across * 1.2f;
+              });
         // A thin bright ring with a soft inner haze: shock waves.
-        write(folder, "fx_ring.png", [](float x, float y) {
-            float r = std::sqrt(x * x + y * y);
-            float ring = std::exp(-(r - 0.82f) * (r - 0.82f) * 220.0f);
-            float haze = std::clamp(r / 0.82f, 0.0f, 1.0f);
-            return (ring + 0.18f * haze * haze * haze) * fadeEdge(r);
-        });
+        write(folder, "fx_ring.png",
+              [](float x, float y)
+              {
+                  float r = std::sqrt(x * x + y * y);
+                  float ring = std::exp(-(r - 0.82f) * (r - 0.82f) * 220.0f);
+                  float haze = std::clamp(r / 0.82f, 0.0f, 1.0f);
+                  return (ring + 0.18f * haze * haze * haze) * fadeEdge(r);
+              });
         // A muzzle flash: a hot centre with five uneven petals.
-        write(folder, "fx_flash.png", [](float x, float y) {
-            float r = std::sqrt(x * x + y * y);
-            float angle = std::atan2(y, x);
-            float petals = 0.35f + 0.65f * std::pow(std::fabs(std::cos(angle * 2.5f)), 6.0f);
-            petals *= 0.75f + 0.25f * hash(int((angle + kPi) * 5.0f / kPi), 0, 3);
-            float star = std::clamp((petals - r) / 0.25f, 0.0f, 1.0f);
-            return std::max(star, std::exp(-r * r * 30.0f)) * fadeEdge(r);
-        });
+        write(folder, "fx_flash.png",
+              [](float x, float y)
+              {
+                  float r = std::sqrt(x * x + y * y);
+                  float angle = std::atan2(y, x);
+                  float petals = 0.35f + 0.65f * std::pow(std::fabs(std::cos(angle * 2.5f)), 6.0f);
+                  petals *= 0.75f + 0.25f * hash(int((angle + kPi) * 5.0f / kPi), 0, 3);
+                  float star = std::clamp((petals - r) / 0.25f, 0.0f, 1.0f);
+                  return std::max(star, std::exp(-r * r * 30.0f)) * fadeEdge(r);
+              });
         // Crackling electricity: jagged bright arcs.
-        write(folder, "fx_arc.png", [](float x, float y) {
-            float r = std::sqrt(x * x + y * y);
-            float value = 0.0f;
-            for (int i = 0; i < 3; ++i)
-            {
-                float wobble = 0.35f * (fbm(x * 0.5f + 0.5f, float(i) * 0.31f, 6, 3, 40 + i) - 0.5f) * 2.0f;
-                float line = std::fabs(y - wobble - (float(i) - 1.0f) * 0.25f);
-                value = std::max(value, std::exp(-line * line * 900.0f));
-            }
-            return value * std::clamp(1.0f - r, 0.0f, 1.0f) * 1.4f;
-        });
+        write(folder, "fx_arc.png",
+              [](float x, float y)
+              {
+                  float r = std::sqrt(x * x + y * y);
+                  float value = 0.0f;
+                  for (int i = 0; i < 3; ++i)
+                  {
+                      float wobble =
+                          0.35f * (fbm(x * 0.5f + 0.5f, float(i) * 0.31f, 6, 3, 40 + i) - 0.5f) * 2.0f;
+                      float line = std::fabs(y - wobble - (float(i) - 1.0f) * 0.25f);
+                      value = std::max(value, std::exp(-line * line * 900.0f));
+                  }
+                  return value * std::clamp(1.0f - r, 0.0f, 1.0f) * 1.4f;
+              });
         std::cout << "fxgen: particle sprites written to " << folder.string() << "\n";
     }
     catch (const std::exception& e)

@@ -78,7 +78,8 @@ void renderMesh(Stage& stage, const std::string& meshName, const fs::path& outpu
             for (size_t i = 0; i < sizeof(kFrameTimes) / sizeof(kFrameTimes[0]); ++i)
             {
                 state->setTimePosition(state->getLength() * kFrameTimes[i]);
-                shoot(stage, output / (base + "__" + safeName(entry.first) + "__" + std::to_string(i) + ".png"));
+                shoot(stage,
+                      output / (base + "__" + safeName(entry.first) + "__" + std::to_string(i) + ".png"));
             }
             state->setEnabled(false);
         }
@@ -133,8 +134,8 @@ int main(int argc, char** argv)
         rimNode->setDirection(Ogre::Vector3(0.5f, -0.2f, 0.8f).normalisedCopy(), Ogre::Node::TS_WORLD);
 
         Ogre::Plane plane(Ogre::Vector3::UNIT_Y, 0.0f);
-        Ogre::MeshManager::getSingleton().createPlane("GalleryGround", "General", plane, 400, 400, 1, 1, true, 1,
-                                                      2, 2, Ogre::Vector3::UNIT_Z);
+        Ogre::MeshManager::getSingleton().createPlane("GalleryGround", "General", plane, 400, 400, 1, 1, true,
+                                                      1, 2, 2, Ogre::Vector3::UNIT_Z);
         stage.ground = stage.scene->createEntity("GalleryGround");
         stage.ground->setMaterialName("World/FloorTiles");
         stage.scene->getRootSceneNode()->createChildSceneNode()->attachObject(stage.ground);

@@ -64,11 +64,20 @@ std::string xmlEscape(const std::string& s)
     {
         switch (c)
         {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += c;
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        default:
+            out += c;
         }
     }
     return out;
@@ -94,9 +103,9 @@ void Atlas::write(const std::string& dir) const
     const int pad = 2;
     std::vector<size_t> order(m_entries.size());
     std::iota(order.begin(), order.end(), size_t(0));
-    std::stable_sort(order.begin(), order.end(), [this](size_t a, size_t b) {
-        return m_entries[a].picture.height() > m_entries[b].picture.height();
-    });
+    std::stable_sort(order.begin(), order.end(),
+                     [this](size_t a, size_t b)
+                     { return m_entries[a].picture.height() > m_entries[b].picture.height(); });
     int area = 0, widest = 0;
     for (const Entry& e : m_entries)
     {
@@ -135,11 +144,14 @@ void Atlas::write(const std::string& dir) const
     {
         const Entry& e = m_entries[i];
         const int w = e.picture.width(), h = e.picture.height();
-        sheet.draw(e.picture.cropped(-pad, -pad, w + 2 * pad, h + 2 * pad), places[i].x - pad, places[i].y - pad);
-        images += "    <Image name=\"" + xmlEscape(e.name) + "\" xPos=\"" + std::to_string(places[i].x) + "\" yPos=\"" +
-                  std::to_string(places[i].y) + "\" width=\"" + std::to_string(w) + "\" height=\"" + std::to_string(h) + "\"";
+        sheet.draw(e.picture.cropped(-pad, -pad, w + 2 * pad, h + 2 * pad), places[i].x - pad,
+                   places[i].y - pad);
+        images += "    <Image name=\"" + xmlEscape(e.name) + "\" xPos=\"" + std::to_string(places[i].x) +
+                  "\" yPos=\"" + std::to_string(places[i].y) + "\" width=\"" + std::to_string(w) +
+                  "\" height=\"" + std::to_string(h) + "\"";
         if (e.offsetX || e.offsetY)
-            images += " xOffset=\"" + std::to_string(e.offsetX) + "\" yOffset=\"" + std::to_string(e.offsetY) + "\"";
+            images += " xOffset=\"" + std::to_string(e.offsetX) + "\" yOffset=\"" +
+                      std::to_string(e.offsetY) + "\"";
         images += " />\n";
     }
     ToolCommon::writePng(dir + "/" + m_name + ".png", sheet.toPicture());
@@ -150,8 +162,9 @@ void writeSinglePicture(const std::string& dir, const std::string& imagesetName,
 {
     ToolCommon::writePng(dir + "/" + imagesetName + ".png", picture.toPicture());
     writeImageset(dir, imagesetName,
-                  "    <Image name=\"Image\" xPos=\"0\" yPos=\"0\" width=\"" + std::to_string(picture.width()) + "\" height=\"" +
-                      std::to_string(picture.height()) + "\" />\n");
+                  "    <Image name=\"Image\" xPos=\"0\" yPos=\"0\" width=\"" +
+                      std::to_string(picture.width()) + "\" height=\"" + std::to_string(picture.height()) +
+                      "\" />\n");
 }
 
 } // namespace GuiGen

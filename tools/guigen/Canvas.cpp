@@ -8,7 +8,8 @@ namespace GuiGen
 
 Colour hex(uint32_t rgb, float alpha)
 {
-    return {float((rgb >> 16) & 0xFF) / 255.0f, float((rgb >> 8) & 0xFF) / 255.0f, float(rgb & 0xFF) / 255.0f, alpha};
+    return {float((rgb >> 16) & 0xFF) / 255.0f, float((rgb >> 8) & 0xFF) / 255.0f, float(rgb & 0xFF) / 255.0f,
+            alpha};
 }
 
 Colour mix(const Colour& a, const Colour& b, float t)
@@ -27,7 +28,10 @@ Colour scaled(Colour c, float factor)
     return {c.r * factor, c.g * factor, c.b * factor, c.a};
 }
 
-float clamp01(float v) { return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); }
+float clamp01(float v)
+{
+    return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v);
+}
 
 float smoothstep(float e0, float e1, float x)
 {
@@ -87,7 +91,10 @@ uint32_t hash(int x, int y, uint32_t seed)
     h = (h ^ (h >> 13)) * 1274126177u;
     return h ^ (h >> 16);
 }
-float lattice(int x, int y, uint32_t seed) { return float(hash(x, y, seed) & 0xFFFFFF) / float(0xFFFFFF); }
+float lattice(int x, int y, uint32_t seed)
+{
+    return float(hash(x, y, seed) & 0xFFFFFF) / float(0xFFFFFF);
+}
 } // namespace
 
 float valueNoise(float x, float y, uint32_t seed)
@@ -174,7 +181,10 @@ Mask dilated(const Mask& mask, float radius)
     return out;
 }
 
-Canvas::Canvas(int width, int height) : m_width(width), m_height(height), m_px(size_t(width) * size_t(height) * 4, 0.0f) {}
+Canvas::Canvas(int width, int height)
+    : m_width(width), m_height(height), m_px(size_t(width) * size_t(height) * 4, 0.0f)
+{
+}
 
 void Canvas::blend(int x, int y, const Colour& c, float coverage)
 {
@@ -204,7 +214,8 @@ void Canvas::addLight(int x, int y, const Colour& c, float amount)
 
 Region around(float x, float y, float radius)
 {
-    return {int(std::floor(x - radius)) - 1, int(std::floor(y - radius)) - 1, int(std::ceil(x + radius)) + 2, int(std::ceil(y + radius)) + 2};
+    return {int(std::floor(x - radius)) - 1, int(std::floor(y - radius)) - 1, int(std::ceil(x + radius)) + 2,
+            int(std::ceil(y + radius)) + 2};
 }
 
 void Canvas::fill(const Sdf& shape, const Paint& paint, Region r)
@@ -221,7 +232,8 @@ void Canvas::fill(const Sdf& shape, const Paint& paint, Region r)
 
 void Canvas::fill(const Sdf& shape, const Colour& colour, Region region)
 {
-    fill(shape, [colour](float, float) { return colour; }, region);
+    fill(
+        shape, [colour](float, float) { return colour; }, region);
 }
 
 void Canvas::stroke(const Sdf& shape, float inset, float width, const Paint& paint)
@@ -298,7 +310,8 @@ Canvas Canvas::cropped(int x0, int y0, int w, int h) const
         for (int x = 0; x < w; ++x)
         {
             const int sx = std::clamp(x0 + x, 0, m_width - 1), sy = std::clamp(y0 + y, 0, m_height - 1);
-            std::copy_n(&m_px[(size_t(sy) * size_t(m_width) + size_t(sx)) * 4], 4, &out.m_px[(size_t(y) * size_t(w) + size_t(x)) * 4]);
+            std::copy_n(&m_px[(size_t(sy) * size_t(m_width) + size_t(sx)) * 4], 4,
+                        &out.m_px[(size_t(y) * size_t(w) + size_t(x)) * 4]);
         }
     return out;
 }
@@ -311,16 +324,21 @@ void Canvas::drawStretched(const Canvas& other, int ox, int oy, int w, int h)
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
         {
-            const float sx = std::clamp((float(x) + 0.5f) * float(other.m_width) / float(w) - 0.5f, 0.0f, float(other.m_width - 1));
-            const float sy = std::clamp((float(y) + 0.5f) * float(other.m_height) / float(h) - 0.5f, 0.0f, float(other.m_height - 1));
-            const int x0 = int(sx), y0 = int(sy), x1 = std::min(x0 + 1, other.m_width - 1), y1 = std::min(y0 + 1, other.m_height - 1);
+            const float sx = std::clamp((float(x) + 0.5f) * float(other.m_width) / float(w) - 0.5f, 0.0f,
+                                        float(other.m_width - 1));
+            const float sy = std::clamp((float(y) + 0.5f) * float(other.m_height) / float(h) - 0.5f, 0.0f,
+                                        float(other.m_height - 1));
+            const int x0 = int(sx), y0 = int(sy), x1 = std::min(x0 + 1, other.m_width - 1),
+                      y1 = std::min(y0 + 1, other.m_height - 1);
             const float fx = sx - float(x0), fy = sy - float(y0);
             for (int i = 0; i < 4; ++i)
             {
-                const auto at = [&](int px, int py) { return other.m_px[(size_t(py) * size_t(other.m_width) + size_t(px)) * 4 + size_t(i)]; };
+                const auto at = [&](int px, int py)
+                { return other.m_px[(size_t(py) * size_t(other.m_width) + size_t(px)) * 4 + size_t(i)]; };
                 const float top = at(x0, y0) + (at(x1, y0) - at(x0, y0)) * fx;
                 const float bottom = at(x0, y1) + (at(x1, y1) - at(x0, y1)) * fx;
-                scaledCopy.m_px[(size_t(y) * size_t(w) + size_t(x)) * 4 + size_t(i)] = top + (bottom - top) * fy;
+                scaledCopy.m_px[(size_t(y) * size_t(w) + size_t(x)) * 4 + size_t(i)] =
+                    top + (bottom - top) * fy;
             }
         }
     draw(scaledCopy, ox, oy);

@@ -59,7 +59,8 @@ struct Mask
     Mask(int w, int h) : width(w), height(h), v(size_t(w) * size_t(h), 0.0f) {}
     float at(int x, int y) const
     {
-        return (x < 0 || y < 0 || x >= width || y >= height) ? 0.0f : v[size_t(y) * size_t(width) + size_t(x)];
+        return (x < 0 || y < 0 || x >= width || y >= height) ? 0.0f
+                                                             : v[size_t(y) * size_t(width) + size_t(x)];
     }
     float& ref(int x, int y) { return v[size_t(y) * size_t(width) + size_t(x)]; }
 };

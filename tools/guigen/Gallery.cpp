@@ -66,7 +66,8 @@ Sheet readSheet(const std::string& path)
 
 Paint checker()
 {
-    return [](float x, float y) {
+    return [](float x, float y)
+    {
         const bool odd = (int(x) / 8 + int(y) / 8) % 2;
         return odd ? hex(0x2a2e33) : hex(0x1e2226);
     };
@@ -91,8 +92,10 @@ Canvas contactSheet(const Sheet& sheet, const Font& font)
     {
         const Canvas& img = sheet.images.at(name);
         const int scale = img.width() <= 40 && img.height() <= 40 ? 2 : 1;
-        const std::string caption = name + " " + std::to_string(img.width()) + "x" + std::to_string(img.height());
-        const int cw = std::max(std::min(img.width() * scale, width - 2 * gap), font.measure(caption, 12) + 4);
+        const std::string caption =
+            name + " " + std::to_string(img.width()) + "x" + std::to_string(img.height());
+        const int cw =
+            std::max(std::min(img.width() * scale, width - 2 * gap), font.measure(caption, 12) + 4);
         const int ch = img.height() * scale + labelHeight;
         if (x + cw > width - gap)
         {
@@ -106,25 +109,30 @@ Canvas contactSheet(const Sheet& sheet, const Font& font)
     }
     Canvas c(width, y + row + gap);
     c.fillAll([](float, float) { return hex(0x101316); });
-    label(c, font, sheet.name + "  (" + std::to_string(sheet.picture.width()) + " x " + std::to_string(sheet.picture.height()) + ")", gap, 12, 20,
-          hex(0xe0f4ff));
+    label(c, font,
+          sheet.name + "  (" + std::to_string(sheet.picture.width()) + " x " +
+              std::to_string(sheet.picture.height()) + ")",
+          gap, 12, 20, hex(0xe0f4ff));
     for (size_t i = 0; i < sheet.order.size(); ++i)
     {
         const Canvas& img = sheet.images.at(sheet.order[i]);
         const int scale = img.width() <= 40 && img.height() <= 40 ? 2 : 1;
-        const int w = std::min(img.width() * scale, width - 2 * gap), h = img.height() * scale * w / std::max(1, img.width() * scale);
+        const int w = std::min(img.width() * scale, width - 2 * gap),
+                  h = img.height() * scale * w / std::max(1, img.width() * scale);
         Canvas back(w, h);
         back.fillAll(checker());
         c.draw(back, cells[i].x, cells[i].y);
         c.drawStretched(img, cells[i].x, cells[i].y, w, h);
-        label(c, font, sheet.order[i] + " " + std::to_string(img.width()) + "x" + std::to_string(img.height()), cells[i].x, cells[i].y + h + 4, 12,
-              hex(0x9fb8c8));
+        label(c, font,
+              sheet.order[i] + " " + std::to_string(img.width()) + "x" + std::to_string(img.height()),
+              cells[i].x, cells[i].y + h + 4, 12, hex(0x9fb8c8));
     }
     return c;
 }
 
 // Draws a nine-piece frame `prefix` of the skin over the rectangle.
-void frame9(Canvas& c, const Sheet& skin, const std::string& prefix, int x, int y, int w, int h, bool middle = true)
+void frame9(Canvas& c, const Sheet& skin, const std::string& prefix, int x, int y, int w, int h,
+            bool middle = true)
 {
     const Canvas& tl = skin.images.at(prefix + "TopLeft");
     const Canvas& br = skin.images.at(prefix + "BottomRight");
@@ -142,7 +150,8 @@ void frame9(Canvas& c, const Sheet& skin, const std::string& prefix, int x, int 
 }
 
 // Three pieces along x (Left, Middle, Right) or y (Top, Middle, Bottom).
-void frame3(Canvas& c, const Sheet& skin, const std::string& prefix, int x, int y, int w, int h, bool horizontal)
+void frame3(Canvas& c, const Sheet& skin, const std::string& prefix, int x, int y, int w, int h,
+            bool horizontal)
 {
     if (horizontal)
     {
@@ -167,16 +176,21 @@ void text(Canvas& c, const Font& font, const std::string& s, int x, int centreY,
     c.drawMask(m, x, centreY - m.height / 2, [colour](float, float) { return colour; });
 }
 
-void button(Canvas& c, const Sheet& skin, const Font& font, const std::string& state, const std::string& caption, int x, int y, int w)
+void button(Canvas& c, const Sheet& skin, const Font& font, const std::string& state,
+            const std::string& caption, int x, int y, int w)
 {
     frame9(c, skin, "Button" + state, x, y, w, 34);
-    const Colour colour = state == "Disabled" ? hex(0x5e6b76) : state == "Hover" ? hex(0xffffff) : state == "Pushed" ? hex(0x9ff0ff) : hex(0xd6ecf7);
+    const Colour colour = state == "Disabled" ? hex(0x5e6b76)
+                          : state == "Hover"  ? hex(0xffffff)
+                          : state == "Pushed" ? hex(0x9ff0ff)
+                                              : hex(0xd6ecf7);
     const int tw = font.measure(caption, 15);
     text(c, font, caption, x + (w - tw) / 2, y + 17, 15, colour);
 }
 
 // A mock options dialog over the menu background, built from the skin like the looknfeel does.
-Canvas widgets(const Sheet& skin, const Sheet& background, const Sheet& words, const Sheet& extras, const Font& bold, const Font& regular)
+Canvas widgets(const Sheet& skin, const Sheet& background, const Sheet& words, const Sheet& extras,
+               const Font& bold, const Font& regular)
 {
     Canvas c(1024, 768);
     c.draw(background.images.at("Image"), 0, 0);
@@ -201,7 +215,8 @@ Canvas widgets(const Sheet& skin, const Sheet& background, const Sheet& words, c
     c.drawStretched(skin.images.at("ComboButtonNormal"), lx + 150 + 220, y, 28, 28);
     y += 44;
     text(c, bold, "Mouse sensitivity", lx, y + 7, 15, hex(0xd6ecf7));
-    const auto hscroll = [&](int sx, int sy, int w, float pos, bool hover) {
+    const auto hscroll = [&](int sx, int sy, int w, float pos, bool hover)
+    {
         const int aw = skin.images.at("ScrollLeftNormal").width();
         c.draw(skin.images.at("ScrollLeftNormal"), sx, sy);
         frame3(c, skin, "HScrollTrack", sx + aw, sy, w - 2 * aw, 14, true);
@@ -237,7 +252,8 @@ Canvas widgets(const Sheet& skin, const Sheet& background, const Sheet& words, c
     c.draw(skin.images.at("HeaderSplitter"), hx + hw - 2, hy);
     text(c, bold, "Action", hx + 8, hy + 12, 15, hex(0x9fe8ff));
     text(c, bold, "Key", hx + hw / 2 + 8, hy + 12, 15, hex(0x9fe8ff));
-    const char* rows[][2] = {{"Move forward", "W"}, {"Move backward", "S"}, {"Move left", "A"}, {"Move right", "D"}, {"Activate", "E"}, {"Quick save", "F5"}};
+    const char* rows[][2] = {{"Move forward", "W"}, {"Move backward", "S"}, {"Move left", "A"},
+                             {"Move right", "D"},   {"Activate", "E"},      {"Quick save", "F5"}};
     for (int i = 0; i < 6; ++i)
     {
         const int ry = hy + 30 + i * 22;
@@ -263,7 +279,8 @@ Canvas widgets(const Sheet& skin, const Sheet& background, const Sheet& words, c
         button(c, skin, bold, states[i], captions[i], lx + i * 140, y, 128);
     // Menu words at the right, as the main menu shows them.
     int my = 180;
-    for (const char* name : {"ContinueNormal", "NewSelect", "LoadNormal", "OptionsNormal", "CreditsNormal", "ExitNormal"})
+    for (const char* name :
+         {"ContinueNormal", "NewSelect", "LoadNormal", "OptionsNormal", "CreditsNormal", "ExitNormal"})
         if (words.images.count(name))
         {
             const Canvas& w = words.images.at(name);
@@ -303,12 +320,15 @@ int main(int argc, char** argv)
             ToolCommon::writePng(out + "/" + sheet.name + ".png", contactSheet(sheet, bold).toPicture());
             sheets.emplace(sheet.name, std::move(sheet));
         }
-        for (const char* needed : {"TarvekLook", "TarvekMenuBackground", "TarvekLang_english", "TarvekExtrasInterface"})
+        for (const char* needed :
+             {"TarvekLook", "TarvekMenuBackground", "TarvekLang_english", "TarvekExtrasInterface"})
             if (!sheets.count(needed))
                 throw std::runtime_error(std::string("the sheet ") + needed + " is missing from " + in);
-        ToolCommon::writePng(out + "/Widgets.png", widgets(sheets.at("TarvekLook"), sheets.at("TarvekMenuBackground"), sheets.at("TarvekLang_english"),
-                                                           sheets.at("TarvekExtrasInterface"), bold, regular)
-                                                       .toPicture());
+        ToolCommon::writePng(out + "/Widgets.png",
+                             widgets(sheets.at("TarvekLook"), sheets.at("TarvekMenuBackground"),
+                                     sheets.at("TarvekLang_english"), sheets.at("TarvekExtrasInterface"),
+                                     bold, regular)
+                                 .toPicture());
         std::cout << "GUI gallery written to " << out << "\n";
     }
     catch (const std::exception& e)

@@ -16,14 +16,17 @@ using namespace Palette;
 
 Sdf box(float x0, float y0, float x1, float y1, float chamfer = 0.0f)
 {
-    return [=](float x, float y) {
-        return sdChamferBox(x, y, (x0 + x1) * 0.5f, (y0 + y1) * 0.5f, (x1 - x0) * 0.5f, (y1 - y0) * 0.5f, chamfer);
+    return [=](float x, float y)
+    {
+        return sdChamferBox(x, y, (x0 + x1) * 0.5f, (y0 + y1) * 0.5f, (x1 - x0) * 0.5f, (y1 - y0) * 0.5f,
+                            chamfer);
     };
 }
 
 Sdf hexagon(float cx, float cy, float r)
 {
-    return [=](float x, float y) {
+    return [=](float x, float y)
+    {
         const float px = std::fabs(x - cx), py = std::fabs(y - cy);
         return std::max(px * 0.8660254f + py * 0.5f, py) - r;
     };
@@ -49,14 +52,20 @@ Canvas barBack(int w, int h)
 Canvas barFill(int w, int h, Colour top, Colour bottom, float segment)
 {
     Canvas c(w, h);
-    c.fillAll([=](float x, float y) {
-        const float t = y / float(h);
-        Colour col = mix(top, bottom, t);
-        col = mix(col, white, std::pow(1.0f - std::fabs(t - 0.3f) * 2.5f > 0 ? 1.0f - std::fabs(t - 0.3f) * 2.5f : 0.0f, 2.0f) * 0.45f);
-        if (segment > 0.0f && std::fmod(x, segment) < 1.0f)
-            col = scaled(col, 0.55f);
-        return col;
-    });
+    c.fillAll(
+        [=](float x, float y)
+        {
+            const float t = y / float(h);
+            Colour col = mix(top, bottom, t);
+            col =
+                mix(col, white,
+                    std::pow(1.0f - std::fabs(t - 0.3f) * 2.5f > 0 ? 1.0f - std::fabs(t - 0.3f) * 2.5f : 0.0f,
+                             2.0f) *
+                        0.45f);
+            if (segment > 0.0f && std::fmod(x, segment) < 1.0f)
+                col = scaled(col, 0.55f);
+            return col;
+        });
     return c;
 }
 
@@ -78,7 +87,8 @@ Canvas healthIcon(int size)
 {
     Canvas c = iconPlate(size, cyan);
     const float m = float(size) * 0.5f, a = float(size) * 0.24f, b = float(size) * 0.08f;
-    const Sdf cross = [=](float x, float y) { return std::min(sdRoundBox(x, y, m, m, a, b, 1), sdRoundBox(x, y, m, m, b, a, 1)); };
+    const Sdf cross = [=](float x, float y)
+    { return std::min(sdRoundBox(x, y, m, m, a, b, 1), sdRoundBox(x, y, m, m, b, a, 1)); };
     c.glow(cross, 5.0f, hex(0x5dffc0), 0.6f);
     c.fill(cross, hex(0xcafff0));
     return c;
@@ -118,13 +128,15 @@ Canvas band(int w, int h, Colour accent)
 {
     Canvas c(w, h);
     const float W = float(w), H = float(h);
-    c.fillAll([=](float x, float y) {
-        const float fade = clamp01(1.0f - std::pow(std::fabs(x / W - 0.5f) * 2.0f, 3.0f));
-        return withAlpha(mix(hex(0x0a1620), hex(0x050a0f), std::fabs(y / H - 0.5f) * 2.0f), 0.8f * fade);
-    });
+    c.fillAll(
+        [=](float x, float y)
+        {
+            const float fade = clamp01(1.0f - std::pow(std::fabs(x / W - 0.5f) * 2.0f, 3.0f));
+            return withAlpha(mix(hex(0x0a1620), hex(0x050a0f), std::fabs(y / H - 0.5f) * 2.0f), 0.8f * fade);
+        });
     for (float ly : {2.0f, H - 2.0f})
-        c.fill([=](float, float y) { return std::fabs(y - ly) - 0.9f; },
-               [=](float x, float) { return withAlpha(accent, clamp01(1.0f - std::pow(std::fabs(x / W - 0.5f) * 2.0f, 2.0f))); });
+        c.fill([=](float, float y) { return std::fabs(y - ly) - 0.9f; }, [=](float x, float)
+               { return withAlpha(accent, clamp01(1.0f - std::pow(std::fabs(x / W - 0.5f) * 2.0f, 2.0f))); });
     return c;
 }
 
@@ -139,9 +151,11 @@ Canvas symbol(int kind) // 0 objective (tick), 1 secret (diamond), 2 accomplishe
     c.fill(ring, mix(accent, white, 0.3f));
     Sdf mark;
     if (kind == 0)
-        mark = [](float x, float y) { return std::min(sdSegment(x, y, 20, 33, 28, 41), sdSegment(x, y, 28, 41, 45, 22)) - 3.0f; };
+        mark = [](float x, float y)
+        { return std::min(sdSegment(x, y, 20, 33, 28, 41), sdSegment(x, y, 28, 41, 45, 22)) - 3.0f; };
     else if (kind == 1)
-        mark = [](float x, float y) { return (std::fabs(x - 32) + std::fabs(y - 32) * 0.8f) * 0.7071f - 9.0f; };
+        mark = [](float x, float y)
+        { return (std::fabs(x - 32) + std::fabs(y - 32) * 0.8f) * 0.7071f - 9.0f; };
     else if (kind == 2)
     {
         std::vector<float> star;
@@ -154,7 +168,8 @@ Canvas symbol(int kind) // 0 objective (tick), 1 secret (diamond), 2 accomplishe
         mark = [star](float x, float y) { return sdPolygon(x, y, star); };
     }
     else
-        mark = [](float x, float y) { return std::min(sdSegment(x, y, 22, 22, 42, 42), sdSegment(x, y, 42, 22, 22, 42)) - 3.2f; };
+        mark = [](float x, float y)
+        { return std::min(sdSegment(x, y, 22, 22, 42, 42), sdSegment(x, y, 42, 22, 22, 42)) - 3.2f; };
     c.glow(mark, 6.0f, accent, 0.7f);
     c.fill(mark, mix(accent, white, 0.55f));
     return c;
@@ -175,12 +190,29 @@ struct Weapon
 const std::vector<Weapon>& weapons()
 {
     static const std::vector<Weapon> list = {
-        {"Pistol", {{38, 14, 92, 24, 2}, {40, 22, 56, 40, 3}, {86, 16, 98, 21, 1}, {54, 24, 62, 29, 1}}, {{44, 17, 84, 19, 0}}},
-        {"MachineGun", {{14, 16, 98, 26, 2}, {98, 18, 122, 22, 1}, {4, 18, 18, 30, 3}, {40, 25, 50, 42, 2}, {62, 25, 72, 38, 2}, {30, 10, 70, 16, 2}},
+        {"Pistol",
+         {{38, 14, 92, 24, 2}, {40, 22, 56, 40, 3}, {86, 16, 98, 21, 1}, {54, 24, 62, 29, 1}},
+         {{44, 17, 84, 19, 0}}},
+        {"MachineGun",
+         {{14, 16, 98, 26, 2},
+          {98, 18, 122, 22, 1},
+          {4, 18, 18, 30, 3},
+          {40, 25, 50, 42, 2},
+          {62, 25, 72, 38, 2},
+          {30, 10, 70, 16, 2}},
          {{22, 20, 92, 22, 0}}},
-        {"Shotgun", {{8, 18, 112, 26, 2}, {60, 26, 104, 31, 1}, {4, 20, 30, 34, 4}, {34, 26, 44, 40, 2}}, {{36, 21, 106, 23, 0}}},
-        {"GrenadeLauncher", {{10, 14, 84, 30, 4}, {84, 12, 116, 32, 5}, {36, 30, 48, 44, 2}, {4, 18, 16, 32, 3}}, {{88, 20, 112, 24, 0}, {20, 20, 78, 22, 0}}},
-        {"PlasmaRifle", {{10, 15, 104, 29, 5}, {104, 18, 124, 26, 2}, {44, 29, 56, 44, 2}, {2, 18, 14, 34, 3}, {60, 8, 88, 15, 2}},
+        {"Shotgun",
+         {{8, 18, 112, 26, 2}, {60, 26, 104, 31, 1}, {4, 20, 30, 34, 4}, {34, 26, 44, 40, 2}},
+         {{36, 21, 106, 23, 0}}},
+        {"GrenadeLauncher",
+         {{10, 14, 84, 30, 4}, {84, 12, 116, 32, 5}, {36, 30, 48, 44, 2}, {4, 18, 16, 32, 3}},
+         {{88, 20, 112, 24, 0}, {20, 20, 78, 22, 0}}},
+        {"PlasmaRifle",
+         {{10, 15, 104, 29, 5},
+          {104, 18, 124, 26, 2},
+          {44, 29, 56, 44, 2},
+          {2, 18, 14, 34, 3},
+          {60, 8, 88, 15, 2}},
          {{16, 20, 100, 24, 0}, {64, 10, 84, 12, 0}}},
     };
     return list;
@@ -190,14 +222,18 @@ Canvas weaponPicture(const Weapon& w, float scale, bool lit, bool dim)
 {
     const int cw = int(128 * scale), ch = int(48 * scale);
     Canvas c(cw, ch);
-    const auto shapeOf = [&](const std::vector<Part>& parts) {
-        return Sdf([parts, scale](float x, float y) {
-            float d = 1e9f;
-            for (const Part& p : parts)
-                d = std::min(d, sdChamferBox(x / scale, y / scale, (p.x0 + p.x1) * 0.5f, (p.y0 + p.y1) * 0.5f, (p.x1 - p.x0) * 0.5f,
-                                             (p.y1 - p.y0) * 0.5f, p.chamfer));
-            return d * scale;
-        });
+    const auto shapeOf = [&](const std::vector<Part>& parts)
+    {
+        return Sdf(
+            [parts, scale](float x, float y)
+            {
+                float d = 1e9f;
+                for (const Part& p : parts)
+                    d = std::min(d, sdChamferBox(x / scale, y / scale, (p.x0 + p.x1) * 0.5f,
+                                                 (p.y0 + p.y1) * 0.5f, (p.x1 - p.x0) * 0.5f,
+                                                 (p.y1 - p.y0) * 0.5f, p.chamfer));
+                return d * scale;
+            });
     };
     const Sdf body = shapeOf(w.parts), lights = shapeOf(w.lights);
     PlateStyle s;
@@ -237,11 +273,14 @@ Canvas powerIcon(int kind, bool enabled) // 0 EMP, 1 heal, 2 destruction
     const float m = 24.0f;
     Sdf mark;
     if (kind == 0)
-        mark = [m](float x, float y) {
-            return std::min({std::fabs(sdCircle(x, y, m, m, 13)) - 1.5f, std::fabs(sdCircle(x, y, m, m, 7)) - 1.5f, sdCircle(x, y, m, m, 2.5f)});
+        mark = [m](float x, float y)
+        {
+            return std::min({std::fabs(sdCircle(x, y, m, m, 13)) - 1.5f,
+                             std::fabs(sdCircle(x, y, m, m, 7)) - 1.5f, sdCircle(x, y, m, m, 2.5f)});
         };
     else if (kind == 1)
-        mark = [m](float x, float y) { return std::min(sdRoundBox(x, y, m, m, 11, 4, 1), sdRoundBox(x, y, m, m, 4, 11, 1)); };
+        mark = [m](float x, float y)
+        { return std::min(sdRoundBox(x, y, m, m, 11, 4, 1), sdRoundBox(x, y, m, m, 4, 11, 1)); };
     else
     {
         std::vector<float> burst;
@@ -285,7 +324,8 @@ void writeIngamePictures(const std::string& dir, const Fonts& fonts)
     s.bottom = hex(0x0a121a);
     s.opacity = 0.8f;
     drawPlate(panel, box(0.5f, 0.5f, 95.5f, 95.5f, 10), s, 0, 96);
-    panel.stroke(box(0.5f, 0.5f, 95.5f, 95.5f, 10), 3.0f, 1.0f, [](float, float) { return withAlpha(cyan, 0.6f); });
+    panel.stroke(box(0.5f, 0.5f, 95.5f, 95.5f, 10), 3.0f, 1.0f,
+                 [](float, float) { return withAlpha(cyan, 0.6f); });
     hud.addNineSlice("HudPanel", panel, 16);
     hud.write(dir);
 

@@ -21,7 +21,8 @@ int letteringWidth(const Font& font, const std::string& utf8, const LetterStyle&
     return font.measure(utf8, s.pixelSize, s.tracking) + 2 + 2 * s.padding;
 }
 
-int drawLettering(Canvas& canvas, int x, int y, const Font& font, const std::string& utf8, const LetterStyle& s)
+int drawLettering(Canvas& canvas, int x, int y, const Font& font, const std::string& utf8,
+                  const LetterStyle& s)
 {
     int baseline = 0;
     const Mask glyphs = font.render(utf8, s.pixelSize, s.tracking, &baseline);
@@ -32,15 +33,18 @@ int drawLettering(Canvas& canvas, int x, int y, const Font& font, const std::str
         canvas.addMask(blurred(dilated(text, 1.0f), s.glowRadius), x, y, s.glow, s.glowStrength);
     const Mask outline = s.outlineWidth > 0.0f ? dilated(text, s.outlineWidth) : text;
     if (s.shadowOffset > 0)
-        canvas.drawMask(blurred(outline, 2), x + s.shadowOffset, y + s.shadowOffset, [](float, float) { return hex(0x000000, 0.75f); });
+        canvas.drawMask(blurred(outline, 2), x + s.shadowOffset, y + s.shadowOffset,
+                        [](float, float) { return hex(0x000000, 0.75f); });
     if (s.outlineWidth > 0.0f)
         canvas.drawMask(outline, x, y, [&](float, float) { return s.outline; });
-    canvas.drawMask(text, x, y, [&](float, float py) {
-        const float t = clamp01((py - top) / height);
-        // A bright band a little above the middle gives the letters a metallic sheen.
-        const float sheen = smoothstep(0.38f, 0.5f, t) * (1.0f - smoothstep(0.5f, 0.62f, t));
-        return mix(mix(s.top, s.bottom, t), s.top, sheen * 0.6f);
-    });
+    canvas.drawMask(text, x, y,
+                    [&](float, float py)
+                    {
+                        const float t = clamp01((py - top) / height);
+                        // A bright band a little above the middle gives the letters a metallic sheen.
+                        const float sheen = smoothstep(0.38f, 0.5f, t) * (1.0f - smoothstep(0.5f, 0.62f, t));
+                        return mix(mix(s.top, s.bottom, t), s.top, sheen * 0.6f);
+                    });
     return text.width;
 }
 

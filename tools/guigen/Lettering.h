@@ -17,13 +17,14 @@ struct LetterStyle
     int glowRadius = 0; // 0: no glow
     float glowStrength = 0.8f;
     int shadowOffset = 2;
-    int padding = 6;    // transparent border around the letters
+    int padding = 6; // transparent border around the letters
 };
 
 // Renders the line into a canvas just large enough for it (plus the padding).
 Canvas lettering(const Font& font, const std::string& utf8, const LetterStyle& style);
 // Draws the line with its top-left at (x, y) of an existing canvas; returns the width used.
-int drawLettering(Canvas& canvas, int x, int y, const Font& font, const std::string& utf8, const LetterStyle& style);
+int drawLettering(Canvas& canvas, int x, int y, const Font& font, const std::string& utf8,
+                  const LetterStyle& style);
 // Size that `lettering` would produce.
 int letteringWidth(const Font& font, const std::string& utf8, const LetterStyle& style);
 

@@ -10,9 +10,9 @@ namespace GuiGen
 
 struct Fonts
 {
-    Font bold;      // headings and buttons
-    Font regular;   // small print
-    Font title;     // the game's title lettering
+    Font bold;    // headings and buttons
+    Font regular; // small print
+    Font title;   // the game's title lettering
     explicit Fonts(const std::string& dir);
 };
 

@@ -34,11 +34,13 @@ void cornerBrackets(Canvas& c, const Sdf& shape, float inset, float length, Colo
 {
     const float w = float(c.width()), h = float(c.height());
     Canvas layer(c.width(), c.height());
-    layer.stroke(shape, inset, 1.6f, [=](float x, float y) {
-        const float dx = std::min(x, w - x), dy = std::min(y, h - y);
-        const float near = clamp01((length - (dx + dy)) / 3.0f);
-        return withAlpha(colour, colour.a * near);
-    });
+    layer.stroke(shape, inset, 1.6f,
+                 [=](float x, float y)
+                 {
+                     const float dx = std::min(x, w - x), dy = std::min(y, h - y);
+                     const float near = clamp01((length - (dx + dy)) / 3.0f);
+                     return withAlpha(colour, colour.a * near);
+                 });
     c.draw(layer, 0, 0);
 }
 
@@ -62,7 +64,13 @@ Canvas panel(int size, float chamfer, Colour top, Colour bottom, float opacity, 
     return c;
 }
 
-enum class ButtonState { Normal, Hover, Pushed, Disabled };
+enum class ButtonState
+{
+    Normal,
+    Hover,
+    Pushed,
+    Disabled
+};
 
 Canvas button(ButtonState state)
 {
@@ -100,7 +108,8 @@ Canvas button(ButtonState state)
     if (strip > 0.0f)
     {
         const float y = float(h) - 5.0f;
-        c.fill([=](float, float yy) { return std::fabs(yy - y) - 0.9f; }, withAlpha(state == ButtonState::Normal ? cyanDeep : cyan, strip));
+        c.fill([=](float, float yy) { return std::fabs(yy - y) - 0.9f; },
+               withAlpha(state == ButtonState::Normal ? cyanDeep : cyan, strip));
         if (state != ButtonState::Normal)
             c.glow([=](float, float yy) { return std::fabs(yy - y) - 0.5f; }, 5.0f, cyan, 0.35f);
     }
@@ -113,9 +122,11 @@ Canvas titlebar()
 {
     const int w = 128, h = 30;
     Canvas c(w, h);
-    const Sdf body = [=](float x, float y) {
+    const Sdf body = [=](float x, float y)
+    {
         // Chamfered top corners, square bottom.
-        return std::max(sdChamferBox(x, y, float(w) * 0.5f, float(h) * 0.5f + 4.0f, float(w) * 0.5f - 0.5f, float(h) * 0.5f + 3.5f, 8.0f),
+        return std::max(sdChamferBox(x, y, float(w) * 0.5f, float(h) * 0.5f + 4.0f, float(w) * 0.5f - 0.5f,
+                                     float(h) * 0.5f + 3.5f, 8.0f),
                         y - float(h));
     };
     PlateStyle s;
@@ -131,7 +142,8 @@ Canvas titlebar()
     for (int i = 0; i < 3; ++i)
     {
         const float x0 = 5.0f + float(i) * 4.0f;
-        c.fill([=](float x, float yy) { return sdSegment(x, yy, x0 + 3, 9, x0, 20) - 0.9f; }, withAlpha(cyan, 0.9f - float(i) * 0.25f));
+        c.fill([=](float x, float yy) { return sdSegment(x, yy, x0 + 3, 9, x0, 20) - 0.9f; },
+               withAlpha(cyan, 0.9f - float(i) * 0.25f));
     }
     return c;
 }
@@ -146,9 +158,8 @@ Canvas closeButton(ButtonState state)
     s.sunken = state == ButtonState::Pushed;
     drawPlate(c, shape, s, 0, 20);
     const Colour x = state == ButtonState::Normal ? withAlpha(cyan, 0.85f) : enemy;
-    const Sdf cross = [](float px, float py) {
-        return std::min(sdSegment(px, py, 6, 6, 14, 14), sdSegment(px, py, 14, 6, 6, 14)) - 1.1f;
-    };
+    const Sdf cross = [](float px, float py)
+    { return std::min(sdSegment(px, py, 6, 6, 14, 14), sdSegment(px, py, 14, 6, 6, 14)) - 1.1f; };
     c.fill(cross, x);
     if (state != ButtonState::Normal)
         c.glow(cross, 4.0f, enemy, 0.5f);
@@ -209,9 +220,11 @@ Canvas thumb(bool horizontal, bool hover)
     drawPlate(c, shape, s, 0, float(h));
     // Energy line along the thumb.
     const float mid = float(horizontal ? h : w) * 0.5f;
-    const Sdf line = [=](float x, float y) {
+    const Sdf line = [=](float x, float y)
+    {
         const float along = horizontal ? x : y, across = horizontal ? y : x;
-        return std::max(std::fabs(across - mid) - 0.8f, std::fabs(along - float(len) * 0.5f) - (float(len) * 0.5f - 5.0f));
+        return std::max(std::fabs(across - mid) - 0.8f,
+                        std::fabs(along - float(len) * 0.5f) - (float(len) * 0.5f - 5.0f));
     };
     c.fill(line, hover ? cyanBright : cyan);
     c.glow(line, 3.0f, cyan, hover ? 0.6f : 0.3f);
@@ -225,7 +238,8 @@ Canvas radio(int kind) // 0 normal, 1 hover, 2 mark
     {
         const Sdf dot = [](float x, float y) { return sdCircle(x, y, 10, 10, 3.6f); };
         c.glow(dot, 5.0f, cyan, 0.8f);
-        c.fill(dot, [](float x, float y) { return mix(cyanBright, cyan, clamp01(std::hypot(x - 9, y - 9) / 4.0f)); });
+        c.fill(dot, [](float x, float y)
+               { return mix(cyanBright, cyan, clamp01(std::hypot(x - 9, y - 9) / 4.0f)); });
         return c;
     }
     const Sdf socket = [](float x, float y) { return sdCircle(x, y, 10, 10, 8.5f); };
@@ -250,7 +264,8 @@ Canvas header(bool hover)
     s.bottom = hover ? hex(0x1a3144) : hex(0x15222f);
     s.bevel = 1.2f;
     s.outlineWidth = 0.0f;
-    drawPlate(c, [](float, float) { return -10.0f; }, s, 0, 24);
+    drawPlate(
+        c, [](float, float) { return -10.0f; }, s, 0, 24);
     c.fill([](float, float y) { return std::fabs(y - 22.5f) - 0.8f; }, withAlpha(cyan, hover ? 1.0f : 0.6f));
     return c;
 }
@@ -258,7 +273,8 @@ Canvas header(bool hover)
 Canvas sortArrow(bool up)
 {
     Canvas c(10, 8);
-    const std::vector<float> tri = up ? std::vector<float>{5, 1, 9, 7, 1, 7} : std::vector<float>{1, 1, 9, 1, 5, 7};
+    const std::vector<float> tri =
+        up ? std::vector<float>{5, 1, 9, 7, 1, 7} : std::vector<float>{1, 1, 9, 1, 5, 7};
     c.fill([tri](float x, float y) { return sdPolygon(x, y, tri); }, cyan);
     return c;
 }
@@ -271,7 +287,8 @@ Canvas comboButton(bool hover)
     s.top = hover ? hex(0x3a6482) : hex(0x2b4459);
     s.bottom = hover ? hex(0x1a3144) : hex(0x121e2a);
     drawPlate(c, shape, s, 0, 28);
-    const Sdf chevron = [](float x, float y) { return std::min(sdSegment(x, y, 8, 11, 14, 17), sdSegment(x, y, 14, 17, 20, 11)) - 1.3f; };
+    const Sdf chevron = [](float x, float y)
+    { return std::min(sdSegment(x, y, 8, 11, 14, 17), sdSegment(x, y, 14, 17, 20, 11)) - 1.3f; };
     c.fill(chevron, hover ? cyanBright : cyan);
     if (hover)
         c.glow(chevron, 4.0f, cyan, 0.5f);
@@ -299,7 +316,8 @@ Canvas inset()
 Canvas arrowCursor()
 {
     Canvas c(32, 32);
-    const std::vector<float> pts = {1.5f, 1.5f, 1.5f, 22.0f, 7.0f, 17.0f, 11.0f, 26.0f, 14.5f, 24.5f, 10.8f, 15.8f, 18.0f, 15.8f};
+    const std::vector<float> pts = {1.5f,  1.5f,  1.5f,  22.0f, 7.0f,  17.0f, 11.0f,
+                                    26.0f, 14.5f, 24.5f, 10.8f, 15.8f, 18.0f, 15.8f};
     const Sdf shape = [pts](float x, float y) { return sdPolygon(x, y, pts); };
     c.glow(shape, 4.0f, cyan, 0.35f);
     PlateStyle s;
@@ -323,7 +341,8 @@ Canvas reticle(bool energy)
     const float m = 16.0f;
     const Colour main = energy ? cyanBright : cyan;
     const Sdf ring = [=](float x, float y) { return std::fabs(sdCircle(x, y, m, m, 8.0f)) - 0.9f; };
-    const Sdf ticks = [=](float x, float y) {
+    const Sdf ticks = [=](float x, float y)
+    {
         float d = 1e9f;
         d = std::min(d, sdSegment(x, y, m, 2.5f, m, 7.0f));
         d = std::min(d, sdSegment(x, y, m, 25.0f, m, 29.5f));
@@ -340,7 +359,8 @@ Canvas reticle(bool energy)
     if (energy)
     {
         // Four arcs of an outer ring.
-        const Sdf arcs = [=](float x, float y) {
+        const Sdf arcs = [=](float x, float y)
+        {
             const float a = std::atan2(y - m, x - m) + 0.785398f;
             const float seg = std::fabs(std::fmod(a + 6.2831853f, 1.5707963f) - 0.785398f);
             return std::max(std::fabs(sdCircle(x, y, m, m, 13.0f)) - 1.1f, (0.5f - seg) * 13.0f);
@@ -355,8 +375,11 @@ Canvas reticle(bool energy)
 Canvas textBar()
 {
     Canvas c(9, 20);
-    const Sdf beam = [](float x, float y) {
-        return std::min({sdSegment(x, y, 4.5f, 2, 4.5f, 18), sdSegment(x, y, 1.5f, 1.5f, 7.5f, 1.5f), sdSegment(x, y, 1.5f, 18.5f, 7.5f, 18.5f)}) - 0.7f;
+    const Sdf beam = [](float x, float y)
+    {
+        return std::min({sdSegment(x, y, 4.5f, 2, 4.5f, 18), sdSegment(x, y, 1.5f, 1.5f, 7.5f, 1.5f),
+                         sdSegment(x, y, 1.5f, 18.5f, 7.5f, 18.5f)}) -
+               0.7f;
     };
     c.fill([beam](float x, float y) { return beam(x, y) - 1.0f; }, withAlpha(shadow, 0.8f));
     c.fill(beam, cyanBright);
@@ -396,7 +419,8 @@ void writeSkin(const std::string& dir)
     {
         const char* name;
         float angle;
-    } arrows[] = {{"ScrollRight", 0.0f}, {"ScrollDown", pi * 0.5f}, {"ScrollLeft", pi}, {"ScrollUp", pi * 1.5f}};
+    } arrows[] = {
+        {"ScrollRight", 0.0f}, {"ScrollDown", pi * 0.5f}, {"ScrollLeft", pi}, {"ScrollUp", pi * 1.5f}};
     for (const auto& a : arrows)
     {
         atlas.add(std::string(a.name) + "Normal", arrowButton(a.angle, false));
@@ -415,7 +439,8 @@ void writeSkin(const std::string& dir)
     atlas.add("EditCaret", plain(2, 16, cyanBright));
     atlas.add("TextSelectionBrush", plain(8, 8, white));
     Canvas selection(16, 16);
-    selection.fillAll([](float, float y) { return withAlpha(mix(hex(0x3fdcff), hex(0x1589b8), y / 16.0f), 0.6f); });
+    selection.fillAll([](float, float y)
+                      { return withAlpha(mix(hex(0x3fdcff), hex(0x1589b8), y / 16.0f), 0.6f); });
     atlas.add("ListboxSelectionBrush", selection);
     atlas.add("GenericBrush", plain(4, 4, white));
     atlas.add("MouseArrow", arrowCursor(), -1, -1);

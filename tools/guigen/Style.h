@@ -34,8 +34,8 @@ struct PlateStyle
     Colour dark = Palette::shadow;
     Colour outline = Palette::shadow;
     float outlineWidth = 1.0f;
-    bool sunken = false;       // light from below-right instead of above-left
-    float texture = 0.035f;    // brushed-metal grain
+    bool sunken = false;    // light from below-right instead of above-left
+    float texture = 0.035f; // brushed-metal grain
     float opacity = 1.0f;
     uint32_t seed = 1;
 };

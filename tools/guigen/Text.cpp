@@ -139,9 +139,10 @@ int Font::measure(const std::string& utf8, int pixelSize, float tracking) const
 {
     FT_Set_Pixel_Sizes(m_impl->face, 0, FT_UInt(pixelSize));
     int right = 0;
-    const float advance = layout(m_impl->face, decodeUtf8(utf8), tracking, [&](FT_GlyphSlot g, float pen) {
-        right = std::max(right, int(std::floor(pen)) + g->bitmap_left + int(g->bitmap.width));
-    });
+    const float advance =
+        layout(m_impl->face, decodeUtf8(utf8), tracking,
+               [&](FT_GlyphSlot g, float pen)
+               { right = std::max(right, int(std::floor(pen)) + g->bitmap_left + int(g->bitmap.width)); });
     return std::max(right, int(std::ceil(advance)));
 }
 
@@ -153,19 +154,22 @@ Mask Font::render(const std::string& utf8, int pixelSize, float tracking, int* b
     const int descender = int(std::floor(float(face->size->metrics.descender) / 64.0f));
     const int width = measure(utf8, pixelSize, tracking) + 2;
     Mask mask(width, ascender - descender);
-    layout(face, decodeUtf8(utf8), tracking, [&](FT_GlyphSlot g, float pen) {
-        const int ox = int(std::floor(pen)) + g->bitmap_left + 1;
-        const int oy = ascender - g->bitmap_top;
-        for (unsigned row = 0; row < g->bitmap.rows; ++row)
-            for (unsigned col = 0; col < g->bitmap.width; ++col)
-            {
-                const int x = ox + int(col), y = oy + int(row);
-                if (x < 0 || y < 0 || x >= mask.width || y >= mask.height)
-                    continue;
-                const float v = float(g->bitmap.buffer[int(row) * g->bitmap.pitch + int(col)]) / 255.0f;
-                mask.ref(x, y) = std::min(1.0f, mask.at(x, y) + v);
-            }
-    });
+    layout(face, decodeUtf8(utf8), tracking,
+           [&](FT_GlyphSlot g, float pen)
+           {
+               const int ox = int(std::floor(pen)) + g->bitmap_left + 1;
+               const int oy = ascender - g->bitmap_top;
+               for (unsigned row = 0; row < g->bitmap.rows; ++row)
+                   for (unsigned col = 0; col < g->bitmap.width; ++col)
+                   {
+                       const int x = ox + int(col), y = oy + int(row);
+                       if (x < 0 || y < 0 || x >= mask.width || y >= mask.height)
+                           continue;
+                       const float v =
+                           float(g->bitmap.buffer[int(row) * g->bitmap.pitch + int(col)]) / 255.0f;
+                       mask.ref(x, y) = std::min(1.0f, mask.at(x, y) + v);
+                   }
+           });
     if (baseline)
         *baseline = ascender;
     return mask;

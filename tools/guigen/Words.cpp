@@ -39,7 +39,8 @@ std::string attribute(const TiXmlElement* e, const char* name, const std::string
 {
     const char* v = e->Attribute(name);
     if (!v || !*v)
-        throw std::runtime_error("\"" + path + "\": a <" + e->ValueStr() + "> has no \"" + name + "\" attribute");
+        throw std::runtime_error("\"" + path + "\": a <" + e->ValueStr() + "> has no \"" + name +
+                                 "\" attribute");
     return v;
 }
 } // namespace
@@ -49,14 +50,16 @@ std::vector<Language> readLanguages(const std::string& textsDir)
     const std::string listPath = textsDir + "/languages.xml";
     TiXmlDocument list;
     std::vector<Language> languages;
-    for (const TiXmlElement* e = loadRoot(list, listPath)->FirstChildElement("language"); e; e = e->NextSiblingElement("language"))
+    for (const TiXmlElement* e = loadRoot(list, listPath)->FirstChildElement("language"); e;
+         e = e->NextSiblingElement("language"))
     {
         Language language;
         language.id = attribute(e, "id", listPath);
         language.imageset = attribute(e, "imageset", listPath);
         const std::string path = textsDir + "/" + attribute(e, "file", listPath);
         TiXmlDocument doc;
-        for (const TiXmlElement* t = loadRoot(doc, path)->FirstChildElement("text"); t; t = t->NextSiblingElement("text"))
+        for (const TiXmlElement* t = loadRoot(doc, path)->FirstChildElement("text"); t;
+             t = t->NextSiblingElement("text"))
             language.texts.emplace_back(attribute(t, "id", path), t->GetText() ? t->GetText() : "");
         languages.push_back(std::move(language));
     }
@@ -163,25 +166,33 @@ Canvas menuEntry(const Font& font, const std::string& word, const std::string& o
 {
     const LetterStyle style = menuStyle(selected);
     const int chevron = 26;
-    const int width = std::max(letteringWidth(font, word, style), letteringWidth(font, otherWord, menuStyle(!selected))) + chevron + 12;
+    const int width =
+        std::max(letteringWidth(font, word, style), letteringWidth(font, otherWord, menuStyle(!selected))) +
+        chevron + 12;
     const int height = 30 * 2 + 4;
     Canvas c(width, height);
     const float h = float(height), w = float(width);
     if (selected)
     {
         // A lit strip behind the word, fading out to the left, with a bright edge line.
-        c.fill([=](float x, float y) { return std::max(std::fabs(y - h * 0.5f) - 15.0f, -x); }, [=](float x, float) {
-            return withAlpha(mix(hex(0x0a3a52), hex(0x1a7fa6), x / w), 0.75f * smoothstep(0.0f, w * 0.7f, x));
-        });
+        c.fill([=](float x, float y) { return std::max(std::fabs(y - h * 0.5f) - 15.0f, -x); },
+               [=](float x, float) {
+                   return withAlpha(mix(hex(0x0a3a52), hex(0x1a7fa6), x / w),
+                                    0.75f * smoothstep(0.0f, w * 0.7f, x));
+               });
         c.fill([=](float x, float y) { return std::max(std::fabs(y - (h * 0.5f + 15.0f)) - 0.8f, -x); },
                [=](float x, float) { return withAlpha(cyan, smoothstep(0.0f, w, x)); });
     }
     const int textWidth = letteringWidth(font, word, style);
-    drawLettering(c, width - textWidth - chevron, (height - (style.pixelSize * 117 / 100 + 2 * style.padding)) / 2, font, word, style);
+    drawLettering(c, width - textWidth - chevron,
+                  (height - (style.pixelSize * 117 / 100 + 2 * style.padding)) / 2, font, word, style);
     // Chevron after the word.
     const float cx = w - float(chevron) * 0.5f - 2.0f, cy = h * 0.5f;
-    const Sdf mark = [=](float x, float y) {
-        return std::min(sdSegment(x, y, cx - 4, cy - 7, cx + 3, cy), sdSegment(x, y, cx + 3, cy, cx - 4, cy + 7)) - 1.6f;
+    const Sdf mark = [=](float x, float y)
+    {
+        return std::min(sdSegment(x, y, cx - 4, cy - 7, cx + 3, cy),
+                        sdSegment(x, y, cx + 3, cy, cx - 4, cy + 7)) -
+               1.6f;
     };
     if (selected)
         c.glow(mark, 6.0f, cyan, 0.8f);
@@ -195,7 +206,10 @@ Canvas underlined(const Font& font, const std::string& word, const LetterStyle& 
     Canvas words = lettering(font, word, style);
     Canvas c(words.width(), words.height() + 6);
     const float w = float(c.width()), y = float(words.height()) - float(style.padding) * 0.5f + 3.0f;
-    const Sdf rule = [=](float x, float yy) { return std::max(std::fabs(yy - y) - 1.0f, std::fabs(x - w * 0.5f) - (w * 0.5f - float(style.padding))); };
+    const Sdf rule = [=](float x, float yy) {
+        return std::max(std::fabs(yy - y) - 1.0f,
+                        std::fabs(x - w * 0.5f) - (w * 0.5f - float(style.padding)));
+    };
     c.glow(rule, 6.0f, accent, 0.5f);
     c.fill(rule, [=](float x, float) { return withAlpha(accent, 1.0f - std::fabs(x / w - 0.5f) * 1.6f); });
     c.draw(words, 0, 0);
@@ -220,7 +234,8 @@ void writeLanguagePictures(const std::string& dir, const Fonts& fonts, const Lan
             const bool selected = endsWith(name, "Select");
             const std::string partnerId = id.substr(0, id.size() - 6) + (selected ? "Normal" : "Select");
             const std::string* partner = language.text(partnerId);
-            atlas.add(name, menuEntry(fonts.bold, upperCase(word), upperCase(partner ? *partner : word), selected));
+            atlas.add(name,
+                      menuEntry(fonts.bold, upperCase(word), upperCase(partner ? *partner : word), selected));
         }
         else if (headings.count(name))
             atlas.add(name, underlined(fonts.title, upperCase(word), headingStyle(), cyan));
@@ -234,15 +249,18 @@ void writeLanguagePictures(const std::string& dir, const Fonts& fonts, const Lan
     }
     atlas.write(dir);
 
-    const auto textOr = [&](const std::string& id, const std::string& fallback) {
+    const auto textOr = [&](const std::string& id, const std::string& fallback)
+    {
         const std::string* t = language.text(id);
         return t ? *t : fallback;
     };
     const std::string gameName = textOr("GameName", "Zelvane");
     writeSinglePicture(dir, "TarvekDemoEnd" + language.id,
-                       endPicture(fonts, textOr("DemoEndPicture_Title", gameName), textOr("DemoEndPicture_Text", ""), false));
-    writeSinglePicture(dir, "TarvekGameEnd" + language.id,
-                       endPicture(fonts, textOr("GameEndPicture_Title", gameName), textOr("GameEndPicture_Text", ""), true));
+                       endPicture(fonts, textOr("DemoEndPicture_Title", gameName),
+                                  textOr("DemoEndPicture_Text", ""), false));
+    writeSinglePicture(
+        dir, "TarvekGameEnd" + language.id,
+        endPicture(fonts, textOr("GameEndPicture_Title", gameName), textOr("GameEndPicture_Text", ""), true));
 }
 
 namespace
@@ -285,7 +303,8 @@ Canvas endPicture(const Fonts& fonts, const std::string& title, const std::strin
         // Wrap on spaces to about 60 % of the width.
         std::vector<std::string> lines;
         std::string line, wordText;
-        const auto flush = [&](const std::string& word) {
+        const auto flush = [&](const std::string& word)
+        {
             const std::string candidate = line.empty() ? word : line + " " + word;
             if (!line.empty() && letteringWidth(fonts.bold, candidate, bs) > w * 6 / 10)
             {

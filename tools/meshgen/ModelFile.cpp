@@ -48,7 +48,8 @@ std::vector<std::string> splitWords(const std::string& text, const std::string& 
             continue;
         }
         size_t end = i;
-        while (end < text.size() && text[end] != ' ' && text[end] != '\t' && text[end] != '\r' && text[end] != '#')
+        while (end < text.size() && text[end] != ' ' && text[end] != '\t' && text[end] != '\r' &&
+               text[end] != '#')
             ++end;
         words.push_back(text.substr(i, end - i));
         i = end;
@@ -120,7 +121,8 @@ public:
     {
         float value = number(what);
         if (value != float(int(value)) || int(value) < minimum)
-            fail(mLine.where, std::string(what) + " must be a whole number of at least " + std::to_string(minimum));
+            fail(mLine.where,
+                 std::string(what) + " must be a whole number of at least " + std::to_string(minimum));
         return int(value);
     }
 
@@ -241,7 +243,8 @@ void checkAnimation(const Model& model, const Animation& animation)
     for (const Track& track : animation.tracks)
     {
         if (!model.hasBone(track.bone))
-            fail(animation.where, "animation \"" + animation.name + "\" moves unknown bone \"" + track.bone + "\"");
+            fail(animation.where,
+                 "animation \"" + animation.name + "\" moves unknown bone \"" + track.bone + "\"");
         for (const Key& key : track.keys)
             if (key.time < 0.0f || key.time > animation.length)
                 fail(animation.where, "animation \"" + animation.name + "\": key of \"" + track.bone +
@@ -323,7 +326,8 @@ Model readModel(const std::string& path)
             if (model.hasBone(bone.name))
                 fail(line.where, "bone \"" + bone.name + "\" defined twice");
             if (!bone.parent.empty() && !model.hasBone(bone.parent))
-                fail(line.where, "parent \"" + bone.parent + "\" must be defined before \"" + bone.name + "\"");
+                fail(line.where,
+                     "parent \"" + bone.parent + "\" must be defined before \"" + bone.name + "\"");
             if (bone.parent.empty() && !model.bones.empty())
                 fail(line.where, "only the first bone may be the root");
             model.bones.push_back(bone);

@@ -8,15 +8,28 @@
 namespace MeshGen
 {
 
-enum class Shape { Box, Cylinder, Prism, Capsule, Extrude };
+enum class Shape
+{
+    Box,
+    Cylinder,
+    Prism,
+    Capsule,
+    Extrude
+};
 
 // Which of the two outputs a part goes into: the visible mesh, the collision mesh or both.
-enum class PartUse { Both, Visual, Collision };
+enum class PartUse
+{
+    Both,
+    Visual,
+    Collision
+};
 
 struct Part
 {
     Shape shape = Shape::Box;
-    std::vector<float> args; // box: sx sy sz; cylinder/prism/capsule: radius height sides; extrude: depth x y ...
+    std::vector<float>
+        args; // box: sx sy sz; cylinder/prism/capsule: radius height sides; extrude: depth x y ...
     float topRadius = -1.0f; // cylinder/prism taper; < 0 = same as the bottom
     Ogre::Vector3 at = Ogre::Vector3::ZERO;
     Ogre::Quaternion rotation = Ogre::Quaternion::IDENTITY;
@@ -30,7 +43,7 @@ struct Part
 struct Bone
 {
     std::string name;
-    std::string parent; // empty for the root
+    std::string parent;     // empty for the root
     Ogre::Vector3 position; // bind position in model space
 };
 

@@ -69,7 +69,8 @@ void buildCylinder(const Part& part, bool smooth, Geometry& g)
     float slope = (r0 - r1) / h;
     float uRadius = (r0 + r1) * 0.5f;
     auto ring = [&](float a, float r, float y) { return Ogre::Vector3(r * std::cos(a), y, r * std::sin(a)); };
-    auto sideNormal = [&](float a) { return Ogre::Vector3(std::cos(a), slope, std::sin(a)).normalisedCopy(); };
+    auto sideNormal = [&](float a)
+    { return Ogre::Vector3(std::cos(a), slope, std::sin(a)).normalisedCopy(); };
     for (int i = 0; i < sides; ++i)
     {
         float a0 = kTwoPi * float(i) / float(sides);
@@ -94,7 +95,8 @@ void buildCylinder(const Part& part, bool smooth, Geometry& g)
         {
             Ogre::Vector3 p0 = ring(kTwoPi * float(i) / float(sides), r, y);
             Ogre::Vector3 p1 = ring(kTwoPi * float(i + 1) / float(sides), r, y);
-            g.triangle(centre, g.vertex(p0, n, Ogre::Vector2(p0.x, p0.z)), g.vertex(p1, n, Ogre::Vector2(p1.x, p1.z)));
+            g.triangle(centre, g.vertex(p0, n, Ogre::Vector2(p0.x, p0.z)),
+                       g.vertex(p1, n, Ogre::Vector2(p1.x, p1.z)));
         }
     }
 }
@@ -255,11 +257,21 @@ Geometry buildPart(const Part& part)
     {
         switch (part.shape)
         {
-        case Shape::Box: buildBox(part, g); break;
-        case Shape::Cylinder: buildCylinder(part, true, g); break;
-        case Shape::Prism: buildCylinder(part, false, g); break;
-        case Shape::Capsule: buildCapsule(part, g); break;
-        case Shape::Extrude: buildExtrusion(part, g); break;
+        case Shape::Box:
+            buildBox(part, g);
+            break;
+        case Shape::Cylinder:
+            buildCylinder(part, true, g);
+            break;
+        case Shape::Prism:
+            buildCylinder(part, false, g);
+            break;
+        case Shape::Capsule:
+            buildCapsule(part, g);
+            break;
+        case Shape::Extrude:
+            buildExtrusion(part, g);
+            break;
         }
     }
     catch (const std::runtime_error& e)

@@ -26,7 +26,8 @@ struct Geometry
     uint32_t vertex(const Ogre::Vector3& position, const Ogre::Vector3& normal, const Ogre::Vector2& uv);
 };
 
-// Builds one part (its transform applied; UVs in texture repeats); throws std::runtime_error on a bad outline.
+// Builds one part (its transform applied; UVs in texture repeats); throws std::runtime_error on a bad
+// outline.
 Geometry buildPart(const Part& part);
 
 // Triangulates a simple polygon (either winding) by ear clipping; returns index triples.

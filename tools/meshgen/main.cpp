@@ -43,7 +43,8 @@ std::vector<Batch> collect(const Model& model, bool collision)
         if (part.use == (collision ? PartUse::Visual : PartUse::Collision))
             continue;
         std::string material = collision ? kCollisionMaterial : part.material;
-        auto found = std::find_if(batches.begin(), batches.end(), [&](const Batch& b) { return b.material == material; });
+        auto found = std::find_if(batches.begin(), batches.end(),
+                                  [&](const Batch& b) { return b.material == material; });
         if (found == batches.end())
         {
             batches.push_back(Batch{material, {}, {}});
@@ -80,7 +81,8 @@ void fillSubMesh(Ogre::SubMesh* sub, const Batch& batch, bool skinned)
     std::vector<float> data;
     data.reserve(vertices.size() * 8);
     for (const Vertex& v : vertices)
-        data.insert(data.end(), {v.position.x, v.position.y, v.position.z, v.normal.x, v.normal.y, v.normal.z, v.uv.x, v.uv.y});
+        data.insert(data.end(), {v.position.x, v.position.y, v.position.z, v.normal.x, v.normal.y, v.normal.z,
+                                 v.uv.x, v.uv.y});
     Ogre::HardwareVertexBufferSharedPtr vbuf = Ogre::HardwareBufferManager::getSingleton().createVertexBuffer(
         offset, vertices.size(), Ogre::HardwareBuffer::HBU_STATIC_WRITE_ONLY);
     vbuf->writeData(0, data.size() * sizeof(float), data.data());
@@ -248,7 +250,8 @@ void writeModel(const Model& model, const fs::path& folder)
     if (!model.bones.empty())
     {
         skeleton = buildSkeleton(model);
-        Ogre::SkeletonSerializer().exportSkeleton(skeleton.get(), (folder / (model.name + ".skeleton")).string());
+        Ogre::SkeletonSerializer().exportSkeleton(skeleton.get(),
+                                                  (folder / (model.name + ".skeleton")).string());
     }
     writeMesh(model, collect(model, false), model.name + ".mesh", skeleton, folder);
     if (model.collision)

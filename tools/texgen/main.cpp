@@ -55,7 +55,7 @@ float panels(int x, int y, int period, bool rivets)
         value = (x % period < 4 || y % period < 4) ? 0.12f : -0.1f;
     if (rivets)
     {
-        float rx = gridDistance(x - 9, period) , ry = gridDistance(y - 9, period);
+        float rx = gridDistance(x - 9, period), ry = gridDistance(y - 9, period);
         float corner = std::sqrt(rx * rx + ry * ry);
         float rx2 = gridDistance(x + 9, period), ry2 = gridDistance(y + 9, period);
         corner = std::min(corner, std::sqrt(rx2 * rx2 + ry2 * ry2));
@@ -78,72 +78,92 @@ int main(int argc, char** argv)
     try
     {
         std::filesystem::create_directories(folder);
-        write(folder, "noise.png", [](int, int, float u, float v) { return 0.35f + 0.6f * fbm(u, v, 4, 5, 1); });
-        write(folder, "concrete.png", [](int, int, float u, float v) {
-            float base = 0.66f + 0.22f * (fbm(u, v, 8, 5, 11) - 0.5f);
-            float pits = valueNoise(u, v, 64, 12) > 0.93f ? -0.12f : 0.0f;
-            float stain = std::max(0.0f, fbm(u, v, 3, 3, 13) - 0.62f) * -0.8f;
-            return base + pits + stain;
-        });
-        write(folder, "floor_tiles.png", [](int x, int y, float u, float v) {
-            int tile = 128;
-            float grout = std::min(gridDistance(x, tile), gridDistance(y, tile));
-            float tone = 0.05f * (hash(x / tile, y / tile, 21) - 0.5f);
-            float value = 0.72f + tone + 0.16f * (fbm(u, v, 16, 4, 22) - 0.5f);
-            if (grout < 2.0f)
-                return 0.28f;
-            if (grout < 4.0f)
-                return value + ((x % tile < 4 || y % tile < 4) ? 0.08f : -0.12f);
-            return value;
-        });
-        write(folder, "metal_panel.png", [](int x, int y, float u, float v) {
-            float brushed = 0.12f * (valueNoise(u, v, 8, 128, 31) - 0.5f);
-            float grime = 0.18f * (fbm(u, v, 4, 4, 32) - 0.5f);
-            return 0.7f + brushed + grime + panels(x, y, 128, true);
-        });
-        write(folder, "plates.png", [](int x, int y, float u, float v) {
-            // Armour: wide plates whose seams stagger from row to row.
-            int row = y / 64;
-            int shifted = x + (row % 2) * 48;
-            float seam = std::min(gridDistance(shifted, 96), gridDistance(y, 64));
-            float value = 0.86f + 0.08f * (fbm(u, v, 8, 3, 41) - 0.5f);
-            if (seam < 1.5f)
-                return 0.45f;
-            if (seam < 3.0f)
-                return value - 0.12f;
-            return value;
-        });
-        write(folder, "fabric.png", [](int x, int y, float u, float v) {
-            float weave = ((x / 2 + y / 2) % 2 == 0) ? 0.04f : -0.04f;
-            float rib = (y % 8 < 1) ? -0.06f : 0.0f;
-            return 0.55f + weave + rib + 0.12f * (fbm(u, v, 8, 3, 51) - 0.5f);
-        });
-        write(folder, "stripes.png", [](int x, int y, float u, float v) {
-            bool light = ((x + y) / 32) % 2 == 0;
-            float wear = 0.15f * (fbm(u, v, 8, 4, 61) - 0.5f);
-            return (light ? 0.9f : 0.18f) + wear;
-        });
-        write(folder, "emissive_strip.png", [](int, int y, float u, float) {
-            float d = std::fabs(float(y) - 127.5f) / 128.0f;
-            float core = d < 0.18f ? 1.0f : 0.0f;
-            float glow = std::exp(-d * d * 18.0f);
-            float pulse = 0.9f + 0.1f * std::sin(u * 6.2831853f * 4.0f);
-            return std::max(core, glow * 0.8f * pulse);
-        });
-        write(folder, "crate.png", [](int x, int y, float u, float v) {
-            float edge = std::min(std::min(float(x), float(kSize - 1 - x)), std::min(float(y), float(kSize - 1 - y)));
-            float diagonal = std::fabs(float(x - y)) / 1.4142f;
-            float value = 0.62f + 0.16f * (fbm(u, v, 8, 4, 71) - 0.5f);
-            if (edge < 22.0f || diagonal < 14.0f)
-                value += 0.18f;
-            if (std::fabs(edge - 22.0f) < 2.0f || std::fabs(diagonal - 14.0f) < 2.0f)
-                value -= 0.3f;
-            return value;
-        });
-        write(folder, "grip.png", [](int x, int y, float u, float v) {
-            bool knurl = ((x + y) % 8 < 2) || ((x - y + kSize) % 8 < 2);
-            return 0.35f + (knurl ? -0.1f : 0.05f) + 0.1f * (fbm(u, v, 8, 3, 81) - 0.5f);
-        });
+        write(folder, "noise.png",
+              [](int, int, float u, float v) { return 0.35f + 0.6f * fbm(u, v, 4, 5, 1); });
+        write(folder, "concrete.png",
+              [](int, int, float u, float v)
+              {
+                  float base = 0.66f + 0.22f * (fbm(u, v, 8, 5, 11) - 0.5f);
+                  float pits = valueNoise(u, v, 64, 12) > 0.93f ? -0.12f : 0.0f;
+                  float stain = std::max(0.0f, fbm(u, v, 3, 3, 13) - 0.62f) * -0.8f;
+                  return base + pits + stain;
+              });
+        write(folder, "floor_tiles.png",
+              [](int x, int y, float u, float v)
+              {
+                  int tile = 128;
+                  float grout = std::min(gridDistance(x, tile), gridDistance(y, tile));
+                  float tone = 0.05f * (hash(x / tile, y / tile, 21) - 0.5f);
+                  float value = 0.72f + tone + 0.16f * (fbm(u, v, 16, 4, 22) - 0.5f);
+                  if (grout < 2.0f)
+                      return 0.28f;
+                  if (grout < 4.0f)
+                      return value + ((x % tile < 4 || y % tile < 4) ? 0.08f : -0.12f);
+                  return value;
+              });
+        write(folder, "metal_panel.png",
+              [](int x, int y, float u, float v)
+              {
+                  float brushed = 0.12f * (valueNoise(u, v, 8, 128, 31) - 0.5f);
+                  float grime = 0.18f * (fbm(u, v, 4, 4, 32) - 0.5f);
+                  return 0.7f + brushed + grime + panels(x, y, 128, true);
+              });
+        write(folder, "plates.png",
+              [](int x, int y, float u, float v)
+              {
+                  // Armour: wide plates whose seams stagger from row to row.
+                  int row = y / 64;
+                  int shifted = x + (row % 2) * 48;
+                  float seam = std::min(gridDistance(shifted, 96), gridDistance(y, 64));
+                  float value = 0.86f + 0.08f * (fbm(u, v, 8, 3, 41) - 0.5f);
+                  if (seam < 1.5f)
+                      return 0.45f;
+                  if (seam < 3.0f)
+                      return value - 0.12f;
+                  return value;
+              });
+        write(folder, "fabric.png",
+              [](int x, int y, float u, float v)
+              {
+                  float weave = ((x / 2 + y / 2) % 2 == 0) ? 0.04f : -0.04f;
+                  float rib = (y % 8 < 1) ? -0.06f : 0.0f;
+                  return 0.55f + weave + rib + 0.12f * (fbm(u, v, 8, 3, 51) - 0.5f);
+              });
+        write(folder, "stripes.png",
+              [](int x, int y, float u, float v)
+              {
+                  bool light = ((x + y) / 32) % 2 == 0;
+                  float wear = 0.15f * (fbm(u, v, 8, 4, 61) - 0.5f);
+                  return (light ? 0.9f : 0.18f) + wear;
+              });
+        write(folder, "emissive_strip.png",
+              [](int, int y, float u, float)
+              {
+                  float d = std::fabs(float(y) - 127.5f) / 128.0f;
+                  float core = d < 0.18f ? 1.0f : 0.0f;
+                  float glow = std::exp(-d * d * 18.0f);
+                  float pulse = 0.9f + 0.1f * std::sin(u * 6.2831853f * 4.0f);
+                  return std::max(core, glow * 0.8f * pulse);
+              });
+        write(folder, "crate.png",
+              [](int x, int y, float u, float v)
+              {
+                  float edge = std::min(std::min(float(x), float(kSize - 1 - x)),
+                                        std::min(float(y), float(kSize - 1 - y)));
+                  float diagonal = std::fabs(float(x - y)) / 1.4142f;
+                  float value = 0.62f + 0.16f * (fbm(u, v, 8, 4, 71) - 0.5f);
+                  if (edge < 22.0f || diagonal < 14.0f)
+                      value += 0.18f;
+                  if (std::fabs(edge - 22.0f) < 2.0f || std::fabs(diagonal - 14.0f) < 2.0f)
+                      value -= 0.3f;
+                  return value;
+              });
+        write(folder, "grip.png",
+              [](int x, int y, float u, float v)
+              {
+                  bool knurl = ((x + y) % 8 < 2) || ((x - y + kSize) % 8 < 2);
+                  return 0.35f + (knurl ? -0.1f : 0.05f) + 0.1f * (fbm(u, v, 8, 3, 81) - 0.5f);
+              });
         std::cout << "texgen: textures written to " << folder.string() << "\n";
     }
     catch (const std::exception& e)
