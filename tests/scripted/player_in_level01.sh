@@ -2,6 +2,7 @@
 # otherwise, fires its weapon and changes weapons with the wheel; what it did is read back
 # from a quick save (F5).
 source "$(dirname "$0")/lib.sh"
+small_window
 
 run() { # input file, frames
     ./zelvane --profile test --level level01 --frames "$2" --fixed-dt 0.02 --input "$1" \
