@@ -2,6 +2,8 @@
 # two practice targets (the reticle, at its start height, then sits on the bull's eye) and
 # fires the pistol once; both targets count one hit. A third shot with the reticle raised
 # above the north target flies over it. The hits are read back from a quick save (F5).
+# Under a UTF-8 locale the logs stay clean: CEGUI reads its files under the "C" locale and no
+# material of the level needs Ogre's "Warning" texture.
 source "$(dirname "$0")/lib.sh"
 small_window
 
@@ -19,8 +21,10 @@ cat > input.txt <<'END'
 120 key down 63
 120 key up 63
 END
-./zelvane --profile test --level level01 --frames 130 --fixed-dt 0.02 --input input.txt \
-    > out.txt 2> err.txt || { cat err.txt >&2; fail "the run ended with an error"; }
+env -u LC_ALL LANG=C.UTF-8 ./zelvane --profile test --level level01 --frames 130 --fixed-dt 0.02 \
+    --input input.txt > out.txt 2> err.txt || { cat err.txt >&2; fail "the run ended with an error"; }
+grep -q "LC_NUMERIC" CEGUI.log && fail "CEGUI.log complains about the locale: $(grep -c LC_NUMERIC CEGUI.log) times"
+grep -q "Texture 'Warning'" Ogre.log && fail "Ogre.log shows the Warning texture: a texture unit has no texture"
 
 saves=data_DEMO/profiles/profile0/saves_profile.xml
 file="$(grep 'type_save="quicksave"' "$saves" | sed -n 's/.*save_file="\([^"]*\)".*/\1/p')"
