@@ -79,7 +79,10 @@ void Script::countHook(lua_State* L, lua_Debug*)
         // From now on every instruction fails, so a script's own pcall cannot catch the
         // stop and loop on: the error reaches the run's start.
         lua_sethook(L, &Script::countHook, LUA_MASKCOUNT, 1);
-        luaL_error(L, "script ran too long");
+        luaL_where(L, 0); // the running script's line: a hook has no frame of its own
+        lua_pushliteral(L, "script ran too long");
+        lua_concat(L, 2);
+        lua_error(L);
     }
 }
 

@@ -139,7 +139,8 @@ TEST_F(ScriptHostTest, ScriptsCannotReadFilesLeaveTheirFolderRunForeverOrNestWit
               std::string::npos);
     EXPECT_NE(run("runScript('/etc/passwd')").find("leaves its folder"), std::string::npos);
 
-    EXPECT_NE(run("while true do end").find(":1: script ran too long"), std::string::npos);
+    const std::string endless = run("while true do end");
+    EXPECT_NE(endless.find(":1: script ran too long"), std::string::npos) << endless;
     // A script's own pcall cannot swallow the stop and carry on.
     EXPECT_NE(run("while true do pcall(function() while true do end end) end").find("script ran too long"),
               std::string::npos);

@@ -90,6 +90,7 @@ struct TriggerTest : testing::Test
         character = scene->createCharacter("player_character", Physics::Pose({0, 1000, 0}),
                                            "type: capsule, dimensions: 20 100 20");
         character->setCustomData(&walker);
+        triggers = std::make_unique<TriggerManager>(*scene, scripts);
     }
     ~TriggerTest() override
     {
@@ -119,7 +120,7 @@ struct TriggerTest : testing::Test
     Physics::Scene* scene = nullptr;
     Walker walker;
     Physics::Character* character = nullptr;
-    std::unique_ptr<TriggerManager> triggers = std::make_unique<TriggerManager>(*scene, scripts);
+    std::unique_ptr<TriggerManager> triggers;
 };
 
 } // namespace
@@ -154,7 +155,6 @@ TEST_F(TriggerTest, ADisabledTriggerIgnoresEntryAndActionButLetsThePlayerLeave)
     EXPECT_EQ(vars.getVar("entered"), 0);
     EXPECT_EQ(walker.current, nullptr);
 
-    scripts.getLuaState();
     TestFiles::writeAll(folder.path / "scripts" / "on.lua", "enableTrigger('hall', true)");
     scripts.runLevelScript("on.lua");
     walkTo({0, 1000, 0});
@@ -183,7 +183,7 @@ TEST_F(TriggerTest, SavedTriggersKeepTheirStateAndRebuildTheirVolumes)
     std::vector<std::string> keys;
     for (; property; property = property->NextSiblingElement("property"))
         keys.push_back(property->Attribute("name"));
-    EXPECT_EQ(keys, (std::vector<std::string>{"enabled", "initEnabled", "onEnterScript", "onActionScript",
+    EXPECT_EQ(keys, (std::vector<std::string>{"enabled", "initEnabled", "onActionScript", "onEnterScript",
                                               "position", "rotation", "size"}));
 
     triggers->clear();
