@@ -20,6 +20,8 @@ struct QuietHooks : Tarvek::GameScriptHooks
     void stopMusic() override {}
     void setCamera(const Ogre::Vector3&, const Ogre::Vector3&) override {}
     void addPlayerWeapon(const std::string&) override {}
+    void showObjectiveCompleted() override {}
+    void showSecretFound() override {}
 };
 
 // A level folder in the temporary folder with the tables and the host of one stay.

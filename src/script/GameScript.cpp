@@ -5,6 +5,7 @@
 #include "core/Error.h"
 #include "core/TextForms.h"
 #include "data/MeshManager.h"
+#include "script/Objectives.h"
 #include "script/ScriptTable.h"
 #include "script/Trigger.h"
 #include "world/Level.h"
@@ -89,6 +90,52 @@ int getRandomFloat(lua_State* L)
 int enableTrigger(lua_State* L)
 {
     TriggerManager::getSingleton().setEnabled(stringArg(L, 1, "enableTrigger"), boolArg(L, 2));
+    return 0;
+}
+int addObjective(lua_State* L)
+{
+    const std::string name = stringArg(L, 1, "addObjective");
+    LevelObjectiveManager::getSingleton().addObjective(name, stringArg(L, 2, "addObjective"), boolArg(L, 3));
+    return 0;
+}
+int setObjectiveComplete(lua_State* L)
+{
+    LevelObjectiveManager::getSingleton().setObjectiveComplete(stringArg(L, 1, "setObjectiveComplete"));
+    GameScript::getSingleton().hooks().showObjectiveCompleted();
+    return 0;
+}
+int isObjectiveComplete(lua_State* L)
+{
+    return pushBool(
+        L, LevelObjectiveManager::getSingleton().isObjectiveComplete(stringArg(L, 1, "isObjectiveComplete")));
+}
+int setObjectiveCounterMax(lua_State* L)
+{
+    LevelObjectiveManager::getSingleton().getObjective(stringArg(L, 1, "setObjectiveCounterMax")).maxCounter =
+        intArg(L, 2);
+    return 0;
+}
+int getObjectiveCounterMax(lua_State* L)
+{
+    return pushNumber(L, LevelObjectiveManager::getSingleton()
+                             .getObjective(stringArg(L, 1, "getObjectiveCounterMax"))
+                             .maxCounter);
+}
+int setObjectiveCounter(lua_State* L)
+{
+    LevelObjectiveManager::getSingleton().getObjective(stringArg(L, 1, "setObjectiveCounter")).counter =
+        intArg(L, 2);
+    return 0;
+}
+// The name scripts know it by, spelling included.
+int getObjetiveCounter(lua_State* L)
+{
+    return pushNumber(
+        L, LevelObjectiveManager::getSingleton().getObjective(stringArg(L, 1, "getObjetiveCounter")).counter);
+}
+int showSecretFound(lua_State*)
+{
+    GameScript::getSingleton().hooks().showSecretFound();
     return 0;
 }
 int showMesh(lua_State* L)
@@ -213,14 +260,6 @@ template <const char* Name> int notAvailable(lua_State*)
         return notAvailable<name##Name>(L);                                                                  \
     }
 
-ZELVANE_NOT_AVAILABLE(addObjective)
-ZELVANE_NOT_AVAILABLE(setObjectiveComplete)
-ZELVANE_NOT_AVAILABLE(isObjectiveComplete)
-ZELVANE_NOT_AVAILABLE(setObjectiveCounterMax)
-ZELVANE_NOT_AVAILABLE(getObjectiveCounterMax)
-ZELVANE_NOT_AVAILABLE(setObjectiveCounter)
-ZELVANE_NOT_AVAILABLE(getObjetiveCounter)
-ZELVANE_NOT_AVAILABLE(showSecretFound)
 ZELVANE_NOT_AVAILABLE(openDoor)
 ZELVANE_NOT_AVAILABLE(closeDoor)
 ZELVANE_NOT_AVAILABLE(showGUIMessage)

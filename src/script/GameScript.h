@@ -24,6 +24,9 @@ public:
     virtual void setCamera(const Ogre::Vector3& position, const Ogre::Vector3& target) = 0;
     // Gives the player the weapon, or its first ammunition when the player carries it.
     virtual void addPlayerWeapon(const std::string& weaponName) = 0;
+    // The notices of a completed objective and of a found secret, shown for two seconds.
+    virtual void showObjectiveCompleted() = 0;
+    virtual void showSecretFound() = 0;
 };
 
 class GameScript : public Script, public Singleton<GameScript>

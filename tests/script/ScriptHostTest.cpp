@@ -1,6 +1,7 @@
 #include "ErrorOf.h"
 #include "TestFiles.h"
 #include "script/GameScript.h"
+#include "script/Objectives.h"
 #include "script/ScriptTable.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +24,8 @@ struct RecordingHooks : GameScriptHooks
                         std::to_string(int(t.y)));
     }
     void addPlayerWeapon(const std::string& weapon) override { calls.push_back("weapon " + weapon); }
+    void showObjectiveCompleted() override { calls.push_back("objective notice"); }
+    void showSecretFound() override { calls.push_back("secret notice"); }
 };
 
 // A level folder with a "scripts" folder, the tables and the host of one in-game stay.
@@ -58,6 +61,7 @@ struct ScriptHostTest : testing::Test
     TestFiles::TempDir folder{"zelvane_scripts"};
     ScriptVars vars;
     ScriptFlags flags;
+    LevelObjectiveManager objectives;
     RecordingHooks hooks;
     GameScript scripts{hooks};
 };
@@ -105,6 +109,26 @@ TEST_F(ScriptHostTest, ArgumentsFollowTheScriptConventions)
               (std::vector<std::string>{"camera 1 3 5", "music theme.ogg", "stop music", "weapon shotgun"}));
     EXPECT_EQ(run("getVar()"), "Error running script \"" + path("run.lua") + "\": " + path("run.lua") +
                                    ":1: getVar: argument 1 must be a string");
+}
+
+TEST_F(ScriptHostTest, ObjectivesAreAddedCountedAndCompletedOnceFromScripts)
+{
+    ASSERT_EQ(
+        run("addObjective('reach', 'Objective_Reach', true) addObjective('crates', 'Objective_Crates')\n"
+            "setObjectiveCounterMax('crates', 5.7) setObjectiveCounter('crates', "
+            "getObjectiveCounterMax('crates') - 2)\n"
+            "if getObjetiveCounter('crates') ~= 3 then error('counter') end\n"
+            "setObjectiveComplete('reach') showSecretFound()\n"
+            "if not isObjectiveComplete('reach') or isObjectiveComplete('crates') then error('complete') "
+            "end"),
+        "no error");
+    EXPECT_EQ(objectives.displayOrder(), (std::vector<std::string>{"reach", "crates"}));
+    EXPECT_FALSE(objectives.getObjective("crates").isPrimary);
+    EXPECT_EQ(hooks.calls, (std::vector<std::string>{"objective notice", "secret notice"}));
+    EXPECT_NE(run("setObjectiveComplete('reach')").find(":1: Objective \"reach\" is already complete."),
+              std::string::npos);
+    EXPECT_NE(run("getObjetiveCounter('nope')").find(":1: An objective named \"nope\" doesn't exist"),
+              std::string::npos);
 }
 
 TEST_F(ScriptHostTest, AGameErrorStopsTheScriptAtItsLineAndNamesFileLineAndReason)

@@ -22,6 +22,8 @@ struct NoHooks : GameScriptHooks
     void stopMusic() override {}
     void setCamera(const Ogre::Vector3&, const Ogre::Vector3&) override {}
     void addPlayerWeapon(const std::string&) override {}
+    void showObjectiveCompleted() override {}
+    void showSecretFound() override {}
 };
 
 // Stands in for the player: remembers the trigger it entered last, as the player does.
