@@ -5,6 +5,7 @@ set -euo pipefail
 source "$(dirname "$0")/scripts/common.sh"
 install_missing_packages
 "$ROOT/scripts/check_format.sh"
+"$ROOT/scripts/check_layers.sh"
 build_game
 ensure_display
 trap stop_display EXIT

@@ -2,6 +2,8 @@
 // per key whose text is the value. The defaults live in the data folder's
 // "/default/config.xml", which replaces a config.xml that cannot be loaded.
 #pragma once
+#include "core/Settings.h"
+
 #include <iosfwd>
 #include <string>
 
@@ -9,26 +11,6 @@
 
 namespace Tarvek
 {
-
-// Every value read at start-up, in the order the keys are read.
-struct ConfigValues
-{
-    std::string renderer;
-    std::string fullScreen;
-    std::string videoMode;
-    std::string vSync;
-    std::string language;
-    std::string physicsDebuggerHost;
-    float minMouseSensitivity = 0, maxMouseSensitivity = 0, mouseSensitivity = 0;
-    float minVolume = 0, maxVolume = 0, volume = 0;
-    float minSFXVolume = 0, maxSFXVolume = 0, SFXVolume = 0;
-    std::string shadowTechnique;
-    int textureShadowSize = 0;
-    int textureShadowCount = 0;
-    int shadowFarDistance = 0;
-    bool levelLightsCastShadows = false;
-    bool playerLightCastsShadows = false;
-};
 
 class ConfigFile
 {

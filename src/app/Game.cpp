@@ -100,11 +100,12 @@ void Game::init()
         root->loadPlugin(plugin);
 
     // 2.-3. The configuration, read in key order.
-    config = ConfigFile::open(ConfigFile::fileName(), ConfigFile::defaultFileName(), std::cerr).readValues();
+    settings = std::make_unique<Settings>(
+        ConfigFile::open(ConfigFile::fileName(), ConfigFile::defaultFileName(), std::cerr).readValues());
 
     // 4. Texts of the configured language.
     textManager = new TextManager();
-    textManager->loadLanguage(config.language);
+    textManager->loadLanguage(settings->values.language);
 
     // 5.-6. Render system and window.
     setUpRenderSystem();
@@ -133,7 +134,7 @@ void Game::init()
     soundLibrary->init(dataFolder() + "/sounds/");
     soundManager = new SoundManager(dataPath("/levels/sounds.xml"));
     soundManager->load();
-    soundLibrary->setEffectsVolume(config.SFXVolume);
+    soundLibrary->setEffectsVolume(settings->values.SFXVolume);
 
     // 17. The first state. The developer shortcut (--level with --profile) goes straight into
     //     the level instead, once everything the level needs exists (below).
@@ -153,7 +154,7 @@ void Game::init()
         setRestart(false);
         MusicStream& music = soundLibrary->getMusic();
         music.open("lumen2008.ogg");
-        music.setVolume(config.volume);
+        music.setVolume(settings->values.volume);
         music.play(true);
         stateManager->changeState(mainMenuState);
     }
@@ -187,7 +188,7 @@ void Game::startLevelDirectly(const std::string& profile, const std::string& lev
 
 void Game::setUpRenderSystem()
 {
-    window = openRenderWindow(*root, config, textManager->getText("GameName"));
+    window = openRenderWindow(*root, settings->values, textManager->getText("GameName"));
     OgreBites::WindowEventUtilities::_addRenderWindow(window);
 }
 
@@ -199,7 +200,7 @@ void Game::setUpScene()
     overlaySystem = new Ogre::OverlaySystem();
     sceneManager->addRenderQueueListener(overlaySystem);
 
-    applySceneLook(*sceneManager, config);
+    applySceneLook(*sceneManager, settings->values);
 
     camera = new GameCamera(sceneManager);
     viewport = window->addViewport(camera->getCamera(), 0, 0, 0, 1, 1);
@@ -238,7 +239,7 @@ void Game::setUpGui()
 void Game::mainLoop()
 {
     FrameStats& stats = FrameStats::current();
-    while (running)
+    while (running && !stateManager->isQuitRequested())
     {
         OgreBites::WindowEventUtilities::messagePump();
         if (window->isClosed())

@@ -81,25 +81,6 @@ public:
     static void setRestart(bool on) { restart = on; }
     static bool isRestart() { return restart; }
 
-    const ConfigValues& getConfig() const { return config; }
-    bool getLevelLightsCastShadows() const { return config.levelLightsCastShadows; }
-    bool getPlayerLightCastsShadows() const { return config.playerLightCastsShadows; }
-    void setLevelLightsCastShadows(bool on) { config.levelLightsCastShadows = on; }
-    void setPlayerLightCastsShadows(bool on) { config.playerLightCastsShadows = on; }
-    const std::string& getPhysicsDebuggerHost() const { return config.physicsDebuggerHost; }
-    float getMinMouseSensitivity() const { return config.minMouseSensitivity; }
-    float getMaxMouseSensitivity() const { return config.maxMouseSensitivity; }
-    float getMouseSensitivity() const { return config.mouseSensitivity; }
-    void setMouseSensitivity(float value) { config.mouseSensitivity = value; }
-    float getMinVolume() const { return config.minVolume; }
-    float getMaxVolume() const { return config.maxVolume; }
-    float getVolume() const { return config.volume; }
-    void setVolume(float value) { config.volume = value; }
-    float getMinSFXVolume() const { return config.minSFXVolume; }
-    float getMaxSFXVolume() const { return config.maxSFXVolume; }
-    float getSFXVolume() const { return config.SFXVolume; }
-    void setSFXVolume(float value) { config.SFXVolume = value; }
-
     Ogre::Root* getRoot() const { return root; }
     Ogre::RenderWindow* getRenderWindow() const { return window; }
     Ogre::SceneManager* getSceneManager() const { return sceneManager; }
@@ -120,7 +101,8 @@ private:
 
     Automation& automation;
     bool running = true;
-    ConfigValues config;
+    // The settings every layer reads, from config.xml.
+    std::unique_ptr<Settings> settings;
 
     ProfileManager* profileManager = nullptr;
     SoundLibrary* soundLibrary = nullptr;

@@ -1,6 +1,6 @@
 #include "data/ObjectType.h"
 #include "data/PropertySet.h"
-#include "world/Mission.h"
+#include "data/Difficulty.h"
 
 namespace Tarvek
 {

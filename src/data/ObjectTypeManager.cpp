@@ -7,11 +7,7 @@
 namespace Tarvek
 {
 
-ObjectTypeManager::ObjectTypeManager()
-{
-    registerBlueprintClasses(*this);
-    // The shared enemy AI states are created here, after the prototypes, as the enemies join the game.
-}
+ObjectTypeManager::ObjectTypeManager() = default;
 
 ObjectTypeManager::~ObjectTypeManager() = default;
 

@@ -14,7 +14,7 @@ namespace Tarvek
 class ObjectTypeManager : public Singleton<ObjectTypeManager>
 {
 public:
-    // Registers the prototype of every blueprint class (see BlueprintClasses.cpp).
+    // An empty registry: its owner registers the blueprint classes (registerPrototype).
     ObjectTypeManager();
     ~ObjectTypeManager();
 
@@ -39,8 +39,5 @@ private:
     std::map<std::string, std::unique_ptr<ObjectType>> mPrototypes;
     std::map<std::string, std::unique_ptr<ObjectType>> mBlueprints;
 };
-
-// The one place where every blueprint class is registered under its category name.
-void registerBlueprintClasses(ObjectTypeManager& manager);
 
 } // namespace Tarvek

@@ -1,7 +1,7 @@
 #include "frontend/IntroState.h"
 
 #include "states/Fader.h"
-#include "app/Game.h"
+#include "core/Settings.h"
 #include "states/GameStateManager.h"
 #include "audio/MusicStream.h"
 #include "audio/SoundLibrary.h"
@@ -27,8 +27,7 @@ void IntroState::enter()
     {
         MusicStream& music = sound->getMusic();
         music.open("lumen2008.ogg");
-        if (Game* game = Game::getSingletonPtr())
-            music.setVolume(game->getVolume());
+        music.setVolume(Settings::getSingleton().values.volume);
         music.play(true);
     }
 }

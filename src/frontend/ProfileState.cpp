@@ -4,7 +4,6 @@
 
 #include "core/Error.h"
 #include "states/Fader.h"
-#include "app/Game.h"
 #include "states/GameStateManager.h"
 #include "frontend/MainMenuState.h"
 #include "frontend/ProfileManager.h"
@@ -318,7 +317,7 @@ bool ProfileState::keyPressed(const OIS::KeyEvent& evt)
         else if (dialog->isVisible())
             closeDialog();
         else
-            Game::getSingleton().stop();
+            GameStateManager::getSingleton().requestQuit();
         return true;
     }
     if (evt.key == OIS::KC_RETURN || evt.key == OIS::KC_NUMPADENTER)

@@ -1,21 +1,10 @@
 #include "ingame/IngameState.h"
 
-#include "core/AnimationCallback.h"
-#include "core/AutoIncrement.h"
 #include "core/Error.h"
-#include "states/Fader.h"
 #include "core/FrameStats.h"
-#include "app/Game.h"
-#include "world/GameCamera.h"
-#include "states/GameStateManager.h"
-#include "core/DataPath.h"
-#include "data/MeshManager.h"
-#include "data/ObjectTypeManager.h"
-#include "effects/CEEffectSystem.h"
-#include "effects/DynamicLight.h"
+#include "core/Settings.h"
+#include "data/Difficulty.h"
 #include "effects/ExplosionManager.h"
-#include "effects/ParticleFX.h"
-#include "effects/SpecialEffectLibrary.h"
 #include "effects/SpecialEffectManager.h"
 #include "frontend/ComicState.h"
 #include "frontend/DemoEndState.h"
@@ -26,17 +15,16 @@
 #include "frontend/ScreenCommon.h"
 #include "frontend/TextBoxManager.h"
 #include "frontend/TextManager.h"
+#include "ingame/LevelWorld.h"
 #include "input/InputManager.h"
-#include "player/BulletManager.h"
-#include "player/WeaponManager.h"
 #include "physics/World.h"
 #include "player/Player.h"
-#include "player/PlayerHurtEffect.h"
+#include "states/Fader.h"
+#include "states/GameStateManager.h"
 #include "world/FilteredRaycast.h"
-#include "world/NxCustomData.h"
+#include "world/GameCamera.h"
 #include "world/Level.h"
-#include "world/Mission.h"
-#include "world/PhysicsListener.h"
+#include "world/NxCustomData.h"
 
 #include <CEGUI/CEGUI.h>
 #include <OgreCamera.h>
@@ -53,17 +41,25 @@ namespace Tarvek
 
 namespace
 {
-const char* const kPhysicsScene = "Main";
-const char* const kPhysicsSceneParams = "gravity:0 -980 0, floor:no";
 const int kPhysicsDebuggerPort = 5425;
 const int kKeyReloadLights = 88; // F12
-const float kHurtFlashSeconds = 0.1f;
 // A tuning aid for effects: the "explosion" special effect and its ring where the camera looks.
 const int kKeyTestExplosion = 87; // F11
 
 CEGUI::GUIContext& gui()
 {
     return CEGUI::System::getSingleton().getDefaultGUIContext();
+}
+
+Ogre::RenderWindow& renderWindow()
+{
+    return *Ogre::Root::getSingleton().getAutoCreatedWindow();
+}
+
+// The game's one scene, the one its camera looks into.
+Ogre::SceneManager& sceneManager()
+{
+    return *GameCamera::getSingleton().getCamera()->getSceneManager();
 }
 
 // The aim cursor's height in pixels, shared by every level. It starts where the cursor is
@@ -105,8 +101,7 @@ IngameState::~IngameState()
 
 void IngameState::enter()
 {
-    Game& game = Game::getSingleton();
-    Ogre::Root& root = *game.getRoot();
+    Ogre::Root& root = Ogre::Root::getSingleton();
 
     // 1.
     root.addFrameListener(this);
@@ -120,21 +115,7 @@ void IngameState::enter()
     boxes.showTextBox("game_over", false);
     minimapShown = true;
 
-    // 3. The physics scene.
-    Physics::World& world = Physics::World::getSingleton();
-    Physics::Scene* scene = world.createScene(kPhysicsScene, game.getSceneManager(), kPhysicsSceneParams);
-
-    // 4. The remote debugger (this physics layer has none; it keeps the setting).
-    world.connectDebugger(game.getPhysicsDebuggerHost(), kPhysicsDebuggerPort);
-
-    // 5. The physics listener.
-    physicsListener = new PhysicsListener();
-    world.setStepListener(physicsListener);
-
-    // 6.
-    new AnimationCallbackManager();
-
-    // 7. A saved game brings its difficulty.
+    // 3. A saved game brings its difficulty.
     if (savedGame)
     {
         int difficulty = currentDifficulty;
@@ -142,43 +123,18 @@ void IngameState::enter()
             currentDifficulty = difficulty;
     }
 
-    // 8. The per-level managers, in this order:
-    //    - the blueprint registry with the object types;
-    (new ObjectTypeManager())->loadBlueprints();
-    //    - the special-effect definitions and the SpecialEffectManager;
-    new SpecialEffectLibrary(dataPath("/levels/special_effects.xml"));
-    new SpecialEffectManager(*game.getSceneManager(), scene);
-    //    - the CEEffectSystemManager, whose streams flow into the player;
-    new CEEffectSystemManager(*game.getSceneManager(),
-                              [] { return Level::getSingleton().getObject("player")->getPosition(); });
-    //    - the weapon registry;
-    new WeaponManager(*game.getSceneManager(), scene);
-    //    - the bullet registry;
-    new BulletManager(*game.getSceneManager(), scene);
-    //    - the TriggerManager: once the triggers exist;
-    //    - Statistics: once the level statistics exist;
-    //    - the mesh list of the level;
+    // 4. The physics scene, the per-level managers and the level.
+    Physics::World& world = Physics::World::getSingleton();
     const std::string meshLevel =
         savedGame && savedGame->Attribute("name") ? std::string(savedGame->Attribute("name")) : levelName;
-    new MeshManager(*game.getSceneManager(), MeshManager::fileOfLevel(meshLevel));
-    //    - the ParticleFXManager;
-    new ParticleFXManager(*game.getSceneManager());
-    //    - the DynamicLightLibrary;
-    new DynamicLightLibrary(dataPath("/levels/dyn_lights.xml"));
-    //    - ScriptFlags and ScriptVars: once the script variables exist;
-    //    - GameScript: once the script host exists;
-    //    - the ExplosionManager (the level tells it what can be damaged);
-    new ExplosionManager();
-    //    - the bars that follow world objects: once the CE objects exist;
-    //    - the auto-name counter.
-    new AutoIncrement();
+    levelWorld = std::make_unique<LevelWorld>(sceneManager(), world, meshLevel);
+    level = &levelWorld->getLevel();
+    // The remote debugger (this physics layer has none; it keeps the setting).
+    const ConfigValues& settings = Settings::getSingleton().values;
+    world.connectDebugger(settings.physicsDebuggerHost, kPhysicsDebuggerPort);
 
-    // 9. The three CE powers from "/levels/ce_powers.xml" and their registry: once the powers exist.
-    // 10. The CircularMap minimap (once it exists) and the player-hurt effect.
-    new PlayerHurtEffect(kHurtFlashSeconds);
-
-    // 11. The HUD: its layout stands in until the heads-up display is built, which also
-    //     creates the tutorial and key-card displays; the in-game cursor and font.
+    // 5. The HUD: its layout stands in until the heads-up display is built, which also
+    //    creates the tutorial and key-card displays; the in-game cursor and font.
     Screen::addLanguageListener(this);
     if (Ogre::ResourceGroupManager::getSingleton().resourceExistsInAnyGroup("Ingame.layout"))
         hudRoot = Screen::loadLayout("Ingame.layout");
@@ -190,9 +146,9 @@ void IngameState::enter()
     languageChanged();
     setIngameCursorAndFont();
 
-    // 12. The level, fresh or from the saved game.
-    level = new Level(*game.getSceneManager(), *scene);
-    level->setLightsCastShadows(game.getLevelLightsCastShadows());
+    // 6. The level, fresh or from the saved game.
+    level->setLightsCastShadows(settings.levelLightsCastShadows);
+    level->setPlayerLightCastsShadows(settings.playerLightCastsShadows);
     {
         StatsTimer timer(FrameStats::current().levelLoadMs);
         if (!savedGame)
@@ -201,10 +157,10 @@ void IngameState::enter()
             level->deserialize(*savedGame);
     }
 
-    // 13.
+    // 7.
     findPlayer();
 
-    // 14.
+    // 8.
     InputManager& input = InputManager::getSingleton();
     input.setActionListener(this);
     input.setKeyListener(this);
@@ -218,32 +174,13 @@ void IngameState::exit()
     boxes.removeTextBox("txtFPS");
     boxes.removeTextBox("game_over");
 
-    // 2. Each only if it exists: the bullet registry, the weapon registry, the TriggerManager
-    //    and Statistics (as they join the game), the ParticleFXManager, the
-    //    SpecialEffectManager, the CEEffectSystemManager, the special-effect definitions,
-    //    GameScript, ScriptFlags and ScriptVars (as they join the game), the
-    //    DynamicLightLibrary, the level, ...
-    delete BulletManager::getSingletonPtr();
-    delete WeaponManager::getSingletonPtr();
-    delete ParticleFXManager::getSingletonPtr();
-    delete SpecialEffectManager::getSingletonPtr();
-    delete CEEffectSystemManager::getSingletonPtr();
-    delete SpecialEffectLibrary::getSingletonPtr();
-    delete DynamicLightLibrary::getSingletonPtr();
-    delete level;
+    // 2. The level, its managers and the physics scene.
     level = nullptr;
     player = nullptr;
-    delete ObjectTypeManager::getSingletonPtr();
-    delete MeshManager::getSingletonPtr();
-    delete AnimationCallbackManager::getSingletonPtr();
+    levelWorld.reset();
 
     // 3.
     Ogre::Root::getSingleton().removeFrameListener(this);
-    Physics::World& world = Physics::World::getSingleton();
-    world.setStepListener(nullptr);
-    delete physicsListener;
-    physicsListener = nullptr;
-    world.destroyAllScenes();
 
     // 4.
     InputManager& input = InputManager::getSingleton();
@@ -254,14 +191,7 @@ void IngameState::exit()
     // 5. The HUD windows (its layout for now).
     Screen::destroyWindow(hudRoot);
 
-    // 6. The auto-name counter; the world-object bar manager, GUIMessage, the key-card
-    //    display and CircularMap (as they join the game); the ExplosionManager; the three CE
-    //    powers and their registry (as they join the game); the player-hurt effect.
-    delete AutoIncrement::getSingletonPtr();
-    delete ExplosionManager::getSingletonPtr();
-    delete PlayerHurtEffect::getSingletonPtr();
-
-    // 7. The weapon-slot window lists are emptied here with the HUD.
+    // 6. The weapon-slot window lists are emptied here with the HUD.
     savedGame = nullptr;
     mapSave = nullptr;
     quickSaveRequest.cancel();
@@ -338,7 +268,7 @@ bool IngameState::mouseMoved(const OIS::MouseEvent& event)
     {
         // The sensitivity divides: mouse units per radian of turn. A zero or negative one
         // from a hand-edited configuration would spin the player without end.
-        const float sensitivity = Game::getSingleton().getMouseSensitivity();
+        const float sensitivity = Settings::getSingleton().values.mouseSensitivity;
         if (sensitivity > 0.0f)
             player->turn(-static_cast<float>(event.state.X.rel) / sensitivity);
         if (event.state.Z.rel < 0)
@@ -347,9 +277,9 @@ bool IngameState::mouseMoved(const OIS::MouseEvent& event)
             player->nextWeapon();
     }
 
-    Ogre::RenderWindow* window = Game::getSingleton().getRenderWindow();
-    const float width = static_cast<float>(window->getWidth());
-    const float height = static_cast<float>(window->getHeight());
+    const Ogre::RenderWindow& window = renderWindow();
+    const float width = static_cast<float>(window.getWidth());
+    const float height = static_cast<float>(window.getHeight());
     aimY += event.state.Y.rel;
     const float lowest = kLowestAim * height;
     if (aimY > lowest)
@@ -382,7 +312,7 @@ void IngameState::playTestExplosion()
     const Ogre::Vector3 direction = camera.getDerivedDirection();
     Ogre::Vector3 point = origin + direction * 800.0f;
     FilteredRaycast ray(ObjectKind::SolidTerrain | ObjectKind::PassTerrain, origin, direction, 3000.0f,
-                        Physics::RayCastType::All, Physics::World::getSingleton().getScene(kPhysicsScene));
+                        Physics::RayCastType::All, &levelWorld->getPhysicsScene());
     if (ray.castShape() && !ray.getHits().empty())
         point = ray.getHits().front().point;
     SpecialEffectManager::getSingleton().play("explosion", point);
@@ -458,7 +388,7 @@ bool IngameState::frameStarted(const Ogre::FrameEvent& event)
     if (resumeMode != 7)
     {
         StatsTimer timer(FrameStats::current().levelUpdateMs);
-        level->update(dt);
+        levelWorld->update(dt);
     }
 
     // 9. GUIMessage, the fading HUD messages and the weapon, CE power, health and CE displays
@@ -480,7 +410,7 @@ bool IngameState::frameEnded(const Ogre::FrameEvent&)
     // The frame-rate box is never shown; its text is only built while it is.
     if (showFps)
     {
-        const Ogre::RenderTarget::FrameStats& stats = Game::getSingleton().getRenderWindow()->getStatistics();
+        const Ogre::RenderTarget::FrameStats& stats = renderWindow().getStatistics();
         char text[64];
         std::snprintf(text, sizeof text, "%.6g\nTri: %zu", stats.lastFPS, stats.triangleCount);
         fpsText = text;
@@ -511,7 +441,7 @@ void IngameState::setPlayerControl(bool on)
 
 bool IngameState::hasQuickSave() const
 {
-    return level && level->hasQuickSave();
+    return level && level->hasQuickSave(ProfileManager::getSingleton().getQuickSave());
 }
 
 void IngameState::retryFromQuickSave()
@@ -660,7 +590,8 @@ void IngameState::runQuickLoad()
     // the HUD exists.
     {
         StatsTimer timer(FrameStats::current().levelLoadMs);
-        level->loadQuickSave();
+        if (hasQuickSave())
+            levelWorld->loadQuickSave(*ProfileManager::getSingleton().getQuickSave());
     }
     findPlayer();
     // The HUD's loading notice is hidden here once the HUD exists.
@@ -682,13 +613,13 @@ void IngameState::runQuickSave()
 
 void IngameState::setIngameCursorAndFont()
 {
-    Ogre::RenderWindow* window = Game::getSingleton().getRenderWindow();
+    const Ogre::RenderWindow& window = renderWindow();
     CEGUI::MouseCursor& cursor = gui().getMouseCursor();
     const std::string target = guiImageName("TarvekLook", "MouseTarget");
     cursor.setDefaultImage(target);
     cursor.setImage(target);
-    aimY = static_cast<int>(kLowestAim * window->getHeight());
-    cursor.setPosition(CEGUI::Vector2f(0.5f * window->getWidth(), static_cast<float>(aimY)));
+    aimY = static_cast<int>(kLowestAim * window.getHeight());
+    cursor.setPosition(CEGUI::Vector2f(0.5f * window.getWidth(), static_cast<float>(aimY)));
     gui().setDefaultFont("IngameMediumFont");
 }
 

@@ -30,7 +30,7 @@ namespace Tarvek
 {
 
 class Level;
-class PhysicsListener;
+class LevelWorld;
 class Player;
 
 // Opens the comic scheduled by a level script once its delay has run out: the level
@@ -136,7 +136,6 @@ private:
     void runQuickLoad();
     void runQuickSave();
     void setIngameCursorAndFont();
-    void destroyLevelWorld();
 
     std::string levelName;
     const TiXmlElement* savedGame = nullptr;
@@ -152,9 +151,9 @@ private:
     std::unique_ptr<Timer> comicTimer;
     std::unique_ptr<ComicDelayTC> comicDelay;
 
-    // The per-level world built by enter() and destroyed by exit().
+    // The per-level world built by enter() and destroyed by exit(), and its level.
+    std::unique_ptr<LevelWorld> levelWorld;
     Level* level = nullptr;
-    PhysicsListener* physicsListener = nullptr;
     CEGUI::Window* hudRoot = nullptr;
     std::string fpsText; // reused for the frame-rate box
 };

@@ -2,7 +2,6 @@
 #include "core/AnimationCallback.h"
 #include "core/DataPath.h"
 #include "core/Error.h"
-#include "app/Game.h"
 #include "world/GameCamera.h"
 #include "core/Random.h"
 #include "audio/SoundLibrary.h"
@@ -223,8 +222,7 @@ void Player::createLight()
     }
     mLight = mSceneManager->createLight(mName + "_light");
     mLight->setType(Ogre::Light::LT_SPOTLIGHT);
-    const Game* game = Game::getSingletonPtr();
-    mLight->setCastShadows(game && game->getPlayerLightCastsShadows());
+    mLight->setCastShadows(level->getPlayerLightCastsShadows());
     mLightNode = mPlayerNode->createChildSceneNode(mName + "_light_node");
     mLightNode->attachObject(mLight);
     try

@@ -109,6 +109,8 @@ public:
 
     // Loses health (nothing at the end of the level); below 1 the player dies.
     void hurt(int damage);
+    // Explosions hurt the player by their power.
+    void damage(int power) override { hurt(power); }
     // Heals by a percentage of the maximum health, never above it.
     void addHealthPercent(int percent);
 
@@ -116,7 +118,7 @@ public:
     void enableCE(bool flag);
 
     // After each physics step: animation, shooting point, a due shot, the audio listener.
-    void postStep();
+    void postStep() override;
 
     Ogre::SceneNode* getShootingNode() const override { return mShootingNode; }
     Ogre::Quaternion getOrientation() const override;

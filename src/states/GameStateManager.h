@@ -29,12 +29,17 @@ public:
     GameState* getTop() const { return states.empty() ? nullptr : states.back(); }
     std::size_t getStackSize() const { return states.size(); }
 
+    // A screen asks to end the game: the frame loop ends after the frame in progress.
+    void requestQuit() { quitRequested = true; }
+    bool isQuitRequested() const { return quitRequested; }
+
     // When on, every enter, exit, pause and resume prints one line on stdout,
     // e.g. "state enter IntroState" (for scripted runs: --log-states).
     static void setLogStates(bool on);
 
 private:
     std::deque<GameState*> states;
+    bool quitRequested = false;
 };
 
 } // namespace Tarvek

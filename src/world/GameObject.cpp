@@ -50,6 +50,10 @@ bool GameObject::hasCE() const
     return false;
 }
 
+void GameObject::damage(int) {}
+
+void GameObject::postStep() {}
+
 std::unique_ptr<TiXmlElement> GameObject::makeObjectElement(const PropertySet& properties) const
 {
     auto element = std::make_unique<TiXmlElement>("object");

@@ -46,6 +46,11 @@ public:
     virtual Ogre::Vector3 getPosition() const;
     // A bullet struck the object; ignored by default.
     virtual void onBulletHit(Bullet* bullet);
+    // An explosion reached the object with `power`; ignored by default.
+    virtual void damage(int power);
+    // After each physics step of a running level, once the removed objects are gone;
+    // nothing by default.
+    virtual void postStep();
     // The blueprint's AI type (ObjectType::AIType).
     virtual int getAIType() const = 0;
     // CE sources give up stored energy and return the whole units released; 0 by default.

@@ -1,5 +1,4 @@
 #include "world/Level.h"
-#include "core/AnimationCallback.h"
 #include "core/AutoIncrement.h"
 #include "core/DataPath.h"
 #include "core/Error.h"
@@ -8,16 +7,9 @@
 #include "data/ObjectTypeManager.h"
 #include "data/PropertySet.h"
 #include "core/TextForms.h"
-#include "effects/CEEffectSystem.h"
 #include "effects/DynamicLight.h"
-#include "effects/ParticleFX.h"
-#include "effects/SpecialEffectManager.h"
-#include "player/BulletManager.h"
-#include "frontend/ProfileManager.h"
-#include "player/Player.h"
-#include "player/PlayerHurtEffect.h"
 #include "world/FilteredRaycast.h"
-#include "world/Mission.h"
+#include "data/Difficulty.h"
 #include "world/Terrain.h"
 #include <OgreControllerManager.h>
 #include <OgreLight.h>
@@ -95,17 +87,10 @@ Level::Level() = default;
 Level::Level(Ogre::SceneManager& sceneManager, Physics::Scene& physicsScene)
     : mSceneManager(&sceneManager), mPhysicsScene(&physicsScene)
 {
-    // The navigation graph, the objective manager and the trigger callbacks of items and
-    // teleporters are created here as they join the game.
-    if (ExplosionManager* explosions = ExplosionManager::getSingletonPtr())
-        explosions->setTargets(this);
 }
 
 Level::~Level()
 {
-    ExplosionManager* explosions = ExplosionManager::getSingletonPtr();
-    if (explosions && explosions->getTargets() == this)
-        explosions->setTargets(nullptr);
     deleteAllObjects();
     destroyLights();
     mDynamicLights.reset();
@@ -312,17 +297,8 @@ void Level::restart()
 
 void Level::clear(bool fullReset)
 {
-    // In this order: the animation callbacks (each object drops its own when it is deleted),
-    // the special effects, the particle effects, the statistics and the floating CE bars
-    // (as they join the game); the auto-name counter; on a restart the minimap's points (with
-    // the minimap) and the decoration meshes' visibility.
-    if (SpecialEffectManager* effects = SpecialEffectManager::getSingletonPtr())
-        effects->clear();
-    if (ParticleFXManager* particles = ParticleFXManager::getSingletonPtr())
-        particles->clear();
-    // Shots of the mission left behind must not strike the mission started anew.
-    if (BulletManager* bullets = BulletManager::getSingletonPtr())
-        bullets->clear();
+    // The auto-name counter; on a restart the decoration meshes' visibility. The animation
+    // callbacks go with their objects.
     if (AutoIncrement* counter = AutoIncrement::getSingletonPtr())
         counter->reset();
     if (fullReset)
@@ -432,10 +408,8 @@ void Level::loadSavedState(const TiXmlElement& element)
     // objectives from "objectives"; the key-card display.
 }
 
-bool Level::hasQuickSave()
+bool Level::hasQuickSave(const TiXmlElement* save) const
 {
-    ProfileManager* profiles = ProfileManager::getSingletonPtr();
-    const TiXmlElement* save = profiles ? profiles->getQuickSave() : nullptr;
     if (!save)
         return false;
     const char* name = save->Attribute("name");
@@ -445,12 +419,10 @@ bool Level::hasQuickSave()
            difficulty == currentDifficulty;
 }
 
-void Level::loadQuickSave()
+void Level::loadQuickSave(const TiXmlElement& quickSave)
 {
-    if (!hasQuickSave())
-        return;
     // A copy: the profile manager keeps its element only until its next read.
-    std::unique_ptr<TiXmlNode> save(ProfileManager::getSingleton().getQuickSave()->Clone());
+    std::unique_ptr<TiXmlNode> save(quickSave.Clone());
     clear(false);
     loadSavedState(*save->ToElement());
 }
@@ -493,12 +465,8 @@ void Level::runPostStepWork()
     pending.swap(mPendingRemoval);
     for (const std::string& name : pending)
         deleteObject(name);
-    const auto player = mObjects.find("player");
-    if (player != mObjects.end())
-    {
-        if (auto* character = dynamic_cast<Player*>(player->second.get()))
-            character->postStep();
-    }
+    for (const auto& entry : mObjects)
+        entry.second->postStep();
 }
 
 void Level::deleteObject(const std::string& name)
@@ -536,43 +504,20 @@ void Level::setPaused(bool paused)
         controllers->setTimeFactor(paused ? 0.0f : 1.0f);
 }
 
-void Level::update(float dt)
+bool Level::update(float dt)
 {
     if (mPaused || mMissionComplete)
-        return;
-    // The first frame after a load has the loading time in its step: it is not simulated.
+        return false;
     if (mSkipNextUpdate)
     {
         mSkipNextUpdate = false;
-        return;
+        return false;
     }
-    // 1. The EMP, heal and destruction powers (with the powers).
-    // 2. Every object in name order. Objects spawned meanwhile join the map without
-    //    disturbing the walk; removed ones stay until the physics step has ended.
+    // Objects spawned meanwhile join the map without disturbing the walk; removed ones stay
+    // until the physics step has ended.
     for (const auto& entry : mObjects)
         entry.second->update(dt);
-    // 3. Animation callbacks.
-    if (AnimationCallbackManager* callbacks = AnimationCallbackManager::getSingletonPtr())
-        callbacks->update();
-    // 4. Then, in this order: the bullet manager, the special effects, the particle effects,
-    //    the CE stream effects, the bullets' hit tests, the minimap (as it joins the game),
-    //    the explosions, the statistics' level time (dt, as it joins the game), the player's
-    //    hurt flash and the floating CE bars (as they join the game).
-    BulletManager* bullets = BulletManager::getSingletonPtr();
-    if (bullets)
-        bullets->update(dt);
-    if (SpecialEffectManager* effects = SpecialEffectManager::getSingletonPtr())
-        effects->update(dt);
-    if (ParticleFXManager* particles = ParticleFXManager::getSingletonPtr())
-        particles->update(dt);
-    if (CEEffectSystemManager* streams = CEEffectSystemManager::getSingletonPtr())
-        streams->update(dt);
-    if (bullets)
-        bullets->checkHits();
-    if (ExplosionManager* explosions = ExplosionManager::getSingletonPtr())
-        explosions->update(dt);
-    if (PlayerHurtEffect* hurtEffect = PlayerHurtEffect::getSingletonPtr())
-        hurtEffect->update(dt);
+    return true;
 }
 
 void Level::collect(std::vector<ExplosionTarget>& targets)
@@ -587,15 +532,8 @@ void Level::collect(std::vector<ExplosionTarget>& targets)
 
 void Level::damage(const void* object, int power)
 {
-    // Each kind takes the damage through its own operation (breakable objects, structures,
-    // enemy generators and land mines their damage, enemies their virtual damage, the
-    // player its hurt); the other kinds' operations join here with their classes.
-    const auto player = mObjects.find("player");
-    if (player != mObjects.end() && object == player->second.get())
-    {
-        if (auto* character = dynamic_cast<Player*>(player->second.get()))
-            character->hurt(power);
-    }
+    // Every target collect() gives is one of the level's objects.
+    const_cast<GameObject*>(static_cast<const GameObject*>(object))->damage(power);
 }
 
 bool Level::isObstructed(const Ogre::Vector3& a, const Ogre::Vector3& b) const

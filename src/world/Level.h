@@ -39,8 +39,7 @@ class Scene;
 class DynamicLightManager;
 class Terrain;
 
-// What explosions damage comes from the level's registries: it is the explosion manager's
-// ExplosionTargets while it exists.
+// What explosions damage comes from the level's registries (getExplosionTargets).
 class Level : public ISerializable, public Singleton<Level>, private ExplosionTargets
 {
 public:
@@ -63,18 +62,22 @@ public:
     // The folder of a level in the data folder; a name leaving "/levels/" is refused.
     static std::string folderOf(const std::string& name);
 
-    // Level lights cast shadows only when this is on (a configuration choice).
+    // Level lights, and the player's light, cast shadows only when these are on (configuration
+    // choices).
     void setLightsCastShadows(bool cast) { mLightsCastShadows = cast; }
+    void setPlayerLightCastsShadows(bool cast) { mPlayerLightCastsShadows = cast; }
+    bool getPlayerLightCastsShadows() const { return mPlayerLightCastsShadows; }
 
     // A fresh start of the mission `name`. carriedState, the player's progress record kept by
     // the mission map (not owned, may be null), is kept for the CE powers.
     void loadNew(const std::string& name, const TiXmlElement* carriedState = nullptr);
     // Starts the mission again from its files.
     void restart();
-    // The current profile holds a quick save of this level at the current difficulty.
-    bool hasQuickSave();
-    // Replaces the running mission by that quick save; nothing happens without one.
-    void loadQuickSave();
+    // quickSave (the current profile's, may be null) is a save of this level at the current
+    // difficulty.
+    bool hasQuickSave(const TiXmlElement* quickSave) const;
+    // Replaces the running mission by a saved "level" element of it.
+    void loadQuickSave(const TiXmlElement& quickSave);
 
     // The saved-game element "level" (see Level.cpp for its children).
     std::unique_ptr<TiXmlElement> serialize() const override;
@@ -101,7 +104,7 @@ public:
     void removeObject(const std::string& name);
     // After each physics step (called by the physics listener unless paused or complete):
     // deletes the queued objects in queue order (a name queued twice is deleted once), then
-    // runs the player's post-step work.
+    // runs every object's post-step work in name order.
     void runPostStepWork();
 
     // While paused nothing advances, Ogre's controllers (animated textures, particles) included.
@@ -112,8 +115,10 @@ public:
     void setDemoComplete(bool complete) { mDemoComplete = complete; }
     bool isDemoComplete() const { return mDemoComplete; }
 
-    // Once per frame (see Level.cpp for the order).
-    void update(float dt);
+    // Once per frame: every object in name order. False (and nothing updated) while paused,
+    // complete or in the first frame after a load, whose step holds the loading time; the
+    // level's managers follow only a true frame.
+    bool update(float dt);
 
     // True when something of the mask lies between a and b.
     bool isObstructed(const Ogre::Vector3& a, const Ogre::Vector3& b) const;
@@ -123,6 +128,9 @@ public:
 
     // Reads "lights.xml" again and applies it to the lights of the same names.
     void reloadLights();
+
+    // What explosions damage: the objects of the categories below, then the player.
+    ExplosionTargets& getExplosionTargets() { return *this; }
 
     const std::string& getName() const { return mName; }
     const std::string& getFolder() const { return mFolder; }
@@ -174,6 +182,7 @@ private:
     Ogre::SceneManager* mSceneManager = nullptr;
     Physics::Scene* mPhysicsScene = nullptr;
     bool mLightsCastShadows = false;
+    bool mPlayerLightCastsShadows = false;
 
     std::string mName;
     std::string mFolder;

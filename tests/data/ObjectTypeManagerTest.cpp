@@ -1,7 +1,8 @@
 #include "core/Error.h"
 #include "data/ObjectTypeManager.h"
 #include "data/PropertySet.h"
-#include "world/Mission.h"
+#include "ingame/BlueprintClasses.h"
+#include "data/Difficulty.h"
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <fstream>
@@ -221,5 +222,6 @@ TEST(ObjectType, CodesFromTexts)
 TEST(ShippedBlueprints, TheDemoBlueprintFileLoads)
 {
     ObjectTypeManager manager;
+    registerBlueprintClasses(manager);
     EXPECT_NO_THROW(manager.loadBlueprints(std::string(ZELVANE_DATA_DIR) + "/levels/object_types.xml"));
 }

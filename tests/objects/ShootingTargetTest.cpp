@@ -50,6 +50,7 @@ protected:
     ShootingTargetTest()
     {
         TestKit::makeMesh("test_target.mesh", TestKit::boxTriangles({-5, 0, -30}, {5, 160, 30}));
+        blueprints->registerPrototype(std::make_unique<TargetType>("target"));
         blueprints->loadBlueprints(scene.write("types.xml", blueprint("12 160 64")));
         bullets = std::make_unique<BulletManager>(
             scene.ogre.scene(), scene.physicsScene,
@@ -108,6 +109,7 @@ TEST_F(ShootingTargetTest, ABoardWithoutASizeIsRefused)
     for (const char* size : {"0 160 64", "12 -1 64", "big"})
     {
         ObjectTypeManager other;
+        other.registerPrototype(std::make_unique<TargetType>("target"));
         EXPECT_THROW(other.loadBlueprints(scene.write("bad.xml", blueprint(size))), GameError) << size;
     }
 }

@@ -6,6 +6,7 @@
 #include "core/Error.h"
 #include "core/AnimationCallback.h"
 #include "data/ObjectTypeManager.h"
+#include "ingame/BlueprintClasses.h"
 #include "effects/ExplosionManager.h"
 #include "physics/PhysicsTestKit.h"
 #include "player/BulletManager.h"
@@ -18,7 +19,7 @@
 #include "player/WeaponManager.h"
 #include "player/WeaponType.h"
 #include "world/Level.h"
-#include "world/Mission.h"
+#include "data/Difficulty.h"
 #include "world/PhysicsListener.h"
 #include <OgreAnimationState.h>
 #include <OgreEntity.h>
@@ -450,6 +451,7 @@ protected:
         scene = world->createScene("Main", ogre->sceneManager, "gravity:0 -980 0, floor:no");
         callbacks = std::make_unique<AnimationCallbackManager>();
         blueprints = std::make_unique<ObjectTypeManager>();
+        registerBlueprintClasses(*blueprints);
         blueprints->loadBlueprints();
         if (armed)
         {
@@ -464,14 +466,27 @@ protected:
         world->setStepListener(listener.get());
     }
     Player& player() { return dynamic_cast<Player&>(*level->getObject("player")); }
-    // Frames as the game runs them: the level's update, then the physics step. At 40 frames
-    // a second, above the movement controller's shortest step.
+    // Frames as the game runs them: the level's update with the managers of the fixture in
+    // the game's order, then the physics step. At 40 frames a second, above the movement
+    // controller's shortest step.
     void run(float seconds)
     {
         const float dt = 0.025f;
         for (int frame = 0; frame < static_cast<int>(seconds / dt + 0.5f); ++frame)
         {
-            level->update(dt);
+            if (level->update(dt))
+            {
+                callbacks->update();
+                if (bullets)
+                {
+                    bullets->update(dt);
+                    bullets->checkHits();
+                }
+                if (explosions)
+                    explosions->update(dt);
+                if (hurtFlash)
+                    hurtFlash->update(dt);
+            }
             world->simulate(dt);
         }
     }
@@ -487,6 +502,9 @@ protected:
     std::unique_ptr<AnimationCallbackManager> callbacks;
     std::unique_ptr<WeaponManager> weapons;
     std::unique_ptr<BulletManager> bullets;
+    // Set by the tests that have them.
+    ExplosionManager* explosions = nullptr;
+    PlayerHurtEffect* hurtFlash = nullptr;
     std::unique_ptr<Level> level;
     std::unique_ptr<PhysicsListener> listener;
 };
@@ -692,13 +710,16 @@ TEST_F(PlayerInLevel, AFreshLevelStartsWithFullHealthAndNoCE)
 
 TEST_F(PlayerInLevel, ExplosionsThatReachThePlayerHurtItOnce)
 {
-    ExplosionManager explosions;
+    ExplosionManager explosionManager;
     PlayerHurtEffect flash(10.0f);
-    newLevel(); // the level tells the explosions what they can damage
+    explosions = &explosionManager;
+    hurtFlash = &flash;
+    newLevel();
+    explosionManager.setTargets(&level->getExplosionTargets());
     level->loadNew("test");
     run(0.1f);
-    explosions.createExplosion(feet() + Ogre::Vector3(1000, 0, 0), 600.0f, 300.0f, 50); // out of reach
-    explosions.createExplosion(feet() + Ogre::Vector3(100, 0, 0), 600.0f, 300.0f, 30);
+    explosionManager.createExplosion(feet() + Ogre::Vector3(1000, 0, 0), 600.0f, 300.0f, 50); // out of reach
+    explosionManager.createExplosion(feet() + Ogre::Vector3(100, 0, 0), 600.0f, 300.0f, 30);
     run(0.1f);
     EXPECT_EQ(player().getHealth(), 150) << "the ring has not reached it yet";
     EXPECT_TRUE(flash.isDone());

@@ -5,6 +5,7 @@
 #include "effects/EffectsScene.h"
 #include "TestFiles.h"
 #include "data/ObjectTypeManager.h"
+#include "ingame/BlueprintClasses.h"
 #include "effects/DynamicLight.h"
 #include "effects/SpecialEffectLibrary.h"
 #include "effects/SpecialEffectManager.h"
@@ -108,6 +109,7 @@ TEST_F(WeaponsContentTest, PistolShotsInTheHangarCountOnItsTargetsAndChipItsWall
     fs::current_path(ZELVANE_GAME_DIR);
     {
         ObjectTypeManager blueprints;
+        registerBlueprintClasses(blueprints);
         blueprints.loadBlueprints();
         DynamicLightLibrary lights((kData / "levels/dyn_lights.xml").string());
         SpecialEffectManager shown(ogre.scene(), scene);

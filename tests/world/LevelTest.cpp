@@ -8,12 +8,13 @@
 #include "core/DataError.h"
 #include "data/MeshManager.h"
 #include "data/ObjectTypeManager.h"
+#include "ingame/BlueprintClasses.h"
 #include "data/PropertySet.h"
 #include "frontend/ProfileManager.h"
 #include "physics/PhysicsTestKit.h"
 #include "effects/ExplosionManager.h"
 #include "world/Level.h"
-#include "world/Mission.h"
+#include "data/Difficulty.h"
 #include "world/PhysicsListener.h"
 #include "world/Terrain.h"
 #include <OgreControllerManager.h>
@@ -365,29 +366,36 @@ TEST_F(LevelLife, RunningLevelsGrowExplosionsOverTheirRegistriesAndPausedOnesDoN
     Ogre::ControllerManager controllers;
     ExplosionManager explosions;
     level.reset();
-    level = std::make_unique<Level>(*gOgre->sceneManager, *scene); // it becomes the targets
+    level = std::make_unique<Level>(*gOgre->sceneManager, *scene);
+    explosions.setTargets(&level->getExplosionTargets());
+    // The explosions follow a frame the level ran, as in the game.
+    auto update = [&](float dt)
+    {
+        if (level->update(dt))
+            explosions.update(dt);
+    };
     level->loadNew("test");
-    level->update(0.02f); // skipped: the loading frame
+    update(0.02f); // skipped: the loading frame
     // Around the crate (0 0 50), 100 units a second up to 350: the jumping soldier at the
     // origin lies 50 away, the soldiers at 300 and 400 lie 304 and 403 away, the player 502;
     // the door and the medkit are no targets.
     explosions.createExplosion({0, 500, 50}, 100.0f, 350.0f, 10);
     level->setPaused(true);
-    level->update(1.0f);
+    update(1.0f);
     EXPECT_FLOAT_EQ(explosions.getExplosions().front().currentRadius, 0.0f);
     level->setPaused(false);
-    level->update(1.0f);
+    update(1.0f);
     EXPECT_EQ(explosions.getExplosions().front().hitObjects,
               (std::set<const void*>{level->getObject("crate"), level->getObject("jumper")}));
-    level->update(2.4f);
+    update(2.4f);
     EXPECT_EQ(explosions.getExplosions().front().hitObjects.size(), 3u); // and "zed"
-    level->update(3.0f);
+    update(3.0f);
     ASSERT_EQ(explosions.getExplosions().size(), 0u); // reached its radius: gone after its last update
-    level->update(1.0f);
+    update(1.0f);
 
     // The ring stops at its radius: a second one reaching the soldier "zed" takes it once.
     explosions.createExplosion({300, 0, 0}, 1000.0f, 50.0f, 10);
-    level->update(0.02f);
+    update(0.02f);
     EXPECT_EQ(explosions.getExplosions().front().hitObjects,
               (std::set<const void*>{level->getObject("zed")}));
     level.reset();
@@ -540,30 +548,27 @@ TEST_F(LevelLife, RestartAndQuickLoadStartTheMissionAgain)
     profiles.loadProfileList();
     ASSERT_TRUE(profiles.createProfile("tester"));
     ASSERT_TRUE(profiles.setCurrentProfile("tester"));
-    EXPECT_FALSE(level->hasQuickSave());
-    level->loadQuickSave(); // none: nothing happens
-    EXPECT_TRUE(level->hasObject("zed"));
+    EXPECT_FALSE(level->hasQuickSave(profiles.getQuickSave()));
 
     level->update(0.02f);
     level->update(0.02f);
     level->spawnObject("Soldier", "saved_extra", Ogre::Vector3::ZERO, Ogre::Quaternion::IDENTITY, "");
     std::unique_ptr<TiXmlElement> state = level->serialize();
     ASSERT_TRUE(profiles.quickSave(*state));
-    EXPECT_TRUE(level->hasQuickSave());
+    EXPECT_TRUE(level->hasQuickSave(profiles.getQuickSave()));
     currentDifficulty = 0;
-    EXPECT_FALSE(level->hasQuickSave());
+    EXPECT_FALSE(level->hasQuickSave(profiles.getQuickSave()));
     currentDifficulty = 1;
     state->SetAttribute("name", "another");
     ASSERT_TRUE(profiles.quickSave(*state));
-    EXPECT_FALSE(level->hasQuickSave());
-    level->loadQuickSave();
-    EXPECT_TRUE(level->hasObject("zed"));
+    EXPECT_FALSE(level->hasQuickSave(profiles.getQuickSave()));
 
     state->SetAttribute("name", "test");
     ASSERT_TRUE(profiles.quickSave(*state));
     level->spawnObject("Soldier", "after_save", Ogre::Vector3::ZERO, Ogre::Quaternion::IDENTITY, "");
     gJournal.clear();
-    level->loadQuickSave();
+    ASSERT_TRUE(level->hasQuickSave(profiles.getQuickSave()));
+    level->loadQuickSave(*profiles.getQuickSave());
     EXPECT_FALSE(level->hasObject("after_save"));
     EXPECT_TRUE(level->hasObject("saved_extra"));
     EXPECT_EQ(probe("zed").updates, 1);
@@ -711,6 +716,7 @@ TEST(DemoLevel, Level01LoadsWithoutAWindow)
         Physics::World world;
         Physics::Scene* scene = world.createScene("Main", ogre.sceneManager, "gravity:0 -980 0, floor:no");
         ObjectTypeManager blueprints;
+        registerBlueprintClasses(blueprints);
         blueprints.loadBlueprints();
         AutoIncrement autoNames;
         MeshManager meshes(*ogre.sceneManager, MeshManager::fileOfLevel("level01"));

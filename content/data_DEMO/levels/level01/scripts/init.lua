@@ -1,5 +1,11 @@
--- Runs on every load of the tutorial: fresh start, restart, quick load and saved game.
--- Keep it idempotent; messages and comics belong in trigger scripts.
--- The script functions below join the game with the script host:
--- createVar("numSecrets", 0)
--- createVar("totalSecrets", 1)
+-- Runs on every load of the tutorial: fresh start, restart, quick load and saved game (a
+-- saved game then restores the variables and flags it holds). Messages and comics belong in
+-- trigger scripts.
+createVar("numSecrets")
+createVar("totalSecrets")
+setVar("totalSecrets", 1)
+createVar("hallTargets")
+createFlag("card_B")
+createFlag("card_C")
+createFlag("corridor_target_up")
+playMusic("level01.ogg")

@@ -1,6 +1,4 @@
-// Every blueprint class of the game, registered under the category name that the
-// "blueprint" attribute of the blueprint file uses. A category missing here is refused
-// when the blueprint file names it.
+#include "ingame/BlueprintClasses.h"
 #include "data/ObjectTypeManager.h"
 #include "objects/ShootingTarget.h"
 #include "player/PlayerType.h"

@@ -1,4 +1,4 @@
-// Global values of the running mission.
+// The difficulty of the running mission, read by blueprints and saved with the level.
 #pragma once
 
 namespace Tarvek

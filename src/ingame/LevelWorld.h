@@ -1,0 +1,104 @@
+// The world of one running level: the physics scene "Main", the per-level managers and the
+// Level, created in dependency order and destroyed in reverse (the level and its objects
+// first, the physics scene last); runs the level's frame (the objects, then the managers in
+// a fixed order). Owned by the in-game state from entering a level to leaving it.
+#pragma once
+#include <memory>
+#include <string>
+
+class TiXmlElement;
+
+namespace Ogre
+{
+class SceneManager;
+}
+
+namespace Tarvek
+{
+
+namespace Physics
+{
+class Scene;
+class World;
+} // namespace Physics
+
+class AnimationCallbackManager;
+class AutoIncrement;
+class BulletManager;
+class CEEffectSystemManager;
+class DynamicLightLibrary;
+class ExplosionManager;
+class Level;
+class MeshManager;
+class ObjectTypeManager;
+class ParticleFXManager;
+class PhysicsListener;
+class PlayerHurtEffect;
+class SpecialEffectLibrary;
+class SpecialEffectManager;
+class WeaponManager;
+
+class LevelWorld
+{
+public:
+    // The name of the physics scene of every level.
+    static const char* const kPhysicsScene;
+
+    // Creates the physics scene in physicsWorld, the managers of a level and an empty Level;
+    // meshLevel names the level whose mesh list is read.
+    LevelWorld(Ogre::SceneManager& sceneManager, Physics::World& physicsWorld, const std::string& meshLevel);
+    ~LevelWorld();
+    LevelWorld(const LevelWorld&) = delete;
+    LevelWorld& operator=(const LevelWorld&) = delete;
+
+    Level& getLevel() const { return *mLevel; }
+    Physics::Scene& getPhysicsScene() const { return *mScene.scene; }
+
+    // One frame of a running level: every object, then the animation callbacks, the bullets'
+    // flight, the special effects, the particles, the CE streams, the bullets' hit tests, the
+    // explosions and the player's hurt flash. Nothing while the level stands still.
+    void update(float dt);
+    // Replaces the running mission by a quick save of it. Effects and shots of the mission left
+    // behind must not play on in the restored one: they go first.
+    void loadQuickSave(const TiXmlElement& save);
+
+private:
+    // The special effects, particles and shots in flight of the running mission.
+    void clearEffects();
+
+    // Destroys the scene it created when the world goes, after every body in it.
+    struct SceneOwner
+    {
+        SceneOwner(Physics::World& world, Ogre::SceneManager& sceneManager);
+        ~SceneOwner();
+        Physics::World& world;
+        Physics::Scene* scene;
+    };
+    // Sets the physics world's step listener for as long as it lives.
+    struct StepListenerSetting
+    {
+        StepListenerSetting(Physics::World& world, PhysicsListener& listener);
+        ~StepListenerSetting();
+        Physics::World& world;
+    };
+
+    SceneOwner mScene;
+    std::unique_ptr<PhysicsListener> mPhysicsListener;
+    StepListenerSetting mStepListener;
+    std::unique_ptr<AnimationCallbackManager> mCallbacks;
+    std::unique_ptr<ObjectTypeManager> mBlueprints;
+    std::unique_ptr<SpecialEffectLibrary> mEffectLibrary;
+    std::unique_ptr<SpecialEffectManager> mEffects;
+    std::unique_ptr<CEEffectSystemManager> mStreams;
+    std::unique_ptr<WeaponManager> mWeapons;
+    std::unique_ptr<BulletManager> mBullets;
+    std::unique_ptr<MeshManager> mMeshes;
+    std::unique_ptr<ParticleFXManager> mParticles;
+    std::unique_ptr<DynamicLightLibrary> mLightLibrary;
+    std::unique_ptr<ExplosionManager> mExplosions;
+    std::unique_ptr<AutoIncrement> mAutoNames;
+    std::unique_ptr<PlayerHurtEffect> mHurtEffect;
+    std::unique_ptr<Level> mLevel;
+};
+
+} // namespace Tarvek

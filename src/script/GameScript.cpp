@@ -1,0 +1,382 @@
+#include "script/GameScript.h"
+#include "audio/SoundManager.h"
+#include "core/AutoIncrement.h"
+#include "core/DataError.h"
+#include "core/Error.h"
+#include "core/TextForms.h"
+#include "data/MeshManager.h"
+#include "script/Objectives.h"
+#include "script/ScriptTable.h"
+#include "script/Trigger.h"
+#include "world/Level.h"
+
+#include <OgreMath.h>
+#include <lua.hpp>
+
+namespace Tarvek
+{
+
+namespace
+{
+
+// Script functions push at most one result.
+int pushNumber(lua_State* L, double value)
+{
+    lua_pushnumber(L, value);
+    return 1;
+}
+int pushBool(lua_State* L, bool value)
+{
+    lua_pushboolean(L, value ? 1 : 0);
+    return 1;
+}
+
+std::string autoName()
+{
+    return "__auto_name__" + std::to_string(AutoIncrement::getSingleton().next());
+}
+
+void spawnAt(const std::string& name, const std::string& type, const std::string& script,
+             const Ogre::Vector3& position)
+{
+    if (!script.empty())
+        requireNameInsideFolder(script);
+    Level::getSingleton().spawnObject(type, name, position, Ogre::Quaternion::IDENTITY, script);
+}
+
+int setVar(lua_State* L)
+{
+    ScriptVars::getSingleton().setVar(stringArg(L, 1, "setVar"), intArg(L, 2));
+    return 0;
+}
+int createVar(lua_State* L)
+{
+    ScriptVars::getSingleton().createVar(stringArg(L, 1, "createVar"));
+    return 0;
+}
+int getVar(lua_State* L)
+{
+    return pushNumber(L, ScriptVars::getSingleton().getVar(stringArg(L, 1, "getVar")));
+}
+int incVar(lua_State* L)
+{
+    ScriptVars::getSingleton().incVar(stringArg(L, 1, "incVar"), 1);
+    return 0;
+}
+int setFlag(lua_State* L)
+{
+    ScriptFlags::getSingleton().setFlag(stringArg(L, 1, "setFlag"), boolArg(L, 2));
+    return 0;
+}
+int createFlag(lua_State* L)
+{
+    ScriptFlags::getSingleton().createFlag(stringArg(L, 1, "createFlag"));
+    return 0;
+}
+int getFlag(lua_State* L)
+{
+    return pushBool(L, ScriptFlags::getSingleton().getFlag(stringArg(L, 1, "getFlag")));
+}
+int flipFlag(lua_State* L)
+{
+    ScriptFlags::getSingleton().flipFlag(stringArg(L, 1, "flipFlag"));
+    return 0;
+}
+int getRandomFloat(lua_State* L)
+{
+    return pushNumber(
+        L, Ogre::Math::RangeRandom(static_cast<float>(numberArg(L, 1)), static_cast<float>(numberArg(L, 2))));
+}
+int enableTrigger(lua_State* L)
+{
+    TriggerManager::getSingleton().setEnabled(stringArg(L, 1, "enableTrigger"), boolArg(L, 2));
+    return 0;
+}
+int addObjective(lua_State* L)
+{
+    const std::string name = stringArg(L, 1, "addObjective");
+    LevelObjectiveManager::getSingleton().addObjective(name, stringArg(L, 2, "addObjective"), boolArg(L, 3));
+    return 0;
+}
+int setObjectiveComplete(lua_State* L)
+{
+    LevelObjectiveManager::getSingleton().setObjectiveComplete(stringArg(L, 1, "setObjectiveComplete"));
+    GameScript::getSingleton().hooks().showObjectiveCompleted();
+    return 0;
+}
+int isObjectiveComplete(lua_State* L)
+{
+    return pushBool(
+        L, LevelObjectiveManager::getSingleton().isObjectiveComplete(stringArg(L, 1, "isObjectiveComplete")));
+}
+int setObjectiveCounterMax(lua_State* L)
+{
+    LevelObjectiveManager::getSingleton().getObjective(stringArg(L, 1, "setObjectiveCounterMax")).maxCounter =
+        intArg(L, 2);
+    return 0;
+}
+int getObjectiveCounterMax(lua_State* L)
+{
+    return pushNumber(L, LevelObjectiveManager::getSingleton()
+                             .getObjective(stringArg(L, 1, "getObjectiveCounterMax"))
+                             .maxCounter);
+}
+int setObjectiveCounter(lua_State* L)
+{
+    LevelObjectiveManager::getSingleton().getObjective(stringArg(L, 1, "setObjectiveCounter")).counter =
+        intArg(L, 2);
+    return 0;
+}
+// The name scripts know it by, spelling included.
+int getObjetiveCounter(lua_State* L)
+{
+    return pushNumber(
+        L, LevelObjectiveManager::getSingleton().getObjective(stringArg(L, 1, "getObjetiveCounter")).counter);
+}
+int showSecretFound(lua_State*)
+{
+    GameScript::getSingleton().hooks().showSecretFound();
+    return 0;
+}
+int showMesh(lua_State* L)
+{
+    MeshManager::getSingleton().show(stringArg(L, 1, "showMesh"));
+    return 0;
+}
+int hideMesh(lua_State* L)
+{
+    MeshManager::getSingleton().hide(stringArg(L, 1, "hideMesh"));
+    return 0;
+}
+int spawnObject(lua_State* L)
+{
+    spawnAt(stringArg(L, 1, "spawnObject"), stringArg(L, 2, "spawnObject"), stringArg(L, 3, "spawnObject"),
+            GameScript::getSingleton().getScriptPosition());
+    return 0;
+}
+int spawnObjectAutoName(lua_State* L)
+{
+    const std::string type = stringArg(L, 1, "spawnObjectAutoName");
+    const std::string script = stringArg(L, 2, "spawnObjectAutoName");
+    spawnAt(autoName(), type, script, GameScript::getSingleton().getScriptPosition());
+    return 0;
+}
+int spawnObjectAutoNamePos(lua_State* L)
+{
+    const std::string type = stringArg(L, 1, "spawnObjectAutoNamePos");
+    const std::string script = stringArg(L, 2, "spawnObjectAutoNamePos");
+    const std::string positionText = stringArg(L, 3, "spawnObjectAutoNamePos");
+    Ogre::Vector3 position = Ogre::Vector3::ZERO;
+    if (!parseVector3(positionText, position))
+        throw GameError("spawnObjectAutoNamePos: \"" + positionText + "\" is not a position (three numbers)");
+    spawnAt(autoName(), type, script, position);
+    return 0;
+}
+int spawnObjectXML(lua_State* L)
+{
+    const std::string fileName = stringArg(L, 1, "spawnObjectXML");
+    requireNameInsideFolder(fileName);
+    Level::getSingleton().loadObjectsFromFile(fileName, boolArg(L, 2));
+    return 0;
+}
+int removeStructure(lua_State* L)
+{
+    const std::string name = stringArg(L, 1, "removeStructure");
+    Level& level = Level::getSingleton();
+    if (level.getStructures().count(name))
+        level.removeObject(name);
+    return 0;
+}
+int runScript(lua_State* L)
+{
+    GameScript::getSingleton().runLevelScript(stringArg(L, 1, "runScript"));
+    return 0;
+}
+int setMissionComplete(lua_State*)
+{
+    Level::getSingleton().setMissionComplete(true);
+    return 0;
+}
+int setDemoComplete(lua_State*)
+{
+    Level& level = Level::getSingleton();
+    level.setMissionComplete(true);
+    level.setDemoComplete(true);
+    return 0;
+}
+int setCamera(lua_State* L)
+{
+    const auto at = [L](int first)
+    {
+        return Ogre::Vector3(static_cast<float>(numberArg(L, first)),
+                             static_cast<float>(numberArg(L, first + 1)),
+                             static_cast<float>(numberArg(L, first + 2)));
+    };
+    GameScript::getSingleton().hooks().setCamera(at(1), at(4));
+    return 0;
+}
+int playMusic(lua_State* L)
+{
+    const std::string fileName = stringArg(L, 1, "playMusic");
+    requireNameInsideFolder(fileName);
+    GameScript::getSingleton().hooks().playMusic(fileName);
+    return 0;
+}
+int stopMusic(lua_State*)
+{
+    GameScript::getSingleton().hooks().stopMusic();
+    return 0;
+}
+int play3DSound(lua_State* L)
+{
+    const std::string name = stringArg(L, 1, "play3DSound");
+    SoundManager::getSingleton().play(name, Ogre::Vector3(static_cast<float>(numberArg(L, 2)),
+                                                          static_cast<float>(numberArg(L, 3)),
+                                                          static_cast<float>(numberArg(L, 4))));
+    return 0;
+}
+int play2DSound(lua_State* L)
+{
+    SoundManager::getSingleton().play(stringArg(L, 1, "play2DSound"), Ogre::Vector3::ZERO);
+    return 0;
+}
+int addPlayerWeapon(lua_State* L)
+{
+    GameScript::getSingleton().hooks().addPlayerWeapon(stringArg(L, 1, "addPlayerWeapon"));
+    return 0;
+}
+
+// A function whose part of the game is not built: calling it stops the script with a
+// message naming it, rather than doing nothing in silence.
+template <const char* Name> int notAvailable(lua_State*)
+{
+    throw GameError(std::string(Name) + " is not available yet");
+}
+
+#define ZELVANE_NOT_AVAILABLE(name)                                                                          \
+    constexpr char name##Name[] = #name;                                                                     \
+    int name(lua_State* L)                                                                                   \
+    {                                                                                                        \
+        return notAvailable<name##Name>(L);                                                                  \
+    }
+
+ZELVANE_NOT_AVAILABLE(openDoor)
+ZELVANE_NOT_AVAILABLE(closeDoor)
+ZELVANE_NOT_AVAILABLE(showGUIMessage)
+ZELVANE_NOT_AVAILABLE(hideGUIMessage)
+ZELVANE_NOT_AVAILABLE(showMapPoint)
+ZELVANE_NOT_AVAILABLE(getCE)
+ZELVANE_NOT_AVAILABLE(getEMPPower)
+ZELVANE_NOT_AVAILABLE(getHealPower)
+ZELVANE_NOT_AVAILABLE(getDestructionPower)
+ZELVANE_NOT_AVAILABLE(showComic)
+ZELVANE_NOT_AVAILABLE(showFinalComic)
+ZELVANE_NOT_AVAILABLE(bindTeleporters)
+ZELVANE_NOT_AVAILABLE(playStructureAnimation)
+ZELVANE_NOT_AVAILABLE(setActiveEnemyGenerator)
+#undef ZELVANE_NOT_AVAILABLE
+
+#define ZELVANE_FUNCTION(name)                                                                               \
+    GameScript::Function                                                                                     \
+    {                                                                                                        \
+#name, &guarded < name>                                                                              \
+    }
+
+} // namespace
+
+const std::vector<GameScript::Function>& GameScript::functions()
+{
+    static const std::vector<Function> table = {
+        ZELVANE_FUNCTION(setVar),
+        ZELVANE_FUNCTION(createVar),
+        ZELVANE_FUNCTION(getVar),
+        ZELVANE_FUNCTION(incVar),
+        ZELVANE_FUNCTION(setFlag),
+        ZELVANE_FUNCTION(createFlag),
+        ZELVANE_FUNCTION(getFlag),
+        ZELVANE_FUNCTION(flipFlag),
+        ZELVANE_FUNCTION(getRandomFloat),
+        ZELVANE_FUNCTION(enableTrigger),
+        ZELVANE_FUNCTION(addObjective),
+        ZELVANE_FUNCTION(setObjectiveComplete),
+        ZELVANE_FUNCTION(isObjectiveComplete),
+        ZELVANE_FUNCTION(setObjectiveCounterMax),
+        ZELVANE_FUNCTION(getObjectiveCounterMax),
+        ZELVANE_FUNCTION(setObjectiveCounter),
+        ZELVANE_FUNCTION(getObjetiveCounter),
+        ZELVANE_FUNCTION(showSecretFound),
+        ZELVANE_FUNCTION(openDoor),
+        ZELVANE_FUNCTION(closeDoor),
+        ZELVANE_FUNCTION(showMesh),
+        ZELVANE_FUNCTION(hideMesh),
+        ZELVANE_FUNCTION(spawnObject),
+        ZELVANE_FUNCTION(spawnObjectAutoName),
+        ZELVANE_FUNCTION(spawnObjectAutoNamePos),
+        ZELVANE_FUNCTION(spawnObjectXML),
+        ZELVANE_FUNCTION(removeStructure),
+        ZELVANE_FUNCTION(runScript),
+        ZELVANE_FUNCTION(showGUIMessage),
+        ZELVANE_FUNCTION(hideGUIMessage),
+        ZELVANE_FUNCTION(setMissionComplete),
+        ZELVANE_FUNCTION(setDemoComplete),
+        ZELVANE_FUNCTION(showMapPoint),
+        ZELVANE_FUNCTION(getCE),
+        ZELVANE_FUNCTION(getEMPPower),
+        ZELVANE_FUNCTION(getHealPower),
+        ZELVANE_FUNCTION(getDestructionPower),
+        ZELVANE_FUNCTION(showComic),
+        ZELVANE_FUNCTION(showFinalComic),
+        ZELVANE_FUNCTION(setCamera),
+        ZELVANE_FUNCTION(playMusic),
+        ZELVANE_FUNCTION(stopMusic),
+        ZELVANE_FUNCTION(play3DSound),
+        ZELVANE_FUNCTION(play2DSound),
+        ZELVANE_FUNCTION(bindTeleporters),
+        ZELVANE_FUNCTION(playStructureAnimation),
+        ZELVANE_FUNCTION(setActiveEnemyGenerator),
+        ZELVANE_FUNCTION(addPlayerWeapon),
+    };
+    return table;
+}
+#undef ZELVANE_FUNCTION
+
+GameScript::GameScript(GameScriptHooks& hooks) : mHooks(hooks)
+{
+    init();
+}
+
+void GameScript::registerFunctions()
+{
+    for (const Function& entry : functions())
+        registerFunction(entry.name, entry.function);
+}
+
+std::string GameScript::levelScriptPath(const std::string& name) const
+{
+    requireNameInsideFolder(name);
+    if (mLevelFolder.empty())
+        throw GameError("Level script \"" + name + "\" run before a level was loaded");
+    return mLevelFolder + "/scripts/" + name;
+}
+
+void GameScript::runLevelScript(const std::string& name)
+{
+    runFile(levelScriptPath(name));
+}
+
+void GameScript::runLevelScriptAt(const std::string& name, const Ogre::Vector3& position)
+{
+    mScriptPosition = position;
+    try
+    {
+        runFile(levelScriptPath(name));
+    }
+    catch (...)
+    {
+        mScriptPosition = Ogre::Vector3::ZERO;
+        throw;
+    }
+    mScriptPosition = Ogre::Vector3::ZERO;
+}
+
+} // namespace Tarvek

@@ -1,0 +1,68 @@
+// The game's script host: the Lua state of a stay in the in-game state, with the functions
+// level scripts act on the game through, and script paths relative to the level's folder.
+// Owned by the in-game state's level world; one Lua state lives for the whole stay, so Lua
+// globals carry over from run to run (they are not saved).
+#pragma once
+#include "core/Singleton.h"
+#include "script/Script.h"
+
+#include <OgreVector.h>
+
+namespace Tarvek
+{
+
+// What scripts ask of the game above the level: music, the camera, the player. The in-game
+// state implements it.
+class GameScriptHooks
+{
+public:
+    virtual ~GameScriptHooks() = default;
+    // Plays the file of the music folder looping at the configured volume, as the level's music.
+    virtual void playMusic(const std::string& fileName) = 0;
+    virtual void stopMusic() = 0;
+    // Stops the camera following the player and puts it at position, looking at target.
+    virtual void setCamera(const Ogre::Vector3& position, const Ogre::Vector3& target) = 0;
+    // Gives the player the weapon, or its first ammunition when the player carries it.
+    virtual void addPlayerWeapon(const std::string& weaponName) = 0;
+    // The notices of a completed objective and of a found secret, shown for two seconds.
+    virtual void showObjectiveCompleted() = 0;
+    virtual void showSecretFound() = 0;
+};
+
+class GameScript : public Script, public Singleton<GameScript>
+{
+public:
+    explicit GameScript(GameScriptHooks& hooks);
+
+    // Runs "<level folder>/scripts/<name>" at the place scripts spawn objects now.
+    void runLevelScript(const std::string& name);
+    // Runs the script with position as the place it spawns objects at, then resets that
+    // place to (0,0,0).
+    void runLevelScriptAt(const std::string& name, const Ogre::Vector3& position);
+    // The full path of a level script; names leaving the "scripts" folder are refused.
+    std::string levelScriptPath(const std::string& name) const;
+    // The folder of the level scripts run now; set by whoever loads a level.
+    void setLevelFolder(const std::string& folder) { mLevelFolder = folder; }
+
+    // Where "spawnObject" puts objects: (0,0,0) unless a position-bound run is going on.
+    const Ogre::Vector3& getScriptPosition() const { return mScriptPosition; }
+    GameScriptHooks& hooks() const { return mHooks; }
+
+    // The script functions in the order they are registered.
+    struct Function
+    {
+        const char* name;
+        int (*function)(lua_State*);
+    };
+    static const std::vector<Function>& functions();
+
+protected:
+    void registerFunctions() override;
+
+private:
+    GameScriptHooks& mHooks;
+    std::string mLevelFolder;
+    Ogre::Vector3 mScriptPosition = Ogre::Vector3::ZERO;
+};
+
+} // namespace Tarvek
