@@ -545,8 +545,28 @@ TiXmlElement* ProfileManager::loadSavedGame(const SaveInfo& entry)
 
 TiXmlElement* ProfileManager::getQuickSave()
 {
+    message.clear();
     auto quick = std::find_if(saves.begin(), saves.end(), isQuickSave);
-    return quick == saves.end() ? nullptr : readSaveFile(quickSaveDoc, *quick);
+    if (quick == saves.end())
+        return nullptr;
+    // A listed quick save whose file is gone (kept aside earlier) is no quick save.
+    if (!profileFolder.empty() && FileUtil::isPlainName(quick->saveFile) &&
+        !FileUtil::fileExists(profileFolder + quick->saveFile))
+        return nullptr;
+    try
+    {
+        return readSaveFile(quickSaveDoc, *quick);
+    }
+    catch (const GameError& e)
+    {
+        // An unusable quick save changes nothing: the game goes on as without one, and the
+        // player's file is kept beside for them (or a bug report), never deleted.
+        std::string kept;
+        if (!profileFolder.empty() && FileUtil::isPlainName(quick->saveFile))
+            kept = FileUtil::keepBrokenFile(profileFolder + quick->saveFile);
+        note(std::string(e.what()) + (kept.empty() ? "" : " It was kept as \"" + kept + "\"."));
+        return nullptr;
+    }
 }
 
 bool ProfileManager::applyKeyMapping()

@@ -76,7 +76,8 @@ public:
     // Throws GameError naming the file when it is missing or malformed.
     TiXmlElement* loadSavedGame(const SaveInfo& entry);
     // Reads the quick save and returns its root element (valid until the next call), or null
-    // when the profile has none. Throws GameError like loadSavedGame.
+    // when the profile has none or it cannot be read: then the file is kept beside as
+    // "<file>.broken" and getMessage() says why.
     TiXmlElement* getQuickSave();
 
     // Writes a normal save: a new slot when entry.idSave is -1 or unknown, else overwrites it.

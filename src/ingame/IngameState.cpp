@@ -3,6 +3,8 @@
 #include "core/Error.h"
 #include "core/FrameStats.h"
 #include "core/Settings.h"
+#include "audio/MusicStream.h"
+#include "audio/SoundLibrary.h"
 #include "data/Difficulty.h"
 #include "effects/ExplosionManager.h"
 #include "effects/SpecialEffectManager.h"
@@ -42,6 +44,9 @@ namespace Tarvek
 namespace
 {
 const int kPhysicsDebuggerPort = 5425;
+// The overlay text box of short notices to the player, and how long one shows.
+const char* const kNoticeBox = "ingame_notice";
+const float kNoticeSeconds = 3.0f;
 const int kKeyReloadLights = 88; // F12
 // A tuning aid for effects: the "explosion" special effect and its ring where the camera looks.
 const int kKeyTestExplosion = 87; // F11
@@ -105,6 +110,8 @@ void IngameState::enter()
 
     // 1.
     root.addFrameListener(this);
+    // The front end's track ends here; the level's own starts with its first frame.
+    stopMusic();
 
     // 2. Overlay text boxes.
     TextBoxManager& boxes = TextBoxManager::getSingleton();
@@ -113,6 +120,9 @@ void IngameState::enter()
     boxes.showTextBox("txtFPS", showFps);
     boxes.addTextBox("game_over", "GAME OVER", 400, 300, 200, 200, Ogre::ColourValue::White);
     boxes.showTextBox("game_over", false);
+    boxes.addTextBox(kNoticeBox, "", 300, 120, 500, 40, Ogre::ColourValue::White);
+    boxes.showTextBox(kNoticeBox, false);
+    noticeSeconds = 0.0f;
     minimapShown = true;
 
     // 3. A saved game brings its difficulty.
@@ -173,6 +183,7 @@ void IngameState::exit()
     TextBoxManager& boxes = TextBoxManager::getSingleton();
     boxes.removeTextBox("txtFPS");
     boxes.removeTextBox("game_over");
+    boxes.removeTextBox(kNoticeBox);
 
     // 2. The level, its managers and the physics scene.
     level = nullptr;
@@ -332,6 +343,10 @@ bool IngameState::frameStarted(const Ogre::FrameEvent& event)
     // 2. The level music repeats while the level runs.
     if (resumeMode != 7)
         startLevelMusic();
+
+    // A notice to the player goes away after its time.
+    if (noticeSeconds > 0.0f && (noticeSeconds -= dt) <= 0.0f)
+        TextBoxManager::getSingleton().showTextBox(kNoticeBox, false);
 
     // 3. Deferred quick load.
     if (quickLoadRequest.frame())
@@ -574,13 +589,24 @@ void IngameState::setHudVisible(bool visible)
 
 void IngameState::stopMusic()
 {
-    // Stops the music player once the sound system exists.
+    if (SoundLibrary* sound = SoundLibrary::getSingletonPtr())
+        sound->getMusic().stop();
 }
 
 void IngameState::startLevelMusic()
 {
-    // When the music player is not playing, levelMusic (if any) is opened, set to the
-    // configured volume and started here once the sound system exists.
+    // The level's track repeats for as long as the level runs; the state asks every frame,
+    // which costs one look at the stream while it plays.
+    SoundLibrary* sound = SoundLibrary::getSingletonPtr();
+    if (!sound || levelMusic.empty())
+        return;
+    MusicStream& music = sound->getMusic();
+    if (music.isPlaying())
+        return;
+    if (music.getFileName() != levelMusic)
+        music.open(levelMusic);
+    music.setVolume(Settings::getSingleton().values.volume);
+    music.play(true);
 }
 
 void IngameState::runQuickLoad()
@@ -590,11 +616,26 @@ void IngameState::runQuickLoad()
     // the HUD exists.
     {
         StatsTimer timer(FrameStats::current().levelLoadMs);
-        if (hasQuickSave())
-            levelWorld->loadQuickSave(*ProfileManager::getSingleton().getQuickSave());
+        if (!hasQuickSave())
+        {
+            // Nothing to load, or a quick save that cannot be read (kept aside by the
+            // profile manager): the player hears why and plays on.
+            const bool broken = !ProfileManager::getSingleton().getMessage().empty();
+            showNotice(TextManager::getSingleton().getText(broken ? "QuickLoad_Broken" : "QuickLoad_None"));
+            return;
+        }
+        levelWorld->loadQuickSave(*ProfileManager::getSingleton().getQuickSave());
     }
     findPlayer();
     // The HUD's loading notice is hidden here once the HUD exists.
+}
+
+void IngameState::showNotice(const std::string& text)
+{
+    TextBoxManager& boxes = TextBoxManager::getSingleton();
+    boxes.setText(kNoticeBox, text);
+    boxes.showTextBox(kNoticeBox, true);
+    noticeSeconds = kNoticeSeconds;
 }
 
 void IngameState::runQuickSave()

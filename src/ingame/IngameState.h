@@ -134,6 +134,8 @@ private:
     void stopMusic();
     void startLevelMusic();
     void runQuickLoad();
+    // Shows a short notice to the player for a few seconds.
+    void showNotice(const std::string& text);
     void runQuickSave();
     void setIngameCursorAndFont();
 
@@ -156,6 +158,7 @@ private:
     Level* level = nullptr;
     CEGUI::Window* hudRoot = nullptr;
     std::string fpsText; // reused for the frame-rate box
+    float noticeSeconds = 0.0f;
 };
 
 } // namespace Tarvek

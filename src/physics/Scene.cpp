@@ -226,7 +226,7 @@ Trigger* Scene::findTrigger(const std::string& name) const
 
 void Scene::simulate(float dt)
 {
-    if (mInStep)
+    if (mInStep || mPaused)
         return;
     mInStep = true;
     dt = std::min(std::max(dt, 0.0f), kMaxSubStep * kMaxSubSteps);

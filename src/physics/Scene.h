@@ -82,8 +82,12 @@ public:
 
     CharacterController& getCharacterController() { return mCharacterController; }
 
-    // One step of dt seconds (see above).
+    // One step of dt seconds (see above); nothing while the scene is paused.
     void simulate(float dt);
+    // A paused scene does not step at all: its bodies and characters stand exactly where
+    // they are (a paused level under the pause or mission-failed screen).
+    void setPaused(bool paused) { mPaused = paused; }
+    bool isPaused() const { return mPaused; }
     bool isSimulating() const { return mInStep; }
 
     btDiscreteDynamicsWorld* getBulletWorld() const { return mDynamicsWorld.get(); }
@@ -112,6 +116,7 @@ private:
     std::vector<SceneObject*> mGraveyard;
     CharacterController mCharacterController;
     bool mInStep = false;
+    bool mPaused = false;
 
     struct TriggerEvent
     {

@@ -2,6 +2,7 @@
 #include "core/Error.h"
 #include "core/FrameStats.h"
 #include <OgreRoot.h>
+#include <algorithm>
 
 namespace Tarvek::Physics
 {
@@ -49,6 +50,10 @@ Scene* World::getScene(const std::string& name) const
 
 void World::simulate(float dt)
 {
+    // No step, no step work around it, while every scene is paused.
+    if (std::none_of(mScenes.begin(), mScenes.end(),
+                     [](const auto& entry) { return !entry.second->isPaused(); }))
+        return;
     if (mListener)
         mListener->beforeStep();
     for (auto& entry : mScenes)

@@ -1,4 +1,5 @@
 #include "world/Level.h"
+#include "physics/Scene.h"
 #include "core/AutoIncrement.h"
 #include "core/DataPath.h"
 #include "core/Error.h"
@@ -500,6 +501,8 @@ void Level::deleteAllObjects()
 void Level::setPaused(bool paused)
 {
     mPaused = paused;
+    if (mPhysicsScene)
+        mPhysicsScene->setPaused(paused);
     if (auto* controllers = Ogre::ControllerManager::getSingletonPtr())
         controllers->setTimeFactor(paused ? 0.0f : 1.0f);
 }

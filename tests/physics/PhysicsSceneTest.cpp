@@ -332,6 +332,37 @@ TEST_F(PhysicsScene, CharactersWalkStepSlideAndLand)
     }
 }
 
+TEST_F(PhysicsScene, APausedSceneStandsStillAndGoesOnWhereItStopped)
+{
+    Actor* crate = scene->createActor("crate", CubeShape(50.0f), Pose({0, 500, 0}), "Mass: 2");
+    Character* walker = scene->createCharacter("walker", Pose({300, 400, 0}), kCapsule);
+    struct Steps : StepListener
+    {
+        void beforeStep() override { ++count; }
+        int count = 0;
+    } steps;
+    world->setStepListener(&steps);
+    run(0.2f);
+    const Ogre::Vector3 position = crate->getGlobalPosition();
+    const Ogre::Vector3 velocity = crate->getLinearVelocity();
+    const Ogre::Vector3 walkerAt = walker->getGlobalPosition();
+    ASSERT_LT(velocity.y, -100.0f) << "the crate should be falling";
+    const int stepsBefore = steps.count;
+
+    scene->setPaused(true);
+    run(5.0f); // 300 frames
+    EXPECT_EQ(crate->getGlobalPosition(), position);
+    EXPECT_EQ(crate->getLinearVelocity(), velocity);
+    EXPECT_EQ(walker->getGlobalPosition(), walkerAt);
+    EXPECT_EQ(steps.count, stepsBefore) << "no step work while every scene is paused";
+
+    scene->setPaused(false);
+    world->simulate(1.0f / 60.0f);
+    EXPECT_LT(crate->getGlobalPosition().y, position.y) << "it falls on from where it stopped";
+    EXPECT_NEAR(crate->getLinearVelocity().y, velocity.y - 980.0f / 60.0f, 0.5f);
+    world->setStepListener(nullptr);
+}
+
 TEST_F(PhysicsScene, CharactersFallAtTheDisplacementTheirControllerGives)
 {
     TestKit::WalkController still(0.0f);

@@ -1,5 +1,7 @@
 # Quick save (F5) and quick load (F9) in a running level: the save lands in the profile as
-# its one "quicksave" entry, and loading it brings back what it holds.
+# its one "quicksave" entry, and loading it brings back what it holds. F9 without a quick
+# save, or on one that cannot be read, changes nothing: the level plays on, and a broken
+# file is kept beside as "<file>.broken".
 source "$(dirname "$0")/lib.sh"
 small_window
 
@@ -43,4 +45,18 @@ save="$(quick_save_file)"
 grep -q 'currentNumber="77"' "$save" || fail "the loaded state was not restored: $(cat "$save")"
 grep -q 'name="level01_crate_01" visible="false"' "$save" \
     || grep -q 'visible="false" name="level01_crate_01"' "$save" || fail "the mesh visibility was not restored"
+
+# A broken quick save: F9 keeps it aside, says why and the level runs to its last frame.
+printf '<level name="level01" currentDifficulty="1"><objects><obj' > "$save"
+cp "$save" players_file
+cat > load_broken.txt <<'END'
+10 key down 67
+10 key up 67
+END
+run load_broken.txt 40
+cmp -s "$save.broken" players_file || fail "the broken quick save was not kept as $save.broken"
+grep -q "cannot be loaded" err.txt || fail "stderr does not say why the quick save was not loaded: $(cat err.txt)"
+
+# No quick save at all (it was moved aside): F9 says so and the level plays on.
+run load_broken.txt 40
 echo "ok"
