@@ -11,6 +11,7 @@
 #include "physics/Scene.h"
 #include "physics/World.h"
 #include "player/Bullet.h"
+#include "player/CameraClearance.h"
 #include "player/NxCharacterMovementController.h"
 #include "player/PlayerCamera.h"
 #include "player/PlayerCollisionReport.h"
@@ -44,6 +45,8 @@ const char* const kPhysicsScene = "Main";
 const char* const kHurtSounds[] = {"player_hurt_01", "player_hurt_02", "player_hurt_03"};
 // The weapon every player carries; it sits in slot 0.
 const char* const kPistol = "pistol";
+// The camera's pivot, the head: this share of the player's height above the feet.
+const float kCameraPivotHeight = 0.85f;
 
 std::string real6(Ogre::Real value)
 {
@@ -89,6 +92,7 @@ void Player::destroyVisuals()
     if (mShootingNode)
         mSceneManager->destroySceneNode(mShootingNode);
     mCamera.reset();
+    mCameraClearance.reset();
     if (mCharacter)
     {
         if (mCollisionReport)
@@ -185,6 +189,11 @@ void Player::create(const Ogre::Vector3& position, const Ogre::Quaternion& orien
     mCamera = std::make_unique<PlayerCamera>(*mPlayerNode);
     for (const PlayerType::CameraSlot& slot : type.cameraSlots)
         mCamera->addSlot(slot.position, slot.target);
+    // The camera keeps in front of the walls seen from the player's head.
+    mCameraClearance = std::make_unique<CameraClearance>(*scene);
+    mCamera->setClearance([this](const Ogre::Vector3& from, const Ogre::Vector3& to)
+                          { return (*mCameraClearance)(from, to); },
+                          Ogre::Vector3(0, type.size.y * kCameraPivotHeight, 0));
     if (GameCamera* camera = GameCamera::getSingletonPtr())
     {
         camera->setPosition(Ogre::Vector3::ZERO);

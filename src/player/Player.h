@@ -37,6 +37,7 @@ namespace Physics
 class Character;
 }
 
+class CameraClearance;
 class NxCharacterMovementController;
 class PlayerCamera;
 class PlayerCollisionReport;
@@ -185,6 +186,7 @@ private:
     float mSpeed;
     Ogre::Vector3 mMoveIntent = Ogre::Vector3::ZERO;
     std::unique_ptr<PlayerCamera> mCamera;
+    std::unique_ptr<CameraClearance> mCameraClearance;
     Ogre::AnimationState* mLowerAnimation = nullptr;
     Ogre::AnimationState* mUpperAnimation = nullptr;
     Ogre::AnimationState* mDieAnimation = nullptr;

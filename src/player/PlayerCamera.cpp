@@ -1,6 +1,8 @@
 #include "player/PlayerCamera.h"
 #include "world/GameCamera.h"
+#include <algorithm>
 #include <OgreMath.h>
+#include <OgreNode.h>
 #include <OgreSceneManager.h>
 #include <OgreSceneNode.h>
 
@@ -68,6 +70,16 @@ void PlayerCamera::update(float dt)
         position += offset;
         target += offset;
     }
+    if (mClearance)
+    {
+        Ogre::Node& parent = *mCameraNode->getParent();
+        const float allowed =
+            std::max(0.0f, std::min(1.0f, mClearance(parent.convertLocalToWorldPosition(mPivot),
+                                                     parent.convertLocalToWorldPosition(position))));
+        // In at once (a wall must never come between), out gently (no jump when it is passed).
+        mPull = allowed < mPull ? allowed : std::min(allowed, mPull + kEaseOutRate * dt);
+        position = mPivot + (position - mPivot) * mPull;
+    }
     mCameraNode->setPosition(position);
     mTargetNode->setPosition(target);
 }
@@ -75,6 +87,13 @@ void PlayerCamera::update(float dt)
 void PlayerCamera::shake()
 {
     mShakeTime = kShakeTime;
+}
+
+void PlayerCamera::setClearance(Clearance clearance, const Ogre::Vector3& pivot)
+{
+    mClearance = std::move(clearance);
+    mPivot = pivot;
+    mPull = 1.0f;
 }
 
 } // namespace Tarvek

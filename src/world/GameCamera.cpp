@@ -10,6 +10,9 @@ namespace Tarvek
 GameCamera::GameCamera(Ogre::SceneManager* sceneManager)
     : sceneManager(sceneManager), camera(sceneManager->createCamera("MainCamera"))
 {
+    // Ogre's 100 units would cut into the player and poke the view's corners through a wall
+    // whenever the third-person camera is pulled in close.
+    camera->setNearClipDistance(kNearClip);
 }
 
 GameCamera::~GameCamera()

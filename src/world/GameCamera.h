@@ -19,6 +19,9 @@ class GameCamera : public Singleton<GameCamera>
 {
 public:
     explicit GameCamera(Ogre::SceneManager* sceneManager);
+
+    // The near clip distance, in world units (centimetres).
+    static constexpr float kNearClip = 10.0f;
     ~GameCamera();
 
     Ogre::Camera* getCamera() const { return camera; }

@@ -319,6 +319,47 @@ TEST_F(PlayerCameraRig, StartsAtTheFirstSlotAndBlendsToAnotherOverOneSecond)
     EXPECT_EQ(camera.getCurrentSlot(), 1);
 }
 
+TEST_F(PlayerCameraRig, IsPulledInFrontOfAWallAtOnceAndEasedBackOut)
+{
+    PlayerCamera camera(*parent);
+    parent->setPosition(1000, 0, 0);
+    camera.addSlot({-300, 200, 0}, {200, 100, 0});
+    // A wall lets the camera go this share of the way from the pivot (the head, (0, 150, 0)).
+    float free = 1.0f;
+    std::vector<std::pair<Ogre::Vector3, Ogre::Vector3>> asked;
+    camera.setClearance(
+        [&](const Ogre::Vector3& from, const Ogre::Vector3& to)
+        {
+            asked.emplace_back(from, to);
+            return free;
+        },
+        {0, 150, 0});
+    camera.update(0.1f);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].first, Ogre::Vector3(1000, 150, 0)) << "the line starts at the pivot, in the world";
+    EXPECT_EQ(asked[0].second, Ogre::Vector3(700, 200, 0)) << "and ends at the slot, in the world";
+    EXPECT_EQ(camera.getCameraNode()->getPosition(), Ogre::Vector3(-300, 200, 0));
+
+    free = 0.25f;
+    camera.update(0.02f);
+    EXPECT_TRUE(camera.getCameraNode()->getPosition().positionEquals({-75, 162.5f, 0}, 1e-3f))
+        << "in at once: " << camera.getCameraNode()->getPosition();
+    EXPECT_EQ(camera.getTargetNode()->getPosition(), Ogre::Vector3(200, 100, 0)) << "it still looks ahead";
+
+    // The way is free again: back out at kEaseOutRate shares a second, never past the slot.
+    free = 1.0f;
+    camera.update(0.1f);
+    EXPECT_FLOAT_EQ(camera.getPull(), 0.25f + 0.1f * PlayerCamera::kEaseOutRate);
+    free = 0.5f; // it eases out only as far as the way is free
+    camera.update(0.2f);
+    EXPECT_FLOAT_EQ(camera.getPull(), 0.5f);
+    free = 1.0f;
+    for (int frame = 0; frame < 100; ++frame)
+        camera.update(0.02f);
+    EXPECT_FLOAT_EQ(camera.getPull(), 1.0f);
+    EXPECT_EQ(camera.getCameraNode()->getPosition(), Ogre::Vector3(-300, 200, 0));
+}
+
 TEST_F(PlayerCameraRig, ShakesWithinItsRangeForAMomentThenSettles)
 {
     PlayerCamera camera(*parent);
