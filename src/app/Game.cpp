@@ -1,6 +1,7 @@
 #include "app/Game.h"
 
 #include "app/Automation.h"
+#include "core/CLocale.h"
 #include "core/DataPath.h"
 #include "core/Error.h"
 #include "states/Fader.h"
@@ -224,7 +225,10 @@ void Game::setUpGui()
     CEGUI::WindowManager::setDefaultResourceGroup("GUI");
     CEGUI::AnimationManager::setDefaultResourceGroup("GUI");
 
-    CEGUI::SchemeManager::getSingleton().createFromFile("TarvekLook.scheme");
+    {
+        WholeCLocale readingGuiFiles;
+        CEGUI::SchemeManager::getSingleton().createFromFile("TarvekLook.scheme");
+    }
     guiRoot = CEGUI::WindowManager::getSingleton().createWindow("DefaultWindow", "Root");
     guiSystem->getDefaultGUIContext().setRootWindow(guiRoot);
 
