@@ -61,9 +61,8 @@ LevelWorld::StepListenerSetting::~StepListenerSetting()
 
 LevelWorld::LevelWorld(Ogre::SceneManager& sceneManager, Physics::World& physicsWorld,
                        const std::string& meshLevel)
-    : mScene(physicsWorld, sceneManager), mPhysicsListener(std::make_unique<PhysicsListener>()),
-      mStepListener(physicsWorld, *mPhysicsListener),
-      mCallbacks(std::make_unique<AnimationCallbackManager>()), mBlueprints(loadBlueprints()),
+    : mScene(physicsWorld, sceneManager), mCallbacks(std::make_unique<AnimationCallbackManager>()),
+      mBlueprints(loadBlueprints()),
       mEffectLibrary(std::make_unique<SpecialEffectLibrary>(dataPath("/levels/special_effects.xml"))),
       mEffects(std::make_unique<SpecialEffectManager>(sceneManager, mScene.scene)),
       // The CE streams flow into the player.
@@ -76,8 +75,11 @@ LevelWorld::LevelWorld(Ogre::SceneManager& sceneManager, Physics::World& physics
       mLightLibrary(std::make_unique<DynamicLightLibrary>(dataPath("/levels/dyn_lights.xml"))),
       mExplosions(std::make_unique<ExplosionManager>()), mAutoNames(std::make_unique<AutoIncrement>()),
       mHurtEffect(std::make_unique<PlayerHurtEffect>(kHurtFlashSeconds)),
-      mLevel(std::make_unique<Level>(sceneManager, *mScene.scene))
+      mLevel(std::make_unique<Level>(sceneManager, *mScene.scene)),
+      mPhysicsListener(std::make_unique<PhysicsListener>(*mLevel)),
+      mStepListener(physicsWorld, *mPhysicsListener)
 {
+    mBullets->requireBulletTypesOf(*mWeapons);
     mExplosions->setTargets(&mLevel->getExplosionTargets());
 }
 

@@ -83,8 +83,6 @@ private:
     };
 
     SceneOwner mScene;
-    std::unique_ptr<PhysicsListener> mPhysicsListener;
-    StepListenerSetting mStepListener;
     std::unique_ptr<AnimationCallbackManager> mCallbacks;
     std::unique_ptr<ObjectTypeManager> mBlueprints;
     std::unique_ptr<SpecialEffectLibrary> mEffectLibrary;
@@ -99,6 +97,8 @@ private:
     std::unique_ptr<AutoIncrement> mAutoNames;
     std::unique_ptr<PlayerHurtEffect> mHurtEffect;
     std::unique_ptr<Level> mLevel;
+    std::unique_ptr<PhysicsListener> mPhysicsListener;
+    StepListenerSetting mStepListener;
 };
 
 } // namespace Tarvek
