@@ -17,6 +17,9 @@ namespace Tarvek
 
 namespace
 {
+// Lines of the --stats file written out together.
+constexpr long kStatsFlushFrames = 60;
+
 double nowMs()
 {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch())
@@ -35,8 +38,10 @@ Automation::Automation(const LaunchOptions& options) : options(options)
         stats = std::fopen(options.statsFile.c_str(), "w");
         if (!stats)
             throw GameError("\"" + options.statsFile + "\" cannot be written: " + std::strerror(errno));
-        // A large buffer: the lines reach the disk every few thousand frames, not every frame.
-        statsBuffer.resize(1 << 18);
+        // A buffer large enough for a block of lines: they reach the disk every
+        // kStatsFlushFrames frames, so a run that is killed or times out keeps all but the
+        // last block, and no frame pays for a write of its own.
+        statsBuffer.resize(1 << 16);
         std::setvbuf(stats, statsBuffer.data(), _IOFBF, statsBuffer.size());
         std::fputs("frame,frame_ms,input_ms,sound_ms,level_update_ms,physics_ms,render_ms,level_load_ms,"
                    "level_save_ms\n",
@@ -68,8 +73,12 @@ bool Automation::endFrame(Ogre::RenderWindow& window)
     // The Ogre frame runs the level update and the physics step inside its listeners.
     s.renderMs = std::max(0.0, s.renderMs - s.levelUpdateMs - s.physicsMs);
     if (stats)
+    {
         std::fprintf(stats, "%ld,%.3f,%.3f,%.3f,%.3f,%.3f,%.3f,%.3f,%.3f\n", frame, s.frameMs, s.inputMs,
                      s.soundMs, s.levelUpdateMs, s.physicsMs, s.renderMs, s.levelLoadMs, s.levelSaveMs);
+        if (frame % kStatsFlushFrames == 0)
+            std::fflush(stats);
+    }
     s = FrameStats();
     if (options.logCameraFrame == frame)
     {

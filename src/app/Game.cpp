@@ -1,6 +1,7 @@
 #include "app/Game.h"
 
 #include "app/Automation.h"
+#include "core/CLocale.h"
 #include "core/DataPath.h"
 #include "core/Error.h"
 #include "states/Fader.h"
@@ -83,7 +84,10 @@ public:
         CEGUI::WindowManager::setDefaultResourceGroup("GUI");
         CEGUI::AnimationManager::setDefaultResourceGroup("GUI");
 
-        CEGUI::SchemeManager::getSingleton().createFromFile("TarvekLook.scheme");
+        {
+            WholeCLocale readingGuiFiles;
+            CEGUI::SchemeManager::getSingleton().createFromFile("TarvekLook.scheme");
+        }
         rootWindow = CEGUI::WindowManager::getSingleton().createWindow("DefaultWindow", "Root");
         system->getDefaultGUIContext().setRootWindow(rootWindow);
 

@@ -8,22 +8,13 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <iostream>
 
 namespace Tarvek
 {
 
 namespace
 {
-
-// Said once per process, however often the game restarts.
-void reportNoDevice()
-{
-    static bool reported = false;
-    if (reported)
-        return;
-    reported = true;
-    std::fprintf(stderr, "Sound: no audio device could be opened; the game runs without sound.\n");
-}
 
 // Without a device ALUT loads nothing (it needs a context), so a silent library checks
 // that each file is there and starts like a sound file: broken data shows on every machine.
@@ -43,6 +34,20 @@ bool isReadableSoundFile(const std::string& path)
 
 } // namespace
 
+void NoDeviceNotice::say()
+{
+    if (mSaid)
+        return;
+    mSaid = true;
+    *mOut << "Sound: no audio device could be opened; the game runs without sound." << std::endl;
+}
+
+NoDeviceNotice& NoDeviceNotice::ofProcess()
+{
+    static NoDeviceNotice notice(std::cerr);
+    return notice;
+}
+
 SoundLibrary::SoundLibrary() = default;
 
 SoundLibrary::~SoundLibrary()
@@ -50,7 +55,7 @@ SoundLibrary::~SoundLibrary()
     shutdown();
 }
 
-void SoundLibrary::init(const std::string& folder, const char* deviceName)
+void SoundLibrary::init(const std::string& folder, const char* deviceName, NoDeviceNotice& notice)
 {
     shutdown();
     mFolder = folder;
@@ -68,7 +73,7 @@ void SoundLibrary::init(const std::string& folder, const char* deviceName)
         }
     }
     if (!mDevice)
-        reportNoDevice();
+        notice.say();
     if (mDevice)
     {
         // ALUT only loads files here: the context is ours.

@@ -15,6 +15,7 @@
 #include <AL/alc.h>
 #include <OgreVector3.h>
 
+#include <iosfwd>
 #include <map>
 #include <memory>
 #include <string>
@@ -25,6 +26,23 @@ namespace Tarvek
 
 class MusicStream;
 
+// Says once that no audio device could be opened. The game uses the one of the process, so
+// that a restart (a new library) does not say it again; a test can hand in its own.
+class NoDeviceNotice
+{
+public:
+    explicit NoDeviceNotice(std::ostream& out) : mOut(&out) {}
+    // Writes the message the first time only.
+    void say();
+    bool wasSaid() const { return mSaid; }
+    // The process's notice, on stderr.
+    static NoDeviceNotice& ofProcess();
+
+private:
+    std::ostream* mOut;
+    bool mSaid = false;
+};
+
 class SoundLibrary : public Singleton<SoundLibrary>
 {
 public:
@@ -34,8 +52,10 @@ public:
     ~SoundLibrary();
 
     // Opens the device (deviceName null = the system's default), makes the source pool and
-    // the music stream. folder prefixes every sound and music file name.
-    void init(const std::string& folder, const char* deviceName = nullptr);
+    // the music stream. folder prefixes every sound and music file name. Without a device,
+    // notice says so.
+    void init(const std::string& folder, const char* deviceName = nullptr,
+              NoDeviceNotice& notice = NoDeviceNotice::ofProcess());
     // Stops and deletes every sound, the music stream, the pool and the buffers; closes the device.
     void shutdown();
     // True when no device opened: nothing is heard.

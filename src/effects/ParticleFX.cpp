@@ -78,7 +78,10 @@ ParticleFX& ParticleFXManager::spawn(const std::string& templateName, const Ogre
                                      const Ogre::Quaternion& orientation, float duration,
                                      Ogre::SceneNode* parentNode)
 {
-    auto found = mPools.find(templateName);
+    if (!parentNode)
+        parentNode = mSceneManager->getRootSceneNode();
+    const PoolKey key(templateName, parentNode);
+    auto found = mPools.find(key);
     if (found != mPools.end() && duration > 0.0f)
     {
         for (auto& effect : found->second)
@@ -93,9 +96,17 @@ ParticleFX& ParticleFXManager::spawn(const std::string& templateName, const Ogre
     auto effect = std::make_unique<ParticleFX>(*mSceneManager, templateName, duration, parentNode);
     effect->getNode()->setPosition(position);
     effect->getNode()->setOrientation(orientation);
-    Pool& pool = mPools[templateName];
+    Pool& pool = mPools[key];
     pool.push_back(std::move(effect));
     return *pool.back();
+}
+
+const ParticleFXManager::Pool& ParticleFXManager::getPool(const std::string& templateName,
+                                                          const Ogre::SceneNode* parentNode) const
+{
+    static const Pool none;
+    auto found = mPools.find({templateName, parentNode ? parentNode : mSceneManager->getRootSceneNode()});
+    return found == mPools.end() ? none : found->second;
 }
 
 void ParticleFXManager::update(float dt)

@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Ogre
@@ -75,13 +76,16 @@ class ParticleFXManager : public ISerializable, public Singleton<ParticleFXManag
 {
 public:
     using Pool = std::vector<std::unique_ptr<ParticleFX>>;
+    // Effects are pooled by template and by the node they hang under: a reused effect must
+    // show where its new caller is (an enemy's muzzle flash never at the player's gun).
+    using PoolKey = std::pair<std::string, const Ogre::SceneNode*>;
 
     explicit ParticleFXManager(Ogre::SceneManager& sceneManager);
     ~ParticleFXManager() override;
 
-    // A running effect of templateName at the pose: a stopped timed effect of the same
-    // template is reused when duration > 0, otherwise a new one is made (a reused effect
-    // keeps the parent node it was made with).
+    // A running effect of templateName at the pose under parentNode (the root node when
+    // null): a stopped timed effect of the same template under the same node is reused when
+    // duration > 0, otherwise a new one is made.
     ParticleFX& spawn(const std::string& templateName, const Ogre::Vector3& position,
                       const Ogre::Quaternion& orientation, float duration,
                       Ogre::SceneNode* parentNode = nullptr);
@@ -90,7 +94,8 @@ public:
     // Destroys every effect, running or stopped (a level reload or restart).
     void clear();
 
-    const std::map<std::string, Pool>& getPools() const { return mPools; }
+    // The pool of a template under a node (the root node when null); empty when there is none.
+    const Pool& getPool(const std::string& templateName, const Ogre::SceneNode* parentNode = nullptr) const;
     Ogre::SceneManager& getSceneManager() const { return *mSceneManager; }
 
     // The level neither saves nor restores particle effects.
@@ -99,7 +104,7 @@ public:
 
 private:
     Ogre::SceneManager* mSceneManager;
-    std::map<std::string, Pool> mPools;
+    std::map<PoolKey, Pool> mPools;
 };
 
 } // namespace Tarvek

@@ -84,8 +84,10 @@ void SFXModel::update(float dt)
 void SFXSound::start(float effectTime)
 {
     SFXItem::start(effectTime);
+    // The position is taken in the effect's node, as the visible pieces' are: an effect on
+    // a moving node (a gun's muzzle) sounds from where that node is now.
     if (*player)
-        (*player)(definition->soundName, position);
+        (*player)(definition->soundName, parentNode->convertLocalToWorldPosition(position));
 }
 
 void SFXParticleSystem::start(float effectTime)

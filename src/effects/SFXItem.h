@@ -63,7 +63,7 @@ struct SFXModel : SFXItem
     Ogre::AnimationState* animation = nullptr;
 };
 
-// A sound played once when the piece starts.
+// A sound played once when the piece starts, at its position in the effect's node.
 struct SFXSound : SFXItem
 {
     using Player = std::function<void(const std::string& soundName, const Ogre::Vector3& position)>;

@@ -81,7 +81,7 @@ void ProfileState::enter()
     background->moveToBack();
     profileWindow = Screen::loadLayout("Profile.layout");
     newWindow = detachToRoot(profileWindow, "wNew");
-    dialogLayout = CEGUI::WindowManager::getSingleton().loadLayoutFromFile("Dialog.layout");
+    dialogLayout = Screen::readLayout("Dialog.layout");
     dialog = detachToRoot(dialogLayout, "wDialog");
 
     selectWindow = profileWindow->getChild("Select");

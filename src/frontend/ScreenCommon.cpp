@@ -1,5 +1,6 @@
 #include "frontend/ScreenCommon.h"
 
+#include "core/CLocale.h"
 #include "core/Error.h"
 #include "states/Fader.h"
 #include "frontend/TextManager.h"
@@ -36,12 +37,18 @@ CEGUI::MouseButton guiButton(OIS::MouseButtonID id)
 
 } // namespace
 
+CEGUI::Window* readLayout(const std::string& file)
+{
+    WholeCLocale readingGuiFiles;
+    return CEGUI::WindowManager::getSingleton().loadLayoutFromFile(file);
+}
+
 CEGUI::Window* loadLayout(const std::string& file)
 {
     CEGUI::Window* root = gui().getRootWindow();
     if (!root)
         throw GameError("Cannot show \"" + file + "\": the GUI has no root window");
-    CEGUI::Window* layout = CEGUI::WindowManager::getSingleton().loadLayoutFromFile(file);
+    CEGUI::Window* layout = readLayout(file);
     root->addChild(layout);
     return layout;
 }

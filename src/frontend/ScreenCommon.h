@@ -62,7 +62,10 @@ void pauseScreen(const Hooks& hooks);
 // Takes the given parts back, then sets the menu cursor and font.
 void resumeScreen(const Hooks& hooks);
 
-// Loads a layout file and adds its root window under the GUI root "Root"; returns the root.
+// Reads a layout file (under the "C" locale the GUI needs) and returns its root window,
+// not yet added anywhere.
+CEGUI::Window* readLayout(const std::string& file);
+// Reads a layout file and adds its root window under the GUI root "Root"; returns the root.
 CEGUI::Window* loadLayout(const std::string& file);
 // Destroys a window with its children (the GUI destroys children first); sets it to null.
 void destroyWindow(CEGUI::Window*& window);

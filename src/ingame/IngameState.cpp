@@ -62,10 +62,13 @@ Ogre::SceneManager& sceneManager()
     return *GameCamera::getSingleton().getCamera()->getSceneManager();
 }
 
-// The aim cursor's height, shared by every level; starts at the mouse's height on the
-// first movement after start-up.
+// The aim cursor's height in pixels, shared by every level. It starts where the cursor is
+// placed (setIngameCursorAndFont), so that the reticle on screen, the aim ray through it and
+// the point the shots fly to always agree; mouse moves change it from there, never the
+// mouse's absolute height (which says nothing about where the reticle is).
 int aimY = 0;
-bool aimYSet = false;
+// The lowest the aim goes, as a share of the window height.
+const float kLowestAim = 0.35f;
 } // namespace
 
 // ---------------------------------------------------------------------------------------
@@ -275,13 +278,8 @@ bool IngameState::mouseMoved(const OIS::MouseEvent& event)
     const Ogre::RenderWindow& window = renderWindow();
     const float width = static_cast<float>(window.getWidth());
     const float height = static_cast<float>(window.getHeight());
-    if (!aimYSet)
-    {
-        aimY = event.state.Y.abs;
-        aimYSet = true;
-    }
     aimY += event.state.Y.rel;
-    const float lowest = 0.35f * height;
+    const float lowest = kLowestAim * height;
     if (aimY > lowest)
         aimY = static_cast<int>(lowest);
     if (aimY < 0)
@@ -618,7 +616,8 @@ void IngameState::setIngameCursorAndFont()
     const std::string target = guiImageName("TarvekLook", "MouseTarget");
     cursor.setDefaultImage(target);
     cursor.setImage(target);
-    cursor.setPosition(CEGUI::Vector2f(0.5f * window.getWidth(), 0.35f * window.getHeight()));
+    aimY = static_cast<int>(kLowestAim * window.getHeight());
+    cursor.setPosition(CEGUI::Vector2f(0.5f * window.getWidth(), static_cast<float>(aimY)));
     gui().setDefaultFont("IngameMediumFont");
 }
 

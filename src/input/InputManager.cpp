@@ -1,5 +1,6 @@
 #include "input/InputManager.h"
 
+#include "core/CLocale.h"
 #include "core/Error.h"
 #include "core/FileUtil.h"
 #include "input/ActionListener.h"
@@ -7,11 +8,7 @@
 #include <OISInputManager.h>
 #include <OgreRenderWindow.h>
 
-#include <clocale>
 #include <tinyxml.h>
-#include <tinyxml.h>
-
-#include <clocale>
 
 namespace Tarvek
 {
@@ -37,7 +34,7 @@ InputManager::InputManager(Ogre::RenderWindow* window)
     inputSystem = OIS::InputManager::createInputSystem(params);
     // OIS switches the process to the user's locale for its text translation; numbers in
     // data files (GUI files above all) must still be read with a decimal point.
-    std::setlocale(LC_NUMERIC, "C");
+    useCNumbersKeepCharacters();
 
     keyboard = static_cast<OIS::Keyboard*>(inputSystem->createInputObject(OIS::OISKeyboard, true));
     keyboard->setEventCallback(this);

@@ -37,8 +37,6 @@
 namespace Tarvek
 {
 
-WeaponTrigger Player::trigger;
-
 namespace
 {
 const char* const kHandBone = "Bip01 R Hand";
@@ -368,6 +366,7 @@ void Player::createWeapons()
         animationOf(*mEntity, entry.second->getRestAnimation());
     }
     mWeaponSlots.assign(weapons.size(), nullptr);
+    mTriggers.assign(weapons.size(), WeaponTrigger());
     addWeapon(kPistol);
 }
 
@@ -602,7 +601,7 @@ void Player::startShooting()
         previousWeapon();
     switchAnimation(mUpperAnimation, mCurrentWeapon->getShootAnimation());
     mShooting = true;
-    if (trigger.press(mCurrentWeapon->getType().getShootingRate()))
+    if (mTriggers[mCurrentIndex].press(mCurrentWeapon->getType().getShootingRate()))
         mFireNow = true;
 }
 
@@ -717,10 +716,15 @@ void Player::update(float dt)
     if (!mShooting || !mCurrentWeapon)
         switchAnimation(mUpperAnimation, upperRestAnimation(standing));
 
-    // 5. The trigger's cadence.
-    const bool held = mShooting && mCurrentWeapon;
-    if (trigger.advance(dt, held ? mCurrentWeapon->getType().getShootingRate() : 1.0f, held))
-        mFireNow = true;
+    // 5. Every weapon's cadence runs on; only the one in hand can be held.
+    for (size_t i = 0; i < mWeaponSlots.size(); ++i)
+    {
+        if (!mWeaponSlots[i])
+            continue;
+        const bool held = mShooting && mWeaponSlots[i] == mCurrentWeapon;
+        if (mTriggers[i].advance(dt, mWeaponSlots[i]->getType().getShootingRate(), held))
+            mFireNow = true;
+    }
 
     // 6.
     mUpperAnimation->addTime(dt);

@@ -154,9 +154,6 @@ public:
     // x axis overrides them; the rest animation when standing.
     static const std::string& lowerAnimationFor(const PlayerType& type, const Ogre::Vector3& intent);
 
-    // The trigger's cadence, shared by every player of the run; not saved.
-    static WeaponTrigger trigger;
-
 private:
     void createLight();
     // Brings the nodes under the character's node up to date with its last move.
@@ -202,6 +199,8 @@ private:
     bool mFireNow = false;
     WeaponManager* mWeaponRegistry = nullptr;
     std::vector<Weapon*> mWeaponSlots;
+    // The cadence of each slot's weapon.
+    std::vector<WeaponTrigger> mTriggers;
     int mCurrentIndex = 0;
     Weapon* mCurrentWeapon = nullptr;
     std::unique_ptr<PlayerCollisionReport> mCollisionReport;

@@ -1,8 +1,11 @@
 // The cadence of a held trigger: shots come "shootingRate" times a second while the trigger
 // is held, and the first shot of a press is immediate only when a whole interval has passed
-// since the last interval began (tapping faster than the rate does not fire faster).
-// The player keeps one for the whole run; it is not saved.
+// since the last interval began (tapping faster than the rate does not fire faster). A new
+// trigger is ready: its first press fires.
+// The player keeps one per weapon slot, so each weapon keeps its own cadence: a weapon just
+// taken in hand fires on a click when it is ready, whatever the previous one fired. Not saved.
 #pragma once
+#include <cmath>
 
 namespace Tarvek
 {
@@ -28,19 +31,17 @@ public:
         if (!held)
             return false;
         const float interval = 1.0f / shootingRate;
-        bool due = false;
-        while (mElapsed > interval)
-        {
-            due = true;
-            mElapsed -= interval;
-        }
-        return due;
+        if (!(mElapsed > interval))
+            return false;
+        mElapsed = std::fmod(mElapsed, interval);
+        return true;
     }
     // Seconds since the current interval began.
     float getElapsed() const { return mElapsed; }
 
 private:
-    float mElapsed = 0.0f;
+    // Long ago: the first press fires.
+    float mElapsed = 1.0e6f;
 };
 
 } // namespace Tarvek

@@ -113,6 +113,18 @@ void sleepSeconds(double seconds)
     std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
 }
 
+bool waitUntil(const std::function<bool()>& done, double deadline)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(deadline);
+    while (!done())
+    {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        sleepSeconds(0.005);
+    }
+    return true;
+}
+
 void writeText(const std::string& path, const std::string& text)
 {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);

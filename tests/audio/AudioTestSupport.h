@@ -4,6 +4,7 @@
 #pragma once
 #include "Wav.h"
 
+#include <functional>
 #include <string>
 
 namespace AudioTest
@@ -33,6 +34,9 @@ void writeToneWav(const std::string& path, float frequency, float seconds, int c
 // loops without a seam.
 void writeToneOgg(const std::string& path, float frequency, float seconds);
 void sleepSeconds(double seconds);
+// Asks done() every few milliseconds until it is true (returns true) or the deadline in
+// seconds has passed (returns false).
+bool waitUntil(const std::function<bool()>& done, double deadline);
 void writeText(const std::string& path, const std::string& text);
 
 // Loudness (RMS, full scale 1) of the frames [from, from + count) of the first channel.

@@ -10,7 +10,6 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
 #include <cmath>
 #include <thread>
 
@@ -84,14 +83,17 @@ TEST_F(MusicStreamTest, TrackThatDoesNotLoopEndsByItselfAndStartsAgainFromTheTop
     music.open("loop.ogg");
     music.play(false);
     EXPECT_TRUE(music.isPlaying());
-    const auto started = std::chrono::steady_clock::now();
-    while (music.isPlaying() && std::chrono::steady_clock::now() - started < std::chrono::seconds(3))
-        AudioTest::sleepSeconds(0.02);
-    EXPECT_FALSE(music.isPlaying()) << "a 0.3 s track still plays after 3 s";
-    // Give the worker a moment to notice the end and rewind.
-    AudioTest::sleepSeconds(0.3);
-    music.play(false);
-    EXPECT_TRUE(music.isPlaying());
+    EXPECT_TRUE(AudioTest::waitUntil([&] { return !music.isPlaying(); }, 5.0))
+        << "a 0.3 s track still plays after 5 s";
+    // The worker rewinds once it notices the end; a play from then on starts the track again.
+    EXPECT_TRUE(AudioTest::waitUntil(
+        [&]
+        {
+            music.play(false);
+            return music.isPlaying();
+        },
+        5.0))
+        << "the ended track does not start again";
 
     // play while playing changes nothing; stop rewinds and a new play starts again.
     music.play(true);

@@ -8,8 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
+#include <sstream>
 
 using namespace Tarvek;
 
@@ -47,8 +46,14 @@ TEST_F(SoundLibraryTest, PoolNeverExceedsSixteenSourcesAndFinishedSoundsAreReuse
     EXPECT_EQ(16u, library.playingCount());
     EXPECT_EQ(4u, library.spareCount());
 
-    AudioTest::sleepSeconds(0.5);
-    library.update();
+    // 0.25 s sounds: all end well before the deadline.
+    EXPECT_TRUE(AudioTest::waitUntil(
+        [&]
+        {
+            library.update();
+            return library.playingCount() == 0;
+        },
+        5.0));
     EXPECT_EQ(0u, library.playingCount());
     EXPECT_EQ(20u, library.spareCount());
     EXPECT_EQ(0u, library.busySourceCount());
@@ -74,8 +79,22 @@ TEST_F(SoundLibraryTest, KeptSoundPlaysLoopsStopsAndIsReleased)
     EXPECT_EQ(1u, library.busySourceCount());
     EXPECT_EQ(engine, engine->slot->owner);
 
-    // A looping kept sound outlives its file's length and follows its owner.
-    AudioTest::sleepSeconds(0.7);
+    // A looping kept sound outlives its file's length (its play position wraps round to the
+    // start and it still plays) and follows its owner.
+    ALint last = 0;
+    EXPECT_TRUE(AudioTest::waitUntil(
+        [&]
+        {
+            ALint offset = 0;
+            ALint state = AL_STOPPED;
+            alGetSourcei(engine->slot->source, AL_SAMPLE_OFFSET, &offset);
+            alGetSourcei(engine->slot->source, AL_SOURCE_STATE, &state);
+            const bool wrapped = offset < last && state == AL_PLAYING;
+            last = offset;
+            return wrapped;
+        },
+        5.0))
+        << "the loop never came round";
     library.setSoundPosition(engine, Ogre::Vector3(50.0f, 0.0f, 0.0f));
     library.update();
     EXPECT_EQ(1u, library.busySourceCount());
@@ -116,11 +135,13 @@ TEST(SilentSoundLibraryTest, WithoutDeviceSaysSoOnceAndRunsSilently)
     AudioTest::writeToneWav(folder.file("beep.wav"), 660.0f, 0.25f);
     AudioTest::writeToneOgg(folder.file("theme.ogg"), 441.0f, 0.5f);
 
-    testing::internal::CaptureStderr();
+    // A notice of its own: the process's one may have spoken already for an earlier test.
+    std::ostringstream out;
+    NoDeviceNotice notice(out);
     for (int run = 0; run < 2; ++run)
     {
         SoundLibrary library;
-        library.init(folder.path(), "no such device");
+        library.init(folder.path(), "no such device", notice);
         ASSERT_TRUE(library.isSilent());
         EXPECT_EQ(0u, library.sourceCount());
 
@@ -144,7 +165,7 @@ TEST(SilentSoundLibraryTest, WithoutDeviceSaysSoOnceAndRunsSilently)
         music.stop();
         library.shutdown();
     }
-    const std::string said = testing::internal::GetCapturedStderr();
+    const std::string said = out.str();
     const std::string message = "no audio device";
     ASSERT_NE(std::string::npos, said.find(message)) << said;
     EXPECT_EQ(std::string::npos, said.find(message, said.find(message) + 1))

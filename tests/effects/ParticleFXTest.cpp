@@ -44,7 +44,7 @@ TEST_F(ParticleFXTest, StoppedTimedEffectIsReusedNotRecreated)
     EXPECT_EQ(reused.getCurrentTime(), 0.0f);
     EXPECT_EQ(reused.getNode()->getPosition(), Ogre::Vector3(7, 8, 9));
     EXPECT_TRUE(reused.getNode()->getOrientation().equals(turned, Ogre::Degree(0.01f)));
-    EXPECT_EQ(manager.getPools().at("test_burst").size(), 2u);
+    EXPECT_EQ(manager.getPool("test_burst").size(), 2u);
     // No new number was taken for the reuse.
     EXPECT_EQ(AutoIncrement::getSingleton().next(), 2);
 }
@@ -78,8 +78,8 @@ TEST_F(ParticleFXTest, ClearDestroysEveryEffectAndKeepsThePools)
     ParticleFX& timed = manager.spawn("test_other", Ogre::Vector3::ZERO, Ogre::Quaternion::IDENTITY, 0.1f);
     timed.stop();
     manager.clear();
-    EXPECT_TRUE(manager.getPools().at("test_burst").empty());
-    EXPECT_TRUE(manager.getPools().at("test_other").empty());
+    EXPECT_TRUE(manager.getPool("test_burst").empty());
+    EXPECT_TRUE(manager.getPool("test_other").empty());
     EXPECT_FALSE(world.scene().hasParticleSystem("test_burst0"));
     EXPECT_FALSE(world.scene().hasSceneNode("test_other1"));
     EXPECT_EQ(world.scene().getRootSceneNode()->numChildren(), 0u);
@@ -93,6 +93,35 @@ TEST_F(ParticleFXTest, EffectUnderAParentNodeFollowsIt)
     EXPECT_EQ(effect.getNode()->_getDerivedPosition(), Ogre::Vector3(100, 10, 0));
     EXPECT_THROW(manager.spawn("no_such_template", Ogre::Vector3::ZERO, Ogre::Quaternion::IDENTITY, 1.0f),
                  Ogre::Exception);
+}
+
+TEST_F(ParticleFXTest, ReusedEffectIsOnTheNodeThatAskedForIt)
+{
+    // Two guns sharing one muzzle-flash template.
+    Ogre::SceneNode* player =
+        world.scene().getRootSceneNode()->createChildSceneNode("player_gun", {100, 0, 0});
+    Ogre::SceneNode* enemy = world.scene().getRootSceneNode()->createChildSceneNode("enemy_gun", {0, 0, 500});
+    ParticleFX& playerFlash =
+        manager.spawn("test_burst", Ogre::Vector3::ZERO, Ogre::Quaternion::IDENTITY, 0.1f, player);
+    manager.update(0.2f);
+    ASSERT_FALSE(playerFlash.isActive());
+
+    ParticleFX& enemyFlash =
+        manager.spawn("test_burst", Ogre::Vector3::ZERO, Ogre::Quaternion::IDENTITY, 0.1f, enemy);
+    EXPECT_NE(&enemyFlash, &playerFlash);
+    EXPECT_EQ(enemyFlash.getNode()->getParent(), enemy);
+    EXPECT_EQ(enemyFlash.getNode()->_getDerivedPosition(), Ogre::Vector3(0, 0, 500));
+    manager.update(0.2f);
+
+    for (Ogre::SceneNode* gun : {player, enemy})
+    {
+        ParticleFX& again =
+            manager.spawn("test_burst", Ogre::Vector3::ZERO, Ogre::Quaternion::IDENTITY, 0.1f, gun);
+        EXPECT_EQ(&again, gun == player ? &playerFlash : &enemyFlash);
+        EXPECT_EQ(again.getNode()->getParent(), gun);
+        EXPECT_EQ(manager.getPool("test_burst", gun).size(), 1u);
+    }
+    EXPECT_TRUE(manager.getPool("test_burst").empty());
 }
 
 // The affector on hand-placed particles: one emitter gives the speed (50) for the cap.

@@ -66,8 +66,12 @@ protected:
             "<key_frame time=\"0\" diffuse=\"1 1 1 1\"/><key_frame time=\"1\" diffuse=\"0 0 0 1\"/>"
             "</animation></light></lights>");
         lightLibrary = std::make_unique<DynamicLightLibrary>((dir.path / "lights.xml").string());
-        manager.setSoundPlayer([this](const std::string& name, const Ogre::Vector3& position)
-                               { heard.push_back(name + "@" + std::to_string(clock)); });
+        manager.setSoundPlayer(
+            [this](const std::string& name, const Ogre::Vector3& position)
+            {
+                heard.push_back(name + "@" + std::to_string(clock));
+                heardAt.push_back(position);
+            });
     }
     void load(const std::string& effects)
     {
@@ -90,6 +94,7 @@ protected:
     std::unique_ptr<SpecialEffectLibrary> library;
     SpecialEffectManager manager{world.scene(), nullptr};
     std::vector<std::string> heard;
+    std::vector<Ogre::Vector3> heardAt;
     float clock = 0.0f;
 };
 
@@ -104,10 +109,10 @@ TEST_F(SpecialEffectTest, PiecesStartAtTheirTimeAndTheEffectEndsWhenNoneRuns)
     SpecialEffect* blast = manager.play("blast", {10, 0, 0});
     ASSERT_EQ(blast->getItems().size(), 4u);
     step(0.1f);
-    EXPECT_EQ(particleManager.getPools().count("test_burst"), 0u);
+    EXPECT_EQ(particleManager.getPool("test_burst").size(), 0u);
     step(0.1f);
-    ASSERT_EQ(particleManager.getPools().at("test_burst").size(), 1u);
-    ParticleFX& smoke = *particleManager.getPools().at("test_burst")[0];
+    ASSERT_EQ(particleManager.getPool("test_burst").size(), 1u);
+    ParticleFX& smoke = *particleManager.getPool("test_burst")[0];
     EXPECT_EQ(smoke.getNode()->getPosition(), Ogre::Vector3(10, 0, 0));
     EXPECT_EQ(smoke.getDuration(), 0.45f);
     step(0.1f);
@@ -123,6 +128,25 @@ TEST_F(SpecialEffectTest, PiecesStartAtTheirTimeAndTheEffectEndsWhenNoneRuns)
     EXPECT_EQ(heard, (std::vector<std::string>{"a@" + std::to_string(0.1f), "b@" + std::to_string(0.4f)}));
     EXPECT_EQ(steps, 10);
     EXPECT_FALSE(smoke.isActive());
+}
+
+TEST_F(SpecialEffectTest, SoundOfAnEffectOnANodeIsHeardWhereTheNodeIsWhenItStarts)
+{
+    // A gun's muzzle, turned a quarter about Y: the piece's offset (10, 0, 0) points along -Z.
+    Ogre::SceneNode* muzzle = world.scene().getRootSceneNode()->createChildSceneNode(
+        "muzzle", {300, 50, -20}, Ogre::Quaternion(Ogre::Degree(90), Ogre::Vector3::UNIT_Y));
+    load(effect("shot", 1.0f, sound(0.0f, 1.0f, "bang") + sound(0.25f, 0.1f, "echo")));
+    manager.play("shot", {10, 0, 0}, Ogre::Quaternion::IDENTITY, muzzle);
+    manager.play("shot", {10, 0, 0});
+    step(0.1f);
+    // The gun moves on before the later piece starts.
+    muzzle->setPosition(0, 50, 0);
+    for (int i = 0; i < 3; ++i)
+        step(0.1f);
+    ASSERT_EQ(heardAt.size(), 4u);
+    const Ogre::Vector3 expected[] = {{300, 50, -30}, {10, 0, 0}, {0, 50, -10}, {10, 0, 0}};
+    for (size_t i = 0; i < heardAt.size(); ++i)
+        EXPECT_TRUE(heardAt[i].positionEquals(expected[i], 1e-3f)) << heard[i] << " at " << heardAt[i];
 }
 
 TEST_F(SpecialEffectTest, EffectLifeTimeLimitsWhichPiecesStart)
@@ -150,8 +174,8 @@ TEST_F(SpecialEffectTest, StopEndsEndlessParticlesAndLetsTimedOnesFinish)
         step(0.1f);
     // An endless effect whose pieces all end is removed like any other.
     ASSERT_EQ(manager.getRunning().size(), 1u);
-    ParticleFX* endless = particleManager.getPools().at("test_burst")[0].get();
-    ParticleFX* timed = particleManager.getPools().at("test_other")[0].get();
+    ParticleFX* endless = particleManager.getPool("test_burst")[0].get();
+    ParticleFX* timed = particleManager.getPool("test_other")[0].get();
     EXPECT_TRUE(endless->isActive());
     EXPECT_FALSE(timed->isActive());
 
@@ -160,8 +184,8 @@ TEST_F(SpecialEffectTest, StopEndsEndlessParticlesAndLetsTimedOnesFinish)
     manager.stop(aura);
     EXPECT_FALSE(endless->isActive());
     // The second copy has its own endless particles, untouched by stopping the first.
-    ASSERT_EQ(particleManager.getPools().at("test_burst").size(), 2u);
-    ParticleFX* secondEndless = particleManager.getPools().at("test_burst")[1].get();
+    ASSERT_EQ(particleManager.getPool("test_burst").size(), 2u);
+    ParticleFX* secondEndless = particleManager.getPool("test_burst")[1].get();
     EXPECT_TRUE(secondEndless->isActive());
     EXPECT_NE(secondEndless->getName(), endless->getName());
     step(0.1f);

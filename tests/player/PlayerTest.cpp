@@ -869,6 +869,36 @@ TEST_F(PlayerInLevel, HoldingTheTriggerFiresAtTheWeaponsRateUntilItIsEmpty)
     player().stopShooting();
 }
 
+TEST_F(PlayerInLevel, AClickOnAReadyWeaponFiresRightAfterAWeaponChange)
+{
+    newLevel();
+    level->loadNew("test");
+    Weapon& shotgun = player().addWeapon("shotgun"); // 2 shells at 4 a second
+    Weapon& pistol = weapons->getWeapon("pistol");   // 5 a second
+    auto click = [this]
+    {
+        player().startShooting();
+        run(0.05f);
+        player().stopShooting();
+    };
+    // The pistol fires away, then the shotgun comes in hand: one click fires it at once, a
+    // second click within its interval does not.
+    player().selectWeapon(0);
+    player().startShooting();
+    run(0.5f);
+    player().stopShooting();
+    player().selectWeapon(1);
+    click();
+    EXPECT_EQ(shotgun.getBulletCount(), 1) << "the click on the ready shotgun fired nothing";
+    click();
+    EXPECT_EQ(shotgun.getBulletCount(), 1) << "the shotgun fired faster than its rate";
+    // Back to the pistol, whose own interval has long passed: a click fires it.
+    player().selectWeapon(0);
+    pistol.setBulletCount(10);
+    click();
+    EXPECT_EQ(pistol.getBulletCount(), 9);
+}
+
 TEST_F(PlayerInLevel, ASavedGameBringsBackTheWeaponsTheirAmmunitionAndTheOneHeld)
 {
     newLevel();

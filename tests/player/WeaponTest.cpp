@@ -261,7 +261,7 @@ TEST_F(WeaponTest, TheRegistryMakesOneWeaponPerTypeAndSavesThem)
     EXPECT_FALSE(scene.ogre.scene().hasEntity("weapon_shotgun"));
 }
 
-TEST_F(WeaponTest, TheTriggerFiresAtTheRateAndAPressFiresAtOnceOnlyAfterAWholeInterval)
+TEST_F(WeaponTest, TheTriggerFiresAtTheRateAndAPressFiresAtOnceWhenReady)
 {
     // Rate 4: one interval is 0.25 s. Each step: press (p), release (r) or hold for dt seconds.
     struct Step
@@ -271,8 +271,10 @@ TEST_F(WeaponTest, TheTriggerFiresAtTheRateAndAPressFiresAtOnceOnlyAfterAWholeIn
         bool fires;
     };
     const std::vector<std::pair<const char*, std::vector<Step>>> cases = {
-        {"first press of the run waits for a full interval",
-         {{'p', 0, false}, {'h', 0.2f, false}, {'h', 0.1f, true}, {'h', 0.3f, true}}},
+        {"a new trigger is ready",
+         {{'p', 0, true}, {'h', 0.2f, false}, {'h', 0.1f, true}, {'h', 0.3f, true}}},
+        {"a press within the interval waits for it",
+         {{'p', 0, true}, {'r', 0.1f, false}, {'p', 0, false}, {'h', 0.1f, false}, {'h', 0.1f, true}}},
         {"press after a long pause fires at once",
          {{'r', 1.0f, false}, {'p', 0, true}, {'h', 0.2f, false}, {'h', 0.1f, true}}},
         {"tapping faster than the rate does not fire faster",

@@ -1,6 +1,7 @@
 # The pause screen over a running level: Escape opens it, a second Escape goes back into the
 # level, which is paused and resumed (never left and entered again).
 source "$(dirname "$0")/lib.sh"
+small_window
 
 cat > input.txt <<'END'
 20 key down 1

@@ -1,6 +1,7 @@
 # Quick save (F5) and quick load (F9) in a running level: the save lands in the profile as
 # its one "quicksave" entry, and loading it brings back what it holds.
 source "$(dirname "$0")/lib.sh"
+small_window
 
 run() { # input file, frames
     ./zelvane --profile test --level level01 --frames "$2" --fixed-dt 0.02 --input "$1" \

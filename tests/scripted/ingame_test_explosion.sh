@@ -2,6 +2,7 @@
 # light flash, debris under physics, the sound, the damage ring) runs, ends and is torn down
 # with the level without trouble.
 source "$(dirname "$0")/lib.sh"
+small_window
 
 # 0.05 s frames: the debris (4 s) is gone well before the end; software rendering of
 # screen-filling smoke is slow, so few frames.

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Return on the intro fades out and changes to the profile screen.
 source "$(dirname "$0")/lib.sh"
+small_window
 
 printf '# Return pressed and released\n20 key down 28\n21 key up 28\n' >input.txt
 ./zelvane --frames 150 --fixed-dt 0.033 --log-states --input input.txt >out.txt 2>err.txt ||

@@ -2,6 +2,7 @@
 # firing, changing weapons, quick saves and loads, test explosions and pauses mixed at
 # random. The game must come through it without an error and leave the level cleanly.
 source "$(dirname "$0")/lib.sh"
+small_window
 
 # OIS codes: W 17, A 30, S 31, D 32, Escape 1, F5 63, F9 67, F11 87; mouse button 0.
 awk -v seed=7 'BEGIN {

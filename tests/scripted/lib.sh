@@ -10,3 +10,13 @@ cd "$WORK"
 export ALSOFT_DRIVERS="${ALSOFT_DRIVERS:-null}"
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# A small window (and shadow texture) for runs that look at no picture and click nothing:
+# the software renderer's cost grows with the pixels, and these runs only check what the
+# game does and writes.
+small_window() {
+    sed -e 's|<video_mode>[^<]*</video_mode>|<video_mode>320 x 240</video_mode>|' \
+        -e 's|<texture_shadow_size>[^<]*</texture_shadow_size>|<texture_shadow_size>256</texture_shadow_size>|' \
+        data_DEMO/default/config.xml > config.xml
+    grep -q '<video_mode>320 x 240</video_mode>' config.xml || fail "the default config.xml has no video mode to shrink"
+}

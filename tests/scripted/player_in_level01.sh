@@ -2,6 +2,7 @@
 # otherwise, fires its weapon and changes weapons with the wheel; what it did is read back
 # from a quick save (F5).
 source "$(dirname "$0")/lib.sh"
+small_window
 
 run() { # input file, frames
     ./zelvane --profile test --level level01 --frames "$2" --fixed-dt 0.02 --input "$1" \
@@ -86,9 +87,8 @@ check '$3 > 150 && $1 > -930 && $1 < -870' "$(saved_player position)" "the turne
 
 # Weapons: level01 hands out the shotgun and the plasma rifle at the start, the pistol stays
 # in hand. Slots: 0 pistol, 1 shotgun, 2 plasma rifle. The save is changed to hold the
-# shotgun (12 shells) and loaded (F9); one click fires one shot (the first shot of a press
-# leaves at once only when a whole interval of the weapon has passed, 0.83 s for the
-# shotgun); the wheel then changes weapons.
+# shotgun (12 shells) and loaded (F9); one click fires one shot (a weapon that has not fired
+# within its interval, 0.83 s for the shotgun, fires at once); the wheel then changes weapons.
 [ "$(saved_weapon_slot)" = 0 ] || fail "the player does not start with the pistol: $(saved_weapon_slot)"
 [ "$(saved_bullets pistol)" = 9999 ] || fail "the pistol's ammunition is $(saved_bullets pistol)"
 [ "$(saved_bullets shotgun)" = 12 ] || fail "the shotgun was not handed out with 12 shells: $(saved_bullets shotgun)"
