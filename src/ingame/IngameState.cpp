@@ -111,6 +111,9 @@ void IngameState::enter()
     boxes.showTextBox("txtFPS", showFps);
     boxes.addTextBox("game_over", "GAME OVER", 400, 300, 200, 200, Ogre::ColourValue::White);
     boxes.showTextBox("game_over", false);
+    boxes.addTextBox("notice", "", 400, 200, 300, 40, Ogre::ColourValue(1.0f, 0.85f, 0.3f));
+    boxes.showTextBox("notice", false);
+    noticeTimeLeft = 0.0f;
     minimapShown = true;
 
     // 3. A saved game brings its difficulty.
@@ -125,7 +128,7 @@ void IngameState::enter()
     Physics::World& world = Physics::World::getSingleton();
     const std::string meshLevel =
         savedGame && savedGame->Attribute("name") ? std::string(savedGame->Attribute("name")) : levelName;
-    levelWorld = std::make_unique<LevelWorld>(sceneManager(), world, meshLevel);
+    levelWorld = std::make_unique<LevelWorld>(sceneManager(), world, meshLevel, *this);
     level = &levelWorld->getLevel();
     // The remote debugger (this physics layer has none; it keeps the setting).
     const ConfigValues& settings = Settings::getSingleton().values;
@@ -150,9 +153,9 @@ void IngameState::enter()
     {
         StatsTimer timer(FrameStats::current().levelLoadMs);
         if (!savedGame)
-            level->loadNew(levelName, mapSave);
+            levelWorld->loadNew(levelName, mapSave);
         else
-            level->deserialize(*savedGame);
+            levelWorld->restore(*savedGame);
     }
 
     // 7.
@@ -171,6 +174,7 @@ void IngameState::exit()
     TextBoxManager& boxes = TextBoxManager::getSingleton();
     boxes.removeTextBox("txtFPS");
     boxes.removeTextBox("game_over");
+    boxes.removeTextBox("notice");
 
     // 2. The level, its managers and the physics scene.
     level = nullptr;
@@ -327,6 +331,13 @@ bool IngameState::frameStarted(const Ogre::FrameEvent& event)
     if (!level || level->isPaused())
         return true;
 
+    if (noticeTimeLeft > 0.0f)
+    {
+        noticeTimeLeft -= dt;
+        if (noticeTimeLeft <= 0.0f)
+            TextBoxManager::getSingleton().showTextBox("notice", false);
+    }
+
     // 2. The level music repeats while the level runs.
     if (resumeMode != 7)
         startLevelMusic();
@@ -364,7 +375,7 @@ bool IngameState::frameStarted(const Ogre::FrameEvent& event)
             std::unique_ptr<TiXmlElement> state;
             {
                 StatsTimer timer(FrameStats::current().levelSaveMs);
-                state = level->serialize();
+                state = levelWorld->serialize();
             }
             if (!profiles->autoSave(*state))
                 std::cerr << profiles->getMessage() << '\n';
@@ -454,8 +465,42 @@ void IngameState::retryFromQuickSave()
 }
 
 // The notices are shown by the HUD once it exists.
-void IngameState::showObjectiveComplete(float) {}
-void IngameState::showSecretFound(float) {}
+void IngameState::showObjectiveComplete(float seconds)
+{
+    showNotice("Picture_ObjectiveComplete", seconds);
+}
+void IngameState::showSecretFound(float seconds)
+{
+    showNotice("Picture_SecretFound", seconds);
+}
+
+void IngameState::showNotice(const std::string& textId, float seconds)
+{
+    TextBoxManager& boxes = TextBoxManager::getSingleton();
+    boxes.setText("notice", TextManager::getSingleton().getText(textId));
+    boxes.showTextBox("notice", true);
+    noticeTimeLeft = seconds;
+}
+
+void IngameState::playMusic(const std::string& fileName)
+{
+    stopMusic();
+    levelMusic = fileName;
+    startLevelMusic();
+}
+
+void IngameState::setCamera(const Ogre::Vector3& position, const Ogre::Vector3& target)
+{
+    GameCamera& camera = GameCamera::getSingleton();
+    camera.detach();
+    camera.setPosition(position);
+    camera.lookAt(target);
+}
+
+void IngameState::addPlayerWeapon(const std::string& weaponName)
+{
+    player->addWeapon(weaponName);
+}
 void IngameState::showInfo(float) {}
 
 void IngameState::showFinalComic(const std::string& comic, float seconds)
@@ -510,11 +555,11 @@ bool IngameState::startPlayerCommand(const std::string& action)
         player->moveRight();
     else if (action == "Shoot")
         player->startShooting();
-    else if (action == "AbsorbCE" || action == "Activate" || action == "EMP" || action == "Heal" ||
-             action == "Destruction")
+    else if (action == "Activate")
+        player->activate();
+    else if (action == "AbsorbCE" || action == "EMP" || action == "Heal" || action == "Destruction")
     {
-        // Absorbing CE, activating what the player stands at and the three CE powers join
-        // here with the CE powers, the CE objects and the triggers.
+        // Absorbing CE and the three CE powers join here with the CE powers and objects.
     }
     else
         return false;
@@ -600,7 +645,7 @@ void IngameState::runQuickSave()
     std::unique_ptr<TiXmlElement> state;
     {
         StatsTimer timer(FrameStats::current().levelSaveMs);
-        state = level->serialize();
+        state = levelWorld->serialize();
     }
     ProfileManager& profiles = ProfileManager::getSingleton();
     // A failed write leaves the previous quick save; the player hears why.

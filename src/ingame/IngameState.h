@@ -12,6 +12,7 @@
 #include "core/Timer.h"
 #include "ingame/DeferredRequest.h"
 #include "input/ActionListener.h"
+#include "script/GameScript.h"
 
 #include <OISKeyboard.h>
 #include <OgreFrameListener.h>
@@ -48,7 +49,8 @@ class IngameState : public Singleton<IngameState>,
                     public OIS::KeyListener,
                     public Ogre::FrameListener,
                     public LanguageListener,
-                    public IFaderUser
+                    public IFaderUser,
+                    public GameScriptHooks
 {
 public:
     IngameState();
@@ -104,6 +106,15 @@ public:
     void showSecretFound(float seconds);
     void showInfo(float seconds);
 
+    // What level scripts ask of the game: the level music, the camera, the player's weapons,
+    // the notices.
+    void playMusic(const std::string& fileName) override;
+    void stopMusic() override;
+    void setCamera(const Ogre::Vector3& position, const Ogre::Vector3& target) override;
+    void addPlayerWeapon(const std::string& weaponName) override;
+    void showObjectiveCompleted() override { showObjectiveComplete(kNoticeSeconds); }
+    void showSecretFound() override { showSecretFound(kNoticeSeconds); }
+
     // Schedules the final comic: after `seconds` the comic screen opens with it.
     void showFinalComic(const std::string& comic, float seconds);
 
@@ -131,8 +142,9 @@ private:
     void toggleMinimap();
     void setMinimapVisible(bool visible);
     void setHudVisible(bool visible);
-    void stopMusic();
     void startLevelMusic();
+    // Shows a line of text in the middle of the screen for the given seconds.
+    void showNotice(const std::string& textId, float seconds);
     void runQuickLoad();
     void runQuickSave();
     void setIngameCursorAndFont();
@@ -156,6 +168,8 @@ private:
     Level* level = nullptr;
     CEGUI::Window* hudRoot = nullptr;
     std::string fpsText; // reused for the frame-rate box
+    float noticeTimeLeft = 0.0f;
+    static constexpr float kNoticeSeconds = 2.0f;
 };
 
 } // namespace Tarvek

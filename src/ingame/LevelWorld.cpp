@@ -1,5 +1,6 @@
 #include "ingame/LevelWorld.h"
 
+#include "ai/NavGraph.h"
 #include "core/AnimationCallback.h"
 #include "core/AutoIncrement.h"
 #include "core/DataPath.h"
@@ -13,11 +14,17 @@
 #include "effects/SpecialEffectManager.h"
 #include "ingame/BlueprintClasses.h"
 #include "physics/World.h"
+#include "script/GameScript.h"
+#include "script/Objectives.h"
+#include "script/ScriptTable.h"
+#include "script/Trigger.h"
 #include "player/BulletManager.h"
 #include "player/PlayerHurtEffect.h"
 #include "player/WeaponManager.h"
 #include "world/Level.h"
 #include "world/PhysicsListener.h"
+
+#include <tinyxml.h>
 
 namespace Tarvek
 {
@@ -37,6 +44,23 @@ std::unique_ptr<ObjectTypeManager> loadBlueprints()
 } // namespace
 
 const char* const LevelWorld::kPhysicsScene = "Main";
+
+class LevelSight : public NavSight
+{
+public:
+    explicit LevelSight(const Level& level) : mLevel(level) {}
+    bool isObstructed(const Ogre::Vector3& a, const Ogre::Vector3& b) const override
+    {
+        return mLevel.isObstructed(a, b);
+    }
+    bool isGraphLinkObstructed(const Ogre::Vector3& a, const Ogre::Vector3& b) const override
+    {
+        return mLevel.isGraphLinkObstructed(a, b);
+    }
+
+private:
+    const Level& mLevel;
+};
 
 LevelWorld::SceneOwner::SceneOwner(Physics::World& world, Ogre::SceneManager& sceneManager)
     : world(world), scene(world.createScene(kPhysicsScene, &sceneManager, kPhysicsSceneParams))
@@ -60,9 +84,12 @@ LevelWorld::StepListenerSetting::~StepListenerSetting()
 }
 
 LevelWorld::LevelWorld(Ogre::SceneManager& sceneManager, Physics::World& physicsWorld,
-                       const std::string& meshLevel)
-    : mScene(physicsWorld, sceneManager), mCallbacks(std::make_unique<AnimationCallbackManager>()),
-      mBlueprints(loadBlueprints()),
+                       const std::string& meshLevel, GameScriptHooks& scriptHooks)
+    : mScene(physicsWorld, sceneManager), mVars(std::make_unique<ScriptVars>()),
+      mFlags(std::make_unique<ScriptFlags>()), mScripts(std::make_unique<GameScript>(scriptHooks)),
+      mTriggers(std::make_unique<TriggerManager>(*mScene.scene, *mScripts)),
+      mObjectives(std::make_unique<LevelObjectiveManager>()), mStatistics(std::make_unique<Statistics>()),
+      mCallbacks(std::make_unique<AnimationCallbackManager>()), mBlueprints(loadBlueprints()),
       mEffectLibrary(std::make_unique<SpecialEffectLibrary>(dataPath("/levels/special_effects.xml"))),
       mEffects(std::make_unique<SpecialEffectManager>(sceneManager, mScene.scene)),
       // The CE streams flow into the player.
@@ -75,7 +102,8 @@ LevelWorld::LevelWorld(Ogre::SceneManager& sceneManager, Physics::World& physics
       mLightLibrary(std::make_unique<DynamicLightLibrary>(dataPath("/levels/dyn_lights.xml"))),
       mExplosions(std::make_unique<ExplosionManager>()), mAutoNames(std::make_unique<AutoIncrement>()),
       mHurtEffect(std::make_unique<PlayerHurtEffect>(kHurtFlashSeconds)),
-      mLevel(std::make_unique<Level>(sceneManager, *mScene.scene)),
+      mLevel(std::make_unique<Level>(sceneManager, *mScene.scene)), mNavGraph(std::make_unique<NavGraph>()),
+      mSight(std::make_unique<LevelSight>(*mLevel)),
       mPhysicsListener(std::make_unique<PhysicsListener>(*mLevel)),
       mStepListener(physicsWorld, *mPhysicsListener)
 {
@@ -102,6 +130,7 @@ void LevelWorld::update(float dt)
 {
     if (!mLevel->update(dt))
         return;
+    mStatistics->addTime(dt);
     mCallbacks->update();
     mBullets->update(dt);
     mEffects->update(dt);
@@ -115,7 +144,84 @@ void LevelWorld::update(float dt)
 void LevelWorld::loadQuickSave(const TiXmlElement& save)
 {
     clearEffects();
+    mTriggers->clear();
     mLevel->loadQuickSave(save);
+    loadScriptedParts(&save);
+}
+
+void LevelWorld::loadNew(const std::string& name, const TiXmlElement* mapSave)
+{
+    mLevel->loadNew(name, mapSave);
+    loadScriptedParts(nullptr);
+}
+
+void LevelWorld::restore(const TiXmlElement& save)
+{
+    mLevel->deserialize(save);
+    loadScriptedParts(&save);
+}
+
+void LevelWorld::loadScriptedParts(const TiXmlElement* save)
+{
+    const std::string& folder = mLevel->getFolder();
+    mScripts->setLevelFolder(folder);
+    mTriggers->clear();
+    mObjectives->clear();
+    mVars->clear();
+    mFlags->clear();
+    const TiXmlElement* savedTriggers = save ? save->FirstChildElement("triggers") : nullptr;
+    if (savedTriggers)
+        mTriggers->deserialize(*savedTriggers);
+    else
+        mTriggers->loadFile(folder + "/triggers.xml");
+
+    if (const TiXmlElement* statistics = save ? save->FirstChildElement("statistics") : nullptr)
+        mStatistics->deserialize(*statistics);
+    else
+    {
+        mStatistics->reset();
+        mStatistics->setNumEnemies(static_cast<int>(mLevel->getEnemies().size()));
+        mStatistics->setNumDestructibles(mLevel->getNumDestructibles());
+    }
+    mNavGraph->load(folder, *mSight);
+
+    mScripts->runFile(folder + "/scripts/init.lua");
+    if (!save)
+        return;
+    if (const TiXmlElement* vars = save->FirstChildElement("script_vars"))
+        mVars->deserialize(*vars);
+    if (const TiXmlElement* flags = save->FirstChildElement("script_flags"))
+        mFlags->deserialize(*flags);
+    if (const TiXmlElement* objectives = save->FirstChildElement("objectives"))
+        mObjectives->deserialize(*objectives);
+}
+
+std::unique_ptr<TiXmlElement> LevelWorld::serialize() const
+{
+    std::unique_ptr<TiXmlElement> level = mLevel->serialize();
+    // The saved order of the parts: triggers first; statistics, variables and flags before the
+    // minimap points and meshes; the objectives just before the objects.
+    const auto insertBefore = [&level](const char* const* names, const TiXmlElement& part)
+    {
+        for (; *names; ++names)
+            if (TiXmlElement* next = level->FirstChildElement(*names))
+            {
+                level->InsertBeforeChild(next, part);
+                return;
+            }
+        level->InsertEndChild(part);
+    };
+    const char* const middle[] = {"minimap_points", "meshes", "objects", nullptr};
+    const char* const last[] = {"objects", nullptr};
+    if (TiXmlNode* firstChild = level->FirstChild())
+        level->InsertBeforeChild(firstChild, *mTriggers->serialize());
+    else
+        level->InsertEndChild(*mTriggers->serialize());
+    insertBefore(middle, *mStatistics->serialize());
+    insertBefore(middle, *mVars->serialize());
+    insertBefore(middle, *mFlags->serialize());
+    insertBefore(last, *mObjectives->serialize());
+    return level;
 }
 
 } // namespace Tarvek

@@ -23,6 +23,15 @@ class World;
 } // namespace Physics
 
 class AnimationCallbackManager;
+class GameScript;
+class GameScriptHooks;
+class LevelObjectiveManager;
+class LevelSight;
+class NavGraph;
+class ScriptFlags;
+class ScriptVars;
+class Statistics;
+class TriggerManager;
 class AutoIncrement;
 class BulletManager;
 class CEEffectSystemManager;
@@ -45,13 +54,25 @@ public:
     static const char* const kPhysicsScene;
 
     // Creates the physics scene in physicsWorld, the managers of a level and an empty Level;
-    // meshLevel names the level whose mesh list is read.
-    LevelWorld(Ogre::SceneManager& sceneManager, Physics::World& physicsWorld, const std::string& meshLevel);
+    // meshLevel names the level whose mesh list is read; level scripts reach the game above
+    // the level through scriptHooks.
+    LevelWorld(Ogre::SceneManager& sceneManager, Physics::World& physicsWorld, const std::string& meshLevel,
+               GameScriptHooks& scriptHooks);
     ~LevelWorld();
     LevelWorld(const LevelWorld&) = delete;
     LevelWorld& operator=(const LevelWorld&) = delete;
 
     Level& getLevel() const { return *mLevel; }
+    NavGraph& getNavGraph() const { return *mNavGraph; }
+
+    // A fresh start of the mission `name` (mapSave: the mission map's record, may be null):
+    // the level's files, its triggers, navigation graph and statistics, then its start script.
+    void loadNew(const std::string& name, const TiXmlElement* mapSave);
+    // Loads a saved "level" element into the new, empty world.
+    void restore(const TiXmlElement& save);
+    // The saved-game element "level": the level's own parts with the triggers, statistics,
+    // script variables and flags and objectives in their places.
+    std::unique_ptr<TiXmlElement> serialize() const;
     Physics::Scene& getPhysicsScene() const { return *mScene.scene; }
 
     // One frame of a running level: every object, then the animation callbacks, the bullets'
@@ -65,6 +86,10 @@ public:
 private:
     // The special effects, particles and shots in flight of the running mission.
     void clearEffects();
+    // What follows the level's own loading: the triggers, the graph, the statistics and the
+    // start script; with a save, the triggers, statistics, variables, flags and objectives it
+    // holds (restored after the start script made the level's variables and objectives).
+    void loadScriptedParts(const TiXmlElement* save);
 
     // Destroys the scene it created when the world goes, after every body in it.
     struct SceneOwner
@@ -83,6 +108,12 @@ private:
     };
 
     SceneOwner mScene;
+    std::unique_ptr<ScriptVars> mVars;
+    std::unique_ptr<ScriptFlags> mFlags;
+    std::unique_ptr<GameScript> mScripts;
+    std::unique_ptr<TriggerManager> mTriggers;
+    std::unique_ptr<LevelObjectiveManager> mObjectives;
+    std::unique_ptr<Statistics> mStatistics;
     std::unique_ptr<AnimationCallbackManager> mCallbacks;
     std::unique_ptr<ObjectTypeManager> mBlueprints;
     std::unique_ptr<SpecialEffectLibrary> mEffectLibrary;
@@ -97,6 +128,9 @@ private:
     std::unique_ptr<AutoIncrement> mAutoNames;
     std::unique_ptr<PlayerHurtEffect> mHurtEffect;
     std::unique_ptr<Level> mLevel;
+    std::unique_ptr<NavGraph> mNavGraph;
+    // The level's sight tests, as the navigation graph asks them.
+    std::unique_ptr<LevelSight> mSight;
     std::unique_ptr<PhysicsListener> mPhysicsListener;
     StepListenerSetting mStepListener;
 };

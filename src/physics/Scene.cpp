@@ -229,6 +229,17 @@ void Scene::simulate(float dt)
     if (mInStep)
         return;
     mInStep = true;
+    // A callback that throws (a failing trigger script) must not leave the scene inside a
+    // step: nothing could be destroyed afterwards.
+    struct StepEnd
+    {
+        Scene& scene;
+        ~StepEnd()
+        {
+            scene.mInStep = false;
+            scene.freeGraveyard();
+        }
+    } stepEnd{*this};
     dt = std::min(std::max(dt, 0.0f), kMaxSubStep * kMaxSubSteps);
     if (dt > 0.0f)
     {
@@ -263,8 +274,6 @@ void Scene::simulate(float dt)
         if (!character->mDestroyed)
             character->render(dt);
     }
-    mInStep = false;
-    freeGraveyard();
 }
 
 void Scene::updateTriggers()

@@ -763,4 +763,24 @@ void Player::postStep()
                                              mPlayerNode->_getDerivedOrientation() * Ogre::Vector3::UNIT_X);
 }
 
+void Player::enterTrigger(Trigger& trigger)
+{
+    if (&trigger == mCurrentTrigger)
+        return;
+    mCurrentTrigger = &trigger;
+    TriggerManager::getSingleton().runEnterScript(trigger);
+}
+
+void Player::leaveTrigger(Trigger& trigger)
+{
+    if (&trigger == mCurrentTrigger)
+        mCurrentTrigger = nullptr;
+}
+
+void Player::activate()
+{
+    if (mCurrentTrigger)
+        TriggerManager::getSingleton().runActionScript(*mCurrentTrigger);
+}
+
 } // namespace Tarvek

@@ -12,6 +12,7 @@
 #pragma once
 #include "player/IWeaponOwner.h"
 #include "player/WeaponTrigger.h"
+#include "script/Trigger.h"
 #include "world/GameObject.h"
 #include <OgreQuaternion.h>
 #include <OgreVector.h>
@@ -44,7 +45,7 @@ class PlayerType;
 class Weapon;
 class WeaponManager;
 
-class Player : public GameObject, public IWeaponOwner
+class Player : public GameObject, public IWeaponOwner, public TriggerListener
 {
 public:
     Player(const std::string& name, PlayerType* type);
@@ -113,6 +114,13 @@ public:
     void damage(int power) override { hurt(power); }
     // Heals by a percentage of the maximum health, never above it.
     void addHealthPercent(int percent);
+
+    // Triggers: the one entered last and not left is the player's; entering runs its enter
+    // script, activate() its action script.
+    void enterTrigger(Trigger& trigger) override;
+    void leaveTrigger(Trigger& trigger) override;
+    void activate();
+    const Trigger* getCurrentTrigger() const { return mCurrentTrigger; }
 
     // Allows absorbing and giving CE from now on (once set, it stays).
     void enableCE(bool flag);
@@ -189,6 +197,7 @@ private:
     Ogre::AnimationState* mUpperAnimation = nullptr;
     Ogre::AnimationState* mDieAnimation = nullptr;
     bool mShooting = false;
+    Trigger* mCurrentTrigger = nullptr;
     Ogre::SceneNode* mShootingNode = nullptr;
     bool mAlive = true;
     int mCE = 0;

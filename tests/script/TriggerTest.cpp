@@ -199,6 +199,18 @@ TEST_F(TriggerTest, SavedTriggersKeepTheirStateAndRebuildTheirVolumes)
     EXPECT_EQ(vars.getVar("entered"), 1);
 }
 
+TEST_F(TriggerTest, AFailingEnterScriptStopsTheStepButLeavesTheSceneWhole)
+{
+    TestFiles::writeAll(folder.path / "scripts" / "broken.lua", "nonsense()");
+    load(trigger("trap", "0 0 0", true, "broken.lua", ""));
+    character->setPosition({0, 100, 0});
+    EXPECT_THROW(world->simulate(1.0f / 60.0f), GameError);
+    // The next step runs, and everything can still be destroyed.
+    world->simulate(1.0f / 60.0f);
+    triggers->clear();
+    EXPECT_EQ(scene->findTrigger("trap"), nullptr);
+}
+
 TEST_F(TriggerTest, BadTriggerFilesNameTheFileAndTheTrigger)
 {
     triggers->loadFile((folder.path / "absent.xml").string());

@@ -12,6 +12,9 @@ cases=(
     "languages_malformed|languages.xml"
     "language_unknown|klingon"
     "option_bad|--frames"
+    "init_script_error|init.lua\":.*init.lua:1: Variable named \"missing\" doesn't exist"
+    "trigger_script_error|corridor_entry.lua\":.*corridor_entry.lua:1: attempt to call global 'nonsense'"
+    "triggers_malformed|triggers.xml"
 )
 for c in "${cases[@]}"; do
     what=${c%%|*}
@@ -27,6 +30,21 @@ for c in "${cases[@]}"; do
     language_unknown) sed 's|<language>english</language>|<language>klingon</language>|' \
         data_DEMO/default/config.xml >config.xml ;;
     option_bad) args=(--frames many) ;;
+    init_script_error)
+        printf 'setVar("missing", 1)\n' >data_DEMO/levels/level01/scripts/init.lua
+        args=(--profile test --level level01 --frames 3)
+        ;;
+    trigger_script_error)
+        # The player starts next to the trigger and walks into it.
+        printf 'nonsense()\n' >data_DEMO/levels/level01/scripts/corridor_entry.lua
+        sed -i 's|<property name="position" value="-330 0 0" />|<property name="position" value="-900 0 0" />|' \
+            data_DEMO/levels/level01/triggers.xml
+        args=(--profile test --level level01 --frames 5)
+        ;;
+    triggers_malformed)
+        printf '<triggers><trigger name="x">' >data_DEMO/levels/level01/triggers.xml
+        args=(--profile test --level level01 --frames 3)
+        ;;
     esac
     set +e
     ./zelvane "${args[@]}" >out.txt 2>err.txt

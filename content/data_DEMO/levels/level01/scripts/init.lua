@@ -4,7 +4,7 @@
 createVar("numSecrets")
 createVar("totalSecrets")
 setVar("totalSecrets", 1)
-createVar("hallTargets")
+createVar("consoleTargets")
 createFlag("card_B")
 createFlag("card_C")
 createFlag("corridor_target_up")

@@ -1,0 +1,13 @@
+-- The hangar console: each use calls two practice targets onto the hangar floor, up to six;
+-- the first use also hands out the hangar's key card.
+local placed = getVar("consoleTargets")
+if placed < 6 then
+    local x = -700 + placed * 40
+    spawnObjectAutoNamePos("PracticeTarget", "", x .. " 0 -150")
+    spawnObjectAutoNamePos("PracticeTarget", "", x .. " 0 150")
+    setVar("consoleTargets", placed + 2)
+end
+if not getFlag("card_B") then
+    setFlag("card_B", true)
+end
+runScript("signal.lua")
