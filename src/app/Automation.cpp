@@ -81,16 +81,14 @@ bool Automation::endFrame(Ogre::RenderWindow& window)
     }
     s = FrameStats();
     if (options.logCameraFrame == frame)
-        if (const GameCamera* camera = GameCamera::getSingletonPtr())
-        {
-            const Ogre::Camera& c = *camera->getCamera();
-            const Ogre::Vector3 p = c.getDerivedPosition();
-            const Ogre::Quaternion q = c.getDerivedOrientation();
-            std::printf("camera %.3f %.3f %.3f %.6f %.6f %.6f %.6f %.3f %.3f %.4f\n", p.x, p.y, p.z, q.w, q.x,
-                        q.y, q.z, c.getNearClipDistance(), c.getFarClipDistance(),
-                        c.getFOVy().valueDegrees());
-            std::fflush(stdout);
-        }
+    {
+        const Ogre::Camera& c = *GameCamera::getSingleton().getCamera();
+        const Ogre::Vector3 p = c.getDerivedPosition();
+        const Ogre::Quaternion q = c.getDerivedOrientation();
+        std::printf("camera %.3f %.3f %.3f %.6f %.6f %.6f %.6f %.3f %.3f %.4f\n", p.x, p.y, p.z, q.w, q.x,
+                    q.y, q.z, c.getNearClipDistance(), c.getFarClipDistance(), c.getFOVy().valueDegrees());
+        std::fflush(stdout);
+    }
     for (const Screenshot& shot : options.screenshots)
         if (shot.frame == frame)
             window.writeContentsToFile(shot.file);

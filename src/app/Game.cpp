@@ -48,6 +48,8 @@
 namespace Tarvek
 {
 
+namespace
+{
 // Hands the frame time to the GUI, which times its animations, tooltips and caret with it.
 class GuiClock : public Ogre::FrameListener
 {
@@ -60,25 +62,104 @@ public:
         return true;
     }
 };
+} // namespace
 
-Game::Game(Automation& automation) : automation(automation)
+// The GUI on the render window: CEGUI's renderer, resource provider, image codec and system,
+// the scheme, the root window "Root" and the clock; torn down in reverse.
+class GuiSetUp
 {
-    profileManager = new ProfileManager();
-    introState = new IntroState();
-    profileState = new ProfileState();
-    mainMenuState = new MainMenuState();
-    loadState = new LoadState();
-    saveState = new SaveState();
-    optionsState = new OptionsState();
-    demoEndState = new DemoEndState();
-    ingameState = new IngameState();
-    mapState = new MapState();
-    comicState = new ComicState();
-    pauseState = new PauseState();
-    missionFailedState = new MissionFailedState();
-    missionAccomplishedState = new MissionAccomplishedState();
-    // ComicLibrary: created here, between MissionAccomplishedState and GameEndState, once it exists.
-    gameEndState = new GameEndState();
+public:
+    GuiSetUp(Ogre::Root& root, Ogre::RenderWindow& window) : root(root)
+    {
+        renderer = &CEGUI::OgreRenderer::create(window);
+        // The GUI reads its files through Ogre's resource groups and decodes pictures with Ogre.
+        resources = &CEGUI::OgreRenderer::createOgreResourceProvider();
+        imageCodec = &CEGUI::OgreRenderer::createOgreImageCodec();
+        system = &CEGUI::System::create(*renderer, resources, nullptr, imageCodec, nullptr, "", "CEGUI.log");
+        // Every kind of GUI file is found in the Ogre resource group "GUI".
+        CEGUI::ImageManager::setImagesetDefaultResourceGroup("GUI");
+        CEGUI::Font::setDefaultResourceGroup("GUI");
+        CEGUI::Scheme::setDefaultResourceGroup("GUI");
+        CEGUI::WidgetLookManager::setDefaultResourceGroup("GUI");
+        CEGUI::WindowManager::setDefaultResourceGroup("GUI");
+        CEGUI::AnimationManager::setDefaultResourceGroup("GUI");
+
+        {
+            WholeCLocale readingGuiFiles;
+            CEGUI::SchemeManager::getSingleton().createFromFile("TarvekLook.scheme");
+        }
+        rootWindow = CEGUI::WindowManager::getSingleton().createWindow("DefaultWindow", "Root");
+        system->getDefaultGUIContext().setRootWindow(rootWindow);
+
+        root.addFrameListener(&clock);
+    }
+    ~GuiSetUp()
+    {
+        root.removeFrameListener(&clock);
+        if (rootWindow)
+            CEGUI::WindowManager::getSingleton().destroyWindow(rootWindow);
+        if (system)
+            CEGUI::System::destroy();
+        if (resources)
+            CEGUI::OgreRenderer::destroyOgreResourceProvider(*resources);
+        if (imageCodec)
+            CEGUI::OgreRenderer::destroyOgreImageCodec(*imageCodec);
+        if (renderer)
+            CEGUI::OgreRenderer::destroy(*renderer);
+    }
+    GuiSetUp(const GuiSetUp&) = delete;
+    GuiSetUp& operator=(const GuiSetUp&) = delete;
+
+private:
+    Ogre::Root& root;
+    GuiClock clock;
+    CEGUI::OgreRenderer* renderer = nullptr;
+    CEGUI::OgreResourceProvider* resources = nullptr;
+    CEGUI::OgreImageCodec* imageCodec = nullptr;
+    CEGUI::System* system = nullptr;
+    CEGUI::Window* rootWindow = nullptr;
+};
+
+// The overlay system, listening to the scene's render queue while it lives.
+class OverlaySetUp
+{
+public:
+    explicit OverlaySetUp(Ogre::SceneManager& sceneManager) : sceneManager(sceneManager)
+    {
+        sceneManager.addRenderQueueListener(&system);
+    }
+    ~OverlaySetUp() { sceneManager.removeRenderQueueListener(&system); }
+
+private:
+    Ogre::SceneManager& sceneManager;
+    Ogre::OverlaySystem system;
+};
+
+// The render window's place among the windows whose messages are pumped.
+class WindowRegistration
+{
+public:
+    explicit WindowRegistration(Ogre::RenderWindow& window) : window(window)
+    {
+        OgreBites::WindowEventUtilities::_addRenderWindow(&window);
+    }
+    ~WindowRegistration() { OgreBites::WindowEventUtilities::_removeRenderWindow(&window); }
+
+private:
+    Ogre::RenderWindow& window;
+};
+
+Game::Game(Automation& automation)
+    : automation(automation), profileManager(std::make_unique<ProfileManager>()),
+      introState(std::make_unique<IntroState>()), profileState(std::make_unique<ProfileState>()),
+      mainMenuState(std::make_unique<MainMenuState>()), loadState(std::make_unique<LoadState>()),
+      saveState(std::make_unique<SaveState>()), optionsState(std::make_unique<OptionsState>()),
+      demoEndState(std::make_unique<DemoEndState>()), ingameState(std::make_unique<IngameState>()),
+      mapState(std::make_unique<MapState>()), comicState(std::make_unique<ComicState>()),
+      pauseState(std::make_unique<PauseState>()), missionFailedState(std::make_unique<MissionFailedState>()),
+      missionAccomplishedState(std::make_unique<MissionAccomplishedState>()),
+      gameEndState(std::make_unique<GameEndState>())
+{
 }
 
 void Game::run()
@@ -90,12 +171,12 @@ void Game::run()
 void Game::init()
 {
     // 1. Ogre, logging to "Ogre.log" only (not to the console).
-    logManager = new Ogre::LogManager();
+    logManager = std::make_unique<Ogre::LogManager>();
     logManager->createLog("Ogre.log", true, false, false);
     // The plug-ins of "plugins.cfg" are loaded one by one rather than by the root's
     // constructor: a plug-in that fails (a render system without a display) then stays
     // loaded while its error travels to the entry point, which can still read it.
-    root = new Ogre::Root("", "", "Ogre.log");
+    root = std::make_unique<Ogre::Root>("", "", "Ogre.log");
     for (const std::string& plugin : readPluginList("plugins.cfg"))
         root->loadPlugin(plugin);
 
@@ -104,7 +185,7 @@ void Game::init()
         ConfigFile::open(ConfigFile::fileName(), ConfigFile::defaultFileName(), std::cerr).readValues());
 
     // 4. Texts of the configured language.
-    textManager = new TextManager();
+    textManager = std::make_unique<TextManager>();
     textManager->loadLanguage(settings->values.language);
 
     // 5.-6. Render system and window.
@@ -117,22 +198,23 @@ void Game::init()
     addResourceLocations("resources_DEMO.xml");
 
     // 11. Input on the render window.
-    inputManager = new InputManager(window);
+    inputManager = std::make_unique<InputManager>(window);
+    profileManager->setInputManager(inputManager.get());
 
     // 12.-13. The GUI, its scheme and root window.
     setUpGui();
 
     // 14. Overlay text boxes.
-    textBoxManager = new TextBoxManager();
+    textBoxManager = std::make_unique<TextBoxManager>();
 
     // 15. Fader and state stack.
-    fader = new Fader(0.6f);
-    stateManager = new GameStateManager();
+    fader = std::make_unique<Fader>(0.6f);
+    stateManager = std::make_unique<GameStateManager>();
 
     // 16. Sound: the library (which makes the music stream) and the sound catalogue.
-    soundLibrary = new SoundLibrary();
+    soundLibrary = std::make_unique<SoundLibrary>();
     soundLibrary->init(dataFolder() + "/sounds/");
-    soundManager = new SoundManager(dataPath("/levels/sounds.xml"));
+    soundManager = std::make_unique<SoundManager>(dataPath("/levels/sounds.xml"));
     soundManager->load();
     soundLibrary->setEffectsVolume(settings->values.SFXVolume);
 
@@ -143,7 +225,7 @@ void Game::init()
     if (!isRestart())
     {
         if (!levelShortcut)
-            stateManager->changeState(introState);
+            stateManager->changeState(introState.get());
     }
     else
     {
@@ -156,16 +238,16 @@ void Game::init()
         music.open("lumen2008.ogg");
         music.setVolume(settings->values.volume);
         music.play(true);
-        stateManager->changeState(mainMenuState);
+        stateManager->changeState(mainMenuState.get());
     }
 
     // 18. The "PointGravity" particle affector (the CE streams' pull into the player). The
     //     factory outlives the scene manager, whose particle systems hand their affectors
     //     back to it when they are destroyed.
-    pointGravityFactory = new Ogre::PointGravityAffectorFactory();
-    Ogre::ParticleSystemManager::getSingleton().addAffectorFactory(pointGravityFactory);
+    pointGravityFactory = std::make_unique<Ogre::PointGravityAffectorFactory>();
+    Ogre::ParticleSystemManager::getSingleton().addAffectorFactory(pointGravityFactory.get());
     // 19. The physics world; it steps its scenes once per rendered frame.
-    physicsWorld = new Physics::World(root);
+    physicsWorld = std::make_unique<Physics::World>(root.get());
 
     if (levelShortcut)
         startLevelDirectly(options.profileName, options.levelName);
@@ -183,13 +265,13 @@ void Game::startLevelDirectly(const std::string& profile, const std::string& lev
         throw GameError("--profile: the profile \"" + profile +
                         "\" cannot be used: " + profiles.getMessage());
     ingameState->setLevelName(level);
-    stateManager->changeState(ingameState);
+    stateManager->changeState(ingameState.get());
 }
 
 void Game::setUpRenderSystem()
 {
     window = openRenderWindow(*root, settings->values, textManager->getText("GameName"));
-    OgreBites::WindowEventUtilities::_addRenderWindow(window);
+    windowRegistration = std::make_unique<WindowRegistration>(*window);
 }
 
 void Game::setUpScene()
@@ -197,12 +279,11 @@ void Game::setUpScene()
     sceneManager = root->createSceneManager();
     // The overlay system must exist before the resource groups are initialised, so that
     // overlay scripts and fonts are parsed with them.
-    overlaySystem = new Ogre::OverlaySystem();
-    sceneManager->addRenderQueueListener(overlaySystem);
+    overlay = std::make_unique<OverlaySetUp>(*sceneManager);
 
     applySceneLook(*sceneManager, settings->values);
 
-    camera = new GameCamera(sceneManager);
+    camera = std::make_unique<GameCamera>(sceneManager);
     viewport = window->addViewport(camera->getCamera(), 0, 0, 0, 1, 1);
     viewport->setBackgroundColour(Ogre::ColourValue(0, 0, 0, 1));
     camera->getCamera()->setAspectRatio(Ogre::Real(viewport->getActualWidth()) /
@@ -211,29 +292,7 @@ void Game::setUpScene()
 
 void Game::setUpGui()
 {
-    guiRenderer = &CEGUI::OgreRenderer::create(*window);
-    // The GUI reads its files through Ogre's resource groups and decodes pictures with Ogre.
-    guiResources = &CEGUI::OgreRenderer::createOgreResourceProvider();
-    guiImageCodec = &CEGUI::OgreRenderer::createOgreImageCodec();
-    guiSystem =
-        &CEGUI::System::create(*guiRenderer, guiResources, nullptr, guiImageCodec, nullptr, "", "CEGUI.log");
-    // Every kind of GUI file is found in the Ogre resource group "GUI".
-    CEGUI::ImageManager::setImagesetDefaultResourceGroup("GUI");
-    CEGUI::Font::setDefaultResourceGroup("GUI");
-    CEGUI::Scheme::setDefaultResourceGroup("GUI");
-    CEGUI::WidgetLookManager::setDefaultResourceGroup("GUI");
-    CEGUI::WindowManager::setDefaultResourceGroup("GUI");
-    CEGUI::AnimationManager::setDefaultResourceGroup("GUI");
-
-    {
-        WholeCLocale readingGuiFiles;
-        CEGUI::SchemeManager::getSingleton().createFromFile("TarvekLook.scheme");
-    }
-    guiRoot = CEGUI::WindowManager::getSingleton().createWindow("DefaultWindow", "Root");
-    guiSystem->getDefaultGUIContext().setRootWindow(guiRoot);
-
-    guiClock = std::make_unique<GuiClock>();
-    root->addFrameListener(guiClock.get());
+    gui = std::make_unique<GuiSetUp>(*root, *window);
 }
 
 void Game::mainLoop()
@@ -277,59 +336,6 @@ void Game::mainLoop()
     }
 }
 
-Game::~Game()
-{
-    // Leaving every state first lets each screen release its windows and listeners.
-    delete stateManager;
-    delete introState;
-    delete profileState;
-    delete mainMenuState;
-    delete loadState;
-    delete saveState;
-    delete optionsState;
-    delete demoEndState;
-    delete ingameState;
-    // The mission map's Map is destroyed here, between IngameState and MapState, once it exists.
-    delete mapState;
-    delete comicState;
-    // The ComicLibrary is destroyed here once it exists.
-    delete gameEndState;
-    delete pauseState;
-    delete missionFailedState;
-    delete missionAccomplishedState;
-
-    if (guiClock)
-        root->removeFrameListener(guiClock.get());
-    if (guiRoot)
-        CEGUI::WindowManager::getSingleton().destroyWindow(guiRoot);
-    if (guiSystem)
-        CEGUI::System::destroy();
-    if (guiResources)
-        CEGUI::OgreRenderer::destroyOgreResourceProvider(*guiResources);
-    if (guiImageCodec)
-        CEGUI::OgreRenderer::destroyOgreImageCodec(*guiImageCodec);
-    if (guiRenderer)
-        CEGUI::OgreRenderer::destroy(*guiRenderer);
-    delete profileManager;
-    delete soundManager;
-    delete soundLibrary; // closes the music stream and its worker
-    delete camera;
-    delete inputManager;
-    delete textManager;
-    delete textBoxManager;
-    delete fader;
-    delete physicsWorld;
-
-    if (overlaySystem)
-    {
-        sceneManager->removeRenderQueueListener(overlaySystem);
-        delete overlaySystem;
-    }
-    if (window)
-        OgreBites::WindowEventUtilities::_removeRenderWindow(window);
-    delete root; // closes the window
-    delete pointGravityFactory;
-    delete logManager;
-}
+Game::~Game() = default;
 
 } // namespace Tarvek

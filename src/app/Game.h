@@ -43,7 +43,9 @@ class Fader;
 class GameCamera;
 class GameEndState;
 class GameStateManager;
-class GuiClock;
+class GuiSetUp;
+class OverlaySetUp;
+class WindowRegistration;
 class IngameState;
 class InputManager;
 class IntroState;
@@ -68,7 +70,7 @@ public:
     // Creates the screen states (not yet entered). automation carries the launch options
     // for the frame loop and outlives the Game.
     explicit Game(Automation& automation);
-    // Shuts everything down in the reverse dependency order; copes with a failed init.
+    // Shuts down what was created, in the reverse dependency order (also after a failed init).
     ~Game();
 
     // init(), then mainLoop().
@@ -80,13 +82,6 @@ public:
     // point then builds a new Game, which starts at the main menu.
     static void setRestart(bool on) { restart = on; }
     static bool isRestart() { return restart; }
-
-    Ogre::Root* getRoot() const { return root; }
-    Ogre::RenderWindow* getRenderWindow() const { return window; }
-    Ogre::SceneManager* getSceneManager() const { return sceneManager; }
-    Ogre::Viewport* getViewport() const { return viewport; }
-    // The GUI root window "Root"; every screen adds its layout under it.
-    CEGUI::Window* getGuiRoot() const { return guiRoot; }
 
 private:
     void init();
@@ -104,47 +99,46 @@ private:
     // The settings every layer reads, from config.xml.
     std::unique_ptr<Settings> settings;
 
-    ProfileManager* profileManager = nullptr;
-    SoundLibrary* soundLibrary = nullptr;
-    SoundManager* soundManager = nullptr;
+    // Everything below is declared in dependency order and destroyed in reverse: the state stack
+    // first (every state exits), the screens, the GUI, the services, the Ogre root last (it
+    // closes the window). Services are created by init, screens by the constructor.
+    std::unique_ptr<Ogre::LogManager> logManager;
+    // The "PointGravity" particle affector's factory outlives the scene manager, whose particle
+    // systems hand their affectors back to it when they are destroyed.
+    std::unique_ptr<Ogre::ParticleAffectorFactory> pointGravityFactory;
+    std::unique_ptr<Ogre::Root> root;
+    Ogre::RenderWindow* window = nullptr;       // owned by the root
+    Ogre::SceneManager* sceneManager = nullptr; // owned by the root
+    Ogre::Viewport* viewport = nullptr;         // owned by the window
+    std::unique_ptr<WindowRegistration> windowRegistration;
+    std::unique_ptr<OverlaySetUp> overlay;
+    std::unique_ptr<Physics::World> physicsWorld;
+    std::unique_ptr<Fader> fader;
+    std::unique_ptr<TextBoxManager> textBoxManager;
+    std::unique_ptr<TextManager> textManager;
+    std::unique_ptr<InputManager> inputManager;
+    std::unique_ptr<GameCamera> camera;
+    std::unique_ptr<SoundLibrary> soundLibrary;
+    std::unique_ptr<SoundManager> soundManager;
+    std::unique_ptr<ProfileManager> profileManager;
+    std::unique_ptr<GuiSetUp> gui;
 
-    // Screen states, created by the constructor.
-    IntroState* introState = nullptr;
-    ProfileState* profileState = nullptr;
-    MainMenuState* mainMenuState = nullptr;
-    LoadState* loadState = nullptr;
-    SaveState* saveState = nullptr;
-    OptionsState* optionsState = nullptr;
-    DemoEndState* demoEndState = nullptr;
-    IngameState* ingameState = nullptr;
-    MapState* mapState = nullptr;
-    ComicState* comicState = nullptr;
-    PauseState* pauseState = nullptr;
-    MissionFailedState* missionFailedState = nullptr;
-    MissionAccomplishedState* missionAccomplishedState = nullptr;
-    GameEndState* gameEndState = nullptr;
+    std::unique_ptr<IntroState> introState;
+    std::unique_ptr<ProfileState> profileState;
+    std::unique_ptr<MainMenuState> mainMenuState;
+    std::unique_ptr<LoadState> loadState;
+    std::unique_ptr<SaveState> saveState;
+    std::unique_ptr<OptionsState> optionsState;
+    std::unique_ptr<DemoEndState> demoEndState;
+    std::unique_ptr<IngameState> ingameState;
+    std::unique_ptr<MapState> mapState;
+    std::unique_ptr<ComicState> comicState;
+    std::unique_ptr<PauseState> pauseState;
+    std::unique_ptr<MissionFailedState> missionFailedState;
+    std::unique_ptr<MissionAccomplishedState> missionAccomplishedState;
+    std::unique_ptr<GameEndState> gameEndState;
 
-    // Services, created by init in this order.
-    Ogre::LogManager* logManager = nullptr;
-    Ogre::Root* root = nullptr;
-    TextManager* textManager = nullptr;
-    Ogre::RenderWindow* window = nullptr;
-    Ogre::SceneManager* sceneManager = nullptr;
-    Ogre::OverlaySystem* overlaySystem = nullptr;
-    GameCamera* camera = nullptr;
-    Ogre::Viewport* viewport = nullptr;
-    InputManager* inputManager = nullptr;
-    CEGUI::OgreRenderer* guiRenderer = nullptr;
-    CEGUI::OgreResourceProvider* guiResources = nullptr;
-    CEGUI::OgreImageCodec* guiImageCodec = nullptr;
-    CEGUI::System* guiSystem = nullptr;
-    CEGUI::Window* guiRoot = nullptr;
-    std::unique_ptr<GuiClock> guiClock;
-    TextBoxManager* textBoxManager = nullptr;
-    Fader* fader = nullptr;
-    Physics::World* physicsWorld = nullptr;
-    Ogre::ParticleAffectorFactory* pointGravityFactory = nullptr;
-    GameStateManager* stateManager = nullptr;
+    std::unique_ptr<GameStateManager> stateManager;
 };
 
 } // namespace Tarvek

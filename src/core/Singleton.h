@@ -37,8 +37,6 @@ public:
                             " (used before it was created or after it was destroyed)");
         return *sInstance;
     }
-    // The instance or null.
-    static T* getSingletonPtr() { return sInstance; }
 
 protected:
     Singleton()

@@ -159,10 +159,7 @@ DynamicLight& DynamicLightManager::createLight(const std::string& definitionName
 {
     if (mLights.count(instanceName))
         throw GameError("\"" + instanceName + "\" dynamic light do exist");
-    const DynamicLightLibrary* library = DynamicLightLibrary::getSingletonPtr();
-    if (!library)
-        throw GameError("\"" + definitionName + "\" dynamic light: no dynamic-light definitions are loaded");
-    const DynamicLightDef& def = library->getDefinition(definitionName);
+    const DynamicLightDef& def = DynamicLightLibrary::getSingleton().getDefinition(definitionName);
     Ogre::Light* light = mSceneManager->createLight(instanceName);
     auto dynamic = std::make_unique<DynamicLight>(instanceName, light, def.animation.get());
     try

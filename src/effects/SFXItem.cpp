@@ -114,10 +114,9 @@ SFXLight::SFXLight(const SFXItemDef& definition, const std::string& name, const 
 
 SFXLight::~SFXLight()
 {
-    // The level may have torn its lights down already.
-    DynamicLightManager* lights = DynamicLightManager::getSingletonPtr();
-    if (lights && lights->getLights().count(name))
-        lights->destroyLight(name);
+    DynamicLightManager& lights = DynamicLightManager::getSingleton();
+    if (lights.getLights().count(name))
+        lights.destroyLight(name);
 }
 
 void SFXLight::start(float effectTime)

@@ -51,10 +51,7 @@ SpecialEffectManager::SpecialEffectManager(Ogre::SceneManager& sceneManager, Phy
     : mSceneManager(&sceneManager), mPhysicsScene(physicsScene)
 {
     mSoundPlayer = [](const std::string& name, const Ogre::Vector3& position)
-    {
-        if (SoundManager* sounds = SoundManager::getSingletonPtr())
-            sounds->play(name, position);
-    };
+    { SoundManager::getSingleton().play(name, position); };
 }
 
 SpecialEffectManager::~SpecialEffectManager()

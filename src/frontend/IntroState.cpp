@@ -21,15 +21,11 @@ void IntroState::enter()
     rootWindow = Screen::enterScreen(Screen::hooksOf(this), "Intro.layout");
     Screen::showMouseCursor(false);
     timeLeft = displayTime;
-    // The front-end music starts with the intro (screens built without the sound system,
-    // as in tests, stay silent).
-    if (SoundLibrary* sound = SoundLibrary::getSingletonPtr())
-    {
-        MusicStream& music = sound->getMusic();
-        music.open("lumen2008.ogg");
-        music.setVolume(Settings::getSingleton().values.volume);
-        music.play(true);
-    }
+    // The front-end music starts with the intro.
+    MusicStream& music = SoundLibrary::getSingleton().getMusic();
+    music.open("lumen2008.ogg");
+    music.setVolume(Settings::getSingleton().values.volume);
+    music.play(true);
 }
 
 void IntroState::exit()
@@ -84,7 +80,7 @@ bool IntroState::frameStarted(const Ogre::FrameEvent& evt)
 void IntroState::fadeFinished(int tag)
 {
     if (tag == leaveTag)
-        GameStateManager::getSingleton().changeState(ProfileState::getSingletonPtr());
+        GameStateManager::getSingleton().changeState(&ProfileState::getSingleton());
 }
 
 } // namespace Tarvek

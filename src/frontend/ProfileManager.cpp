@@ -583,9 +583,8 @@ bool ProfileManager::applyKeyMapping()
     const TiXmlElement* root = doc.RootElement();
     keyMapping.keys = readBindings(root->FirstChildElement("key_mapping"), "key_code");
     keyMapping.buttons = readBindings(root->FirstChildElement("mouse_mapping"), "mouse_button");
-    // Without an input manager (tools, tests) the bindings are only read.
-    if (InputManager* input = InputManager::getSingletonPtr())
-        input->loadMapping(keyMapping.keys, keyMapping.buttons);
+    if (inputManager)
+        inputManager->loadMapping(keyMapping.keys, keyMapping.buttons);
     return true;
 }
 

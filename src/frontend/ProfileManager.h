@@ -19,6 +19,8 @@ class TiXmlElement;
 namespace Tarvek
 {
 
+class InputManager;
+
 // One entry of a profile's saves list ("saves_profile.xml").
 struct SaveInfo
 {
@@ -44,6 +46,10 @@ class ProfileManager : public Singleton<ProfileManager>
 public:
     ProfileManager();
     ~ProfileManager();
+
+    // The input manager that takes the current profile's key bindings, handed by the game; a
+    // profile manager without one (tools, tests) only reads the bindings.
+    void setInputManager(InputManager* input) { inputManager = input; }
 
     // Reads the profiles list. An unreadable list is kept beside as "profiles.xml.broken" (never
     // lost), the default list takes its place, and getMessage() says so.
@@ -97,6 +103,8 @@ public:
     const std::string& getMessage() const { return message; }
 
 private:
+    InputManager* inputManager = nullptr;
+
     bool readProfiles(TiXmlDocument& doc);
     bool writeProfiles(const TiXmlDocument& doc);
     bool readSaves(const std::string& file, std::vector<SaveInfo>& out);

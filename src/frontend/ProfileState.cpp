@@ -45,8 +45,7 @@ const std::string& text(const char* id)
 
 void playClick()
 {
-    if (SoundManager* sound = SoundManager::getSingletonPtr())
-        sound->play("gui_click", Ogre::Vector3::ZERO);
+    SoundManager::getSingleton().play("gui_click", Ogre::Vector3::ZERO);
 }
 
 // Moves a window out of its layout to the GUI root, so it can be shown modal over everything.
@@ -294,7 +293,7 @@ bool ProfileState::create()
     }
     addName(name);
     profiles.setCurrentProfile(name);
-    GameStateManager::getSingleton().changeState(MainMenuState::getSingletonPtr());
+    GameStateManager::getSingleton().changeState(&MainMenuState::getSingleton());
     return true;
 }
 
@@ -344,7 +343,7 @@ bool ProfileState::keyReleased(const OIS::KeyEvent& evt)
 void ProfileState::fadeFinished(int tag)
 {
     if (tag == kToMainMenu)
-        GameStateManager::getSingleton().changeState(MainMenuState::getSingletonPtr());
+        GameStateManager::getSingleton().changeState(&MainMenuState::getSingleton());
 }
 
 } // namespace Tarvek

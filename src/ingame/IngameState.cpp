@@ -81,13 +81,11 @@ void ComicDelayTC::execute(void* userData)
     const std::string* comic = static_cast<const std::string*>(userData);
     // The ComicLibrary selects *comic here once the comics exist.
     (void)comic;
-    if (Level* level = Level::getSingletonPtr())
-    {
-        level->setPaused(true);
-        level->setMissionComplete(true);
-    }
+    Level& level = Level::getSingleton();
+    level.setPaused(true);
+    level.setMissionComplete(true);
     // The comic screen's origin is set to 3 (back to the game) here once it has one.
-    GameStateManager::getSingleton().pushState(ComicState::getSingletonPtr());
+    GameStateManager::getSingleton().pushState(&ComicState::getSingleton());
 }
 
 // ---------------------------------------------------------------------------------------
@@ -367,7 +365,7 @@ bool IngameState::frameStarted(const Ogre::FrameEvent& event)
     {
         level->setPaused(true);
         stopMusic();
-        states.changeState(DemoEndState::getSingletonPtr());
+        states.changeState(&DemoEndState::getSingleton());
         return true;
     }
     // 6. Mission accomplished.
@@ -376,8 +374,8 @@ bool IngameState::frameStarted(const Ogre::FrameEvent& event)
         level->setPaused(true);
         // The mission map is told that levelName is done here once it exists; the autosave
         // is left out when the map then reports the whole campaign finished.
-        if (ProfileManager* profiles = ProfileManager::getSingletonPtr())
         {
+            ProfileManager* profiles = &ProfileManager::getSingleton();
             std::unique_ptr<TiXmlElement> state;
             {
                 StatsTimer timer(FrameStats::current().levelSaveMs);
@@ -387,7 +385,7 @@ bool IngameState::frameStarted(const Ogre::FrameEvent& event)
                 std::cerr << profiles->getMessage() << '\n';
         }
         stopMusic();
-        states.pushState(MissionAccomplishedState::getSingletonPtr());
+        states.pushState(&MissionAccomplishedState::getSingleton());
         return true;
     }
     // 7. Mission failed.
@@ -395,7 +393,7 @@ bool IngameState::frameStarted(const Ogre::FrameEvent& event)
     {
         level->setPaused(true);
         stopMusic();
-        states.pushState(MissionFailedState::getSingletonPtr());
+        states.pushState(&MissionFailedState::getSingleton());
         return true;
     }
 
@@ -599,7 +597,7 @@ void IngameState::openPauseScreen()
         level->setPaused(true);
     // The pause screen's origin is set to 3 (from the game) here once it has one.
     stopMusic();
-    GameStateManager::getSingleton().pushState(PauseState::getSingletonPtr());
+    GameStateManager::getSingleton().pushState(&PauseState::getSingleton());
 }
 
 void IngameState::toggleMinimap()

@@ -89,7 +89,6 @@ LevelWorld::LevelWorld(Ogre::SceneManager& sceneManager, Physics::World& physics
       mFlags(std::make_unique<ScriptFlags>()), mScripts(std::make_unique<GameScript>(scriptHooks)),
       mTriggers(std::make_unique<TriggerManager>(*mScene.scene, *mScripts)),
       mObjectives(std::make_unique<LevelObjectiveManager>()), mStatistics(std::make_unique<Statistics>()),
-      mPhysicsListener(std::make_unique<PhysicsListener>()), mStepListener(physicsWorld, *mPhysicsListener),
       mCallbacks(std::make_unique<AnimationCallbackManager>()), mBlueprints(loadBlueprints()),
       mEffectLibrary(std::make_unique<SpecialEffectLibrary>(dataPath("/levels/special_effects.xml"))),
       mEffects(std::make_unique<SpecialEffectManager>(sceneManager, mScene.scene)),
@@ -104,8 +103,11 @@ LevelWorld::LevelWorld(Ogre::SceneManager& sceneManager, Physics::World& physics
       mExplosions(std::make_unique<ExplosionManager>()), mAutoNames(std::make_unique<AutoIncrement>()),
       mHurtEffect(std::make_unique<PlayerHurtEffect>(kHurtFlashSeconds)),
       mLevel(std::make_unique<Level>(sceneManager, *mScene.scene)), mNavGraph(std::make_unique<NavGraph>()),
-      mSight(std::make_unique<LevelSight>(*mLevel))
+      mSight(std::make_unique<LevelSight>(*mLevel)),
+      mPhysicsListener(std::make_unique<PhysicsListener>(*mLevel)),
+      mStepListener(physicsWorld, *mPhysicsListener)
 {
+    mBullets->requireBulletTypesOf(*mWeapons);
     mExplosions->setTargets(&mLevel->getExplosionTargets());
 }
 

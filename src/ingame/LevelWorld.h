@@ -114,8 +114,6 @@ private:
     std::unique_ptr<TriggerManager> mTriggers;
     std::unique_ptr<LevelObjectiveManager> mObjectives;
     std::unique_ptr<Statistics> mStatistics;
-    std::unique_ptr<PhysicsListener> mPhysicsListener;
-    StepListenerSetting mStepListener;
     std::unique_ptr<AnimationCallbackManager> mCallbacks;
     std::unique_ptr<ObjectTypeManager> mBlueprints;
     std::unique_ptr<SpecialEffectLibrary> mEffectLibrary;
@@ -133,6 +131,8 @@ private:
     std::unique_ptr<NavGraph> mNavGraph;
     // The level's sight tests, as the navigation graph asks them.
     std::unique_ptr<LevelSight> mSight;
+    std::unique_ptr<PhysicsListener> mPhysicsListener;
+    StepListenerSetting mStepListener;
 };
 
 } // namespace Tarvek

@@ -49,9 +49,8 @@ void BulletType::startBullet(Bullet& bullet, const Ogre::Vector3& position,
 void BulletType::playEffect(const std::string& name, const Ogre::Vector3& position,
                             const Ogre::Quaternion& orientation)
 {
-    SpecialEffectManager* effects = SpecialEffectManager::getSingletonPtr();
-    if (effects && !name.empty())
-        effects->play(name, position, orientation);
+    if (!name.empty())
+        SpecialEffectManager::getSingleton().play(name, position, orientation);
 }
 
 void BulletType::playCollisionFX(const std::string& material, const Ogre::Vector3& position,

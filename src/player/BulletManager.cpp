@@ -21,8 +21,7 @@ namespace
 // A special effect a bullet type names must exist, or the first impact would end the game.
 void requireEffect(const std::string& name)
 {
-    const SpecialEffectLibrary* library = SpecialEffectLibrary::getSingletonPtr();
-    if (library && !name.empty() && !library->has(name))
+    if (!name.empty() && !SpecialEffectLibrary::getSingleton().has(name))
         throw GameError("Special effect \"" + name + "\" not found.");
 }
 
@@ -51,6 +50,7 @@ BulletManager::~BulletManager()
 
 void BulletManager::load(const std::string& path)
 {
+    mPath = path;
     TiXmlDocument doc;
     const TiXmlElement& root = loadXmlRoot(doc, path);
     int number = 0;
@@ -82,15 +82,15 @@ void BulletManager::load(const std::string& path)
                                   : path + ", \"bullet\" element number " + std::to_string(number));
         }
     }
-    // The weapons (made first) fire these types: a missing one is named now, not at the first shot.
-    if (const WeaponManager* weapons = WeaponManager::getSingletonPtr())
+}
+
+void BulletManager::requireBulletTypesOf(const WeaponManager& weapons) const
+{
+    for (const auto& entry : weapons.getWeaponTypes())
     {
-        for (const auto& entry : weapons->getWeaponTypes())
-        {
-            if (!hasBulletType(entry.second->getBulletName()))
-                throw GameError("Bullet type \"" + entry.second->getBulletName() + "\" of weapon \"" +
-                                entry.first + "\" doesn't exist (in " + path + ")");
-        }
+        if (!hasBulletType(entry.second->getBulletName()))
+            throw GameError("Bullet type \"" + entry.second->getBulletName() + "\" of weapon \"" +
+                            entry.first + "\" doesn't exist (in " + mPath + ")");
     }
 }
 
@@ -193,9 +193,8 @@ bool BulletManager::hit(Bullet& bullet, const HitRecord& record)
     // One explosion per impact (a second ring at the same point would deal its damage twice).
     if (type.explodesOnImpact())
     {
-        if (ExplosionManager* explosions = ExplosionManager::getSingletonPtr())
-            explosions->createExplosion(record.point, type.getExplosionSpeed(), type.getExplosionRadius(),
-                                        type.getExplosionPower());
+        ExplosionManager::getSingleton().createExplosion(record.point, type.getExplosionSpeed(),
+                                                         type.getExplosionRadius(), type.getExplosionPower());
     }
 
     if (object)

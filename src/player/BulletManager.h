@@ -25,6 +25,8 @@ class SceneManager;
 namespace Tarvek
 {
 
+class WeaponManager;
+
 class BulletManager : public Singleton<BulletManager>
 {
 public:
@@ -42,8 +44,7 @@ public:
     // Reads the bullet types of `path` ("bullet" elements: "name", "type" "particle" or
     // "projectile", a "property_set"). Shows bullets in sceneManager; hit tests run in
     // physicsScene (none without one). Errors name the file and the bullet; a special effect
-    // the types name that the loaded special-effect definitions lack is refused here, and
-    // so is a bullet type that a weapon of the weapon registry fires but the file lacks.
+    // the types name that the loaded special-effect definitions lack is refused here.
     BulletManager(Ogre::SceneManager& sceneManager, Physics::Scene* physicsScene,
                   const std::string& path = dataPath("/levels/bullets.xml"));
     ~BulletManager();
@@ -58,6 +59,9 @@ public:
     void checkHits();
     // Drops every bullet and request (the level restarts or reloads).
     void clear();
+    // A bullet type that a weapon fires but the file lacks throws, naming both: checked by the
+    // owner when the level starts, not at the first shot.
+    void requireBulletTypesOf(const WeaponManager& weapons) const;
 
     // Unknown names throw "Bullet type \"<name>\" doesn't exist".
     BulletType& getBulletType(const std::string& name) const;
@@ -67,6 +71,8 @@ public:
     size_t getRequestCount() const { return mRequests.size(); }
 
 private:
+    std::string mPath;
+
     struct Request
     {
         std::string typeName;

@@ -194,13 +194,11 @@ void Player::create(const Ogre::Vector3& position, const Ogre::Quaternion& orien
     mCamera->setClearance([this](const Ogre::Vector3& from, const Ogre::Vector3& to)
                           { return (*mCameraClearance)(from, to); },
                           Ogre::Vector3(0, type.size.y * kCameraPivotHeight, 0));
-    if (GameCamera* camera = GameCamera::getSingletonPtr())
-    {
-        camera->setPosition(Ogre::Vector3::ZERO);
-        camera->lookAt(Ogre::Vector3::ZERO);
-        camera->attachTo(mCamera->getCameraNode());
-        camera->track(mCamera->getTargetNode());
-    }
+    GameCamera& camera = GameCamera::getSingleton();
+    camera.setPosition(Ogre::Vector3::ZERO);
+    camera.lookAt(Ogre::Vector3::ZERO);
+    camera.attachTo(mCamera->getCameraNode());
+    camera.track(mCamera->getTargetNode());
     mCharacter->render(0);
 
     // 7-8. The weapons' shoot callbacks, the slots and the pistol.
@@ -215,10 +213,8 @@ void Player::create(const Ogre::Vector3& position, const Ogre::Quaternion& orien
 
 void Player::createLight()
 {
-    const Level* level = Level::getSingletonPtr();
-    if (!level)
-        throw GameError("The player's light needs a running level");
-    const std::string file = level->getFolder() + "/player_light.xml";
+    const Level& level = Level::getSingleton();
+    const std::string file = level.getFolder() + "/player_light.xml";
     TiXmlDocument doc;
     const TiXmlElement* root = nullptr;
     try
@@ -231,7 +227,7 @@ void Player::createLight()
     }
     mLight = mSceneManager->createLight(mName + "_light");
     mLight->setType(Ogre::Light::LT_SPOTLIGHT);
-    mLight->setCastShadows(level->getPlayerLightCastsShadows());
+    mLight->setCastShadows(level.getPlayerLightCastsShadows());
     mLightNode = mPlayerNode->createChildSceneNode(mName + "_light_node");
     mLightNode->attachObject(mLight);
     try
@@ -294,8 +290,7 @@ void Player::initialize(const TiXmlElement& element)
     mAcceptsControl = true;
     create(properties.get("position").asVector3(), properties.get("rotation").asQuaternion());
     // What the player brings from the previous level, when the level carries its record.
-    const Level* level = Level::getSingletonPtr();
-    const TiXmlElement* carried = level ? level->getCarriedState() : nullptr;
+    const TiXmlElement* carried = Level::getSingleton().getCarriedState();
     const TiXmlElement* objects = carried ? carried->FirstChildElement("objects") : nullptr;
     for (const TiXmlElement* object = objects ? objects->FirstChildElement("object") : nullptr; object;
          object = object->NextSiblingElement("object"))
@@ -349,18 +344,14 @@ Ogre::Vector3 Player::getPosition() const
 
 WeaponManager* Player::liveWeapons() const
 {
-    WeaponManager* registry = WeaponManager::getSingletonPtr();
-    return registry && registry == mWeaponRegistry ? registry : nullptr;
+    return mWeaponRegistry;
 }
 
 void Player::createWeapons()
 {
-    // Tools and tests may run a level without weapons; the game always has its registry.
-    mWeaponRegistry = WeaponManager::getSingletonPtr();
-    if (!mWeaponRegistry)
-        return;
+    mWeaponRegistry = &WeaponManager::getSingleton();
     const auto& weapons = mWeaponRegistry->getWeapons();
-    if (AnimationCallbackManager* callbacks = AnimationCallbackManager::getSingletonPtr())
+    AnimationCallbackManager* callbacks = &AnimationCallbackManager::getSingleton();
     {
         for (const auto& entry : weapons)
         {
@@ -368,7 +359,7 @@ void Player::createWeapons()
             try
             {
                 callbacks->addCallback(animationOf(*mEntity, type.getShootAnimation()), type.getShootTime(),
-                                       WeaponShootAC::getSingletonPtr(), entry.second->getHandle());
+                                       &WeaponShootAC::getSingleton(), entry.second->getHandle());
             }
             catch (...)
             {
@@ -390,8 +381,8 @@ void Player::createWeapons()
 
 void Player::releaseWeapons()
 {
-    if (AnimationCallbackManager* callbacks = AnimationCallbackManager::getSingletonPtr())
     {
+        AnimationCallbackManager* callbacks = &AnimationCallbackManager::getSingleton();
         if (mEntity && mEntity->getAllAnimationStates())
         {
             for (const auto& entry : mEntity->getAllAnimationStates()->getAnimationStates())
@@ -446,8 +437,7 @@ Weapon& Player::addWeapon(const std::string& name)
         mWeaponSlots[index]->addBullets(weapon.getType().getInitialBulletCount());
     else
     {
-        const Level* level = Level::getSingletonPtr();
-        weapon.setPickUpInLevel(level ? level->getName() : std::string());
+        weapon.setPickUpInLevel(Level::getSingleton().getName());
         weapon.setBulletCount(weapon.getType().getInitialBulletCount());
         mWeaponSlots[index] = &weapon;
     }
@@ -636,11 +626,9 @@ void Player::hurt(int damage)
 {
     if (mEndOfLevel)
         return;
-    if (SoundManager* sounds = SoundManager::getSingletonPtr())
-        sounds->play(kHurtSounds[randomInt(0, 2)], Ogre::Vector3::ZERO);
+    SoundManager::getSingleton().play(kHurtSounds[randomInt(0, 2)], Ogre::Vector3::ZERO);
     mHealth -= damage;
-    if (PlayerHurtEffect* effect = PlayerHurtEffect::getSingletonPtr())
-        effect->flash();
+    PlayerHurtEffect::getSingleton().flash();
     if (mHealth < 1)
     {
         mAlive = false;
@@ -668,8 +656,7 @@ void Player::enableCE(bool flag)
     if (mCEEnabled)
         return;
     mCEEnabled = flag;
-    const Level* level = Level::getSingletonPtr();
-    mCEEnabledInLevel = level ? level->getName() : std::string();
+    mCEEnabledInLevel = Level::getSingleton().getName();
 }
 
 // Absorbing and giving CE (startCE, stopCE and the aim under the cursor), the three CE
@@ -781,9 +768,8 @@ void Player::postStep()
     }
 
     // 3. The listener hears from the player's place, facing its way.
-    if (SoundLibrary* sound = SoundLibrary::getSingletonPtr())
-        sound->setListener(mPlayerNode->_getDerivedPosition(),
-                           mPlayerNode->_getDerivedOrientation() * Ogre::Vector3::UNIT_X);
+    SoundLibrary::getSingleton().setListener(mPlayerNode->_getDerivedPosition(),
+                                             mPlayerNode->_getDerivedOrientation() * Ogre::Vector3::UNIT_X);
 }
 
 void Player::enterTrigger(Trigger& trigger)

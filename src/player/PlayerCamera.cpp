@@ -20,11 +20,9 @@ PlayerCamera::PlayerCamera(Ogre::SceneNode& parent)
 PlayerCamera::~PlayerCamera()
 {
     // The game camera must not keep pointing at nodes that go now.
-    if (GameCamera* camera = GameCamera::getSingletonPtr())
-    {
-        if (camera->getAttachedNode() == mCameraNode || camera->getTrackedNode() == mTargetNode)
-            camera->detach();
-    }
+    GameCamera& camera = GameCamera::getSingleton();
+    if (camera.getAttachedNode() == mCameraNode || camera.getTrackedNode() == mTargetNode)
+        camera.detach();
     Ogre::SceneManager* manager = mCameraNode->getCreator();
     manager->destroySceneNode(mCameraNode);
     manager->destroySceneNode(mTargetNode);

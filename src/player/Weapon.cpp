@@ -95,9 +95,7 @@ void Weapon::shoot()
             direction = toAim.normalisedCopy();
     }
 
-    BulletManager* bullets = BulletManager::getSingletonPtr();
-    if (!bullets)
-        throw GameError("Weapon \"" + mName + "\" can't fire: there is no bullet registry");
+    BulletManager* bullets = &BulletManager::getSingleton();
     const int count = mType->getNumBullets();
     if (count == 1)
         bullets->fire(mType->getBulletName(), origin, direction);
@@ -108,12 +106,9 @@ void Weapon::shoot()
             bullets->fire(mType->getBulletName(), origin, direction.randomDeviant(spread));
     }
 
-    if (SpecialEffectManager* effects = SpecialEffectManager::getSingletonPtr())
-    {
-        if (!mType->getShootEffect().empty())
-            effects->play(mType->getShootEffect(), Ogre::Vector3::ZERO, Ogre::Quaternion::IDENTITY,
-                          shootingNode);
-    }
+    if (!mType->getShootEffect().empty())
+        SpecialEffectManager::getSingleton().play(mType->getShootEffect(), Ogre::Vector3::ZERO,
+                                                  Ogre::Quaternion::IDENTITY, shootingNode);
 
     if (mBulletCount == 0)
         mOwner->nextWeapon();

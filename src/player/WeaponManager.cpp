@@ -49,8 +49,8 @@ void WeaponManager::load(const std::string& path, Ogre::SceneManager& sceneManag
                 throw GameError("Weapon \"" + std::string(name) + "\" is defined twice");
             auto type = std::make_unique<WeaponType>(name);
             type->deserialize(*element);
-            const SpecialEffectLibrary* effects = SpecialEffectLibrary::getSingletonPtr();
-            if (effects && !type->getShootEffect().empty() && !effects->has(type->getShootEffect()))
+            if (!type->getShootEffect().empty() &&
+                !SpecialEffectLibrary::getSingleton().has(type->getShootEffect()))
                 throw GameError("Special effect \"" + type->getShootEffect() + "\" not found.");
             std::unique_ptr<Weapon> weapon = type->createWeapon(name, sceneManager);
             mTypes[name] = std::move(type);
@@ -111,9 +111,10 @@ bool WeaponManager::findAimPoint(Ogre::Vector3& point)
 
 bool WeaponManager::cursorAimRay(Ogre::Ray& ray)
 {
-    GameCamera* gameCamera = GameCamera::getSingletonPtr();
+    GameCamera* gameCamera = &GameCamera::getSingleton();
+    // Without a GUI (a windowless run) there is no cursor to aim at.
     CEGUI::System* gui = CEGUI::System::getSingletonPtr();
-    if (!gameCamera || !gameCamera->getCamera() || !gui)
+    if (!gui)
         return false;
     const float height = gui->getRenderer()->getDisplaySize().d_height;
     if (!(height > 0.0f))

@@ -73,14 +73,6 @@ const TiXmlElement& loadLevelXml(TiXmlDocument& doc, const std::string& file, co
     }
 }
 
-AutoIncrement& autoNames()
-{
-    AutoIncrement* counter = AutoIncrement::getSingletonPtr();
-    if (!counter)
-        throw GameError("Automatic object names need the level's auto-name counter");
-    return *counter;
-}
-
 } // namespace
 
 Level::Level() = default;
@@ -194,8 +186,9 @@ void Level::createObjects(const TiXmlElement& parent, const std::string& file, O
         try
         {
             const std::string type = requireAttribute(*element, "type");
-            const std::string name = autoName ? kAutoNamePrefix + std::to_string(autoNames().next())
-                                              : requireAttribute(*element, "name");
+            const std::string name =
+                autoName ? kAutoNamePrefix + std::to_string(AutoIncrement::getSingleton().next())
+                         : requireAttribute(*element, "name");
             checkScriptOf(*element);
             GameObject& object = createObject(type, name);
             if (source == ObjectSource::SavedGame)
@@ -216,10 +209,7 @@ void Level::createObjects(const TiXmlElement& parent, const std::string& file, O
 
 GameObject& Level::createObject(const std::string& blueprint, const std::string& name)
 {
-    ObjectTypeManager* blueprints = ObjectTypeManager::getSingletonPtr();
-    if (!blueprints)
-        throw GameError("Objects need the blueprints, which are not loaded");
-    ObjectType& type = blueprints->getBlueprint(blueprint);
+    ObjectType& type = ObjectTypeManager::getSingleton().getBlueprint(blueprint);
     if (hasObject(name))
         throw GameError("There's already an object named \"" + name + "\"");
     return addObject(type.createObject(name));
@@ -300,13 +290,9 @@ void Level::clear(bool fullReset)
 {
     // The auto-name counter; on a restart the decoration meshes' visibility. The animation
     // callbacks go with their objects.
-    if (AutoIncrement* counter = AutoIncrement::getSingletonPtr())
-        counter->reset();
+    AutoIncrement::getSingleton().reset();
     if (fullReset)
-    {
-        if (MeshManager* meshes = MeshManager::getSingletonPtr())
-            meshes->resetVisibility();
-    }
+        MeshManager::getSingleton().resetVisibility();
     deleteAllObjects();
     destroyLights();
     mDynamicLights.reset();
@@ -327,10 +313,8 @@ std::unique_ptr<TiXmlElement> Level::serialize() const
     // "heal_power", "destruction_power" (with the powers), "map" (with the mission map),
     // "statistics", "script_vars", "script_flags" (with their managers), "minimap_points"
     // (with the minimap), "meshes", "objectives" (with the objectives), "objects".
-    if (const AutoIncrement* counter = AutoIncrement::getSingletonPtr())
-        level->LinkEndChild(counter->serialize().release());
-    if (const MeshManager* meshes = MeshManager::getSingletonPtr())
-        level->LinkEndChild(meshes->serialize().release());
+    level->LinkEndChild(AutoIncrement::getSingleton().serialize().release());
+    level->LinkEndChild(MeshManager::getSingleton().serialize().release());
 
     // "player" first, then the enemies in their ordinary states, then everything but the
     // player, each group in name order. Objects already removed are not saved: they would
@@ -379,20 +363,15 @@ void Level::loadSavedState(const TiXmlElement& element)
     try
     {
         // "triggers" into the cleared trigger manager (with the triggers).
-        if (AutoIncrement* counter = AutoIncrement::getSingletonPtr())
-        {
-            counter->reset();
-            if (const TiXmlElement* saved = element.FirstChildElement("auto_increment"))
-                counter->deserialize(*saved);
-        }
+        AutoIncrement& counter = AutoIncrement::getSingleton();
+        counter.reset();
+        if (const TiXmlElement* saved = element.FirstChildElement("auto_increment"))
+            counter.deserialize(*saved);
         // The known CE powers are emptied, then EMP from "emp", Heal from "heal_power" and
         // Destruction from "destruction_power" (with the powers); the mission map from "map",
         // the statistics from "statistics", the minimap's points from "minimap_points".
-        if (MeshManager* meshes = MeshManager::getSingletonPtr())
-        {
-            if (const TiXmlElement* saved = element.FirstChildElement("meshes"))
-                meshes->deserialize(*saved);
-        }
+        if (const TiXmlElement* saved = element.FirstChildElement("meshes"))
+            MeshManager::getSingleton().deserialize(*saved);
         // Every objective is removed (with the objectives).
     }
     catch (...)

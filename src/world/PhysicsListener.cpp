@@ -3,28 +3,23 @@
 
 namespace Tarvek
 {
-namespace
-{
 
-Level* runningLevel()
+bool PhysicsListener::levelRuns() const
 {
-    Level* level = Level::getSingletonPtr();
-    return level && !level->isPaused() && !level->isMissionComplete() ? level : nullptr;
+    return !mLevel.isPaused() && !mLevel.isMissionComplete();
 }
-
-} // namespace
 
 void PhysicsListener::beforeStep()
 {
     // A running level without its "player" is broken: getObject throws.
-    if (Level* level = runningLevel())
-        level->getObject("player");
+    if (levelRuns())
+        mLevel.getObject("player");
 }
 
 void PhysicsListener::afterStep()
 {
-    if (Level* level = runningLevel())
-        level->runPostStepWork();
+    if (levelRuns())
+        mLevel.runPostStepWork();
 }
 
 } // namespace Tarvek

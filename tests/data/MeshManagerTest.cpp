@@ -78,7 +78,7 @@ TEST_F(DecorationMeshes, PlacesEveryMeshOnItsOwnNodeAndCleansUp)
     EXPECT_FALSE(scene().hasEntity("pillar_b"));
     EXPECT_FALSE(scene().hasSceneNode("pillar_b"));
     EXPECT_FALSE(scene().hasEntity("arch"));
-    EXPECT_FALSE(MeshManager::getSingletonPtr());
+    EXPECT_THROW(MeshManager::getSingleton(), GameError);
 }
 
 TEST_F(DecorationMeshes, VisibilityIsSavedRestoredAndReset)

@@ -100,8 +100,9 @@ TEST_F(DynamicLightTest, NameAndTypeErrors)
 
     // Without definitions (no level running) a light is refused, not made from nothing.
     library.reset();
-    EXPECT_EQ(TestKit::errorOf([&] { manager.createLight("flash", "four"); }),
-              "\"flash\" dynamic light: no dynamic-light definitions are loaded");
+    EXPECT_EQ(
+        TestKit::errorOf([&] { manager.createLight("flash", "four"); }),
+        "There's no Tarvek::DynamicLightLibrary (used before it was created or after it was destroyed)");
 }
 
 TEST_F(DynamicLightTest, KeyFramesInterpolateAndHoldTheLastColour)

@@ -239,6 +239,7 @@ TEST(SpecialEffectDebrisTest, DebrisSleepsUntilItsPieceStartsThenFliesOutwards)
     Physics::Scene* physicsScene =
         physics.createScene("Main", &world.scene(), "gravity: 0 -980 0, floor: no");
     SpecialEffectManager debrisEffects(world.scene(), physicsScene);
+    debrisEffects.setSoundPlayer([](const std::string&, const Ogre::Vector3&) {});
     TestFiles::writeAll(dir.path / "effects.xml",
                         "<e>" +
                             effect("blast", 0.5f,

@@ -26,6 +26,8 @@
 #include <CEGUI/RendererModules/Null/Renderer.h>
 #include <OgreLogManager.h>
 #include <OgreRoot.h>
+#include "GameServices.h"
+#include "core/Settings.h"
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -54,6 +56,9 @@ struct Screens : testing::Test
 {
     QuietOgreLog log;
     Ogre::Root ogre{"", "", ""};
+    Settings settings{ConfigValues{}};
+    // The intro plays the front-end music; no device is needed (nothing is heard without one).
+    TestKit::SilentSound sound;
     CEGUI::Window* guiRoot = nullptr;
     float fadeAlpha = 0.0f;
     std::unique_ptr<TextManager> texts;
@@ -81,6 +86,7 @@ struct Screens : testing::Test
 
     Screens()
     {
+        sound.library.init(ZELVANE_DATA_DIR "/sounds/", "no such device");
         CEGUI::NullRenderer::bootstrapSystem();
         // The game's own look, as built into the data folder.
         auto* resources =

@@ -155,6 +155,7 @@ TEST(ActionMapping, MakingAProfileCurrentBindsItsKeys)
     Testing::ProfileDataFolder folder("mapping_profile");
     InputManager input(nullptr);
     ProfileManager profiles;
+    profiles.setInputManager(&input);
     profiles.loadProfileList();
     ASSERT_TRUE(profiles.createProfile("Anna"));
     ASSERT_TRUE(profiles.setCurrentProfile("Anna"));

@@ -2,9 +2,12 @@
 // the camera rig, the movement controller, and the real player blueprint and mesh in a
 // small level (walking, turning, animation, light, saving and loading).
 #include "ErrorOf.h"
+#include "GameServices.h"
 #include "TestFiles.h"
 #include "core/Error.h"
 #include "core/AnimationCallback.h"
+#include "core/AutoIncrement.h"
+#include "data/MeshManager.h"
 #include "data/ObjectTypeManager.h"
 #include "ingame/BlueprintClasses.h"
 #include "effects/ExplosionManager.h"
@@ -167,6 +170,8 @@ TEST(PlayerHealth, DiesOnlyBelowOne)
         {{149}, 1, true}, {{150}, 0, false}, {{100, 49}, 1, true}, {{100, 60}, -10, false}, {{0}, 150, true},
     };
     auto type = namedType(150);
+    TestKit::SilentSound sound;
+    PlayerHurtEffect flash(0.1f);
     for (const auto& c : cases)
     {
         Player player("player", type.get());
@@ -180,6 +185,7 @@ TEST(PlayerHealth, DiesOnlyBelowOne)
 TEST(PlayerHealth, NothingHurtsAtTheEndOfTheLevel)
 {
     auto type = namedType(150);
+    TestKit::SilentSound sound;
     PlayerHurtEffect flash(0.1f);
     Player player("player", type.get());
     player.setEndOfLevel(true);
@@ -208,6 +214,8 @@ TEST(PlayerHealth, HealingTakesAWholePercentOfTheMaximumAndStopsThere)
     for (const auto& c : cases)
     {
         auto type = namedType(c.maxHealth);
+        TestKit::SilentSound sound;
+        PlayerHurtEffect flash(0.1f);
         Player player("player", type.get());
         player.hurt(c.damage);
         player.addHealthPercent(c.percent);
@@ -292,6 +300,7 @@ class PlayerCameraRig : public ::testing::Test
 {
 protected:
     TestKit::HeadlessOgre ogre;
+    GameCamera camera{ogre.sceneManager};
     Ogre::SceneNode* parent = ogre.sceneManager->getRootSceneNode()->createChildSceneNode("holder");
 };
 
@@ -460,7 +469,9 @@ protected:
                                <property name="position" value="100 0 50"/>
                                <property name="rotation" value="1 0 0 0"/>
                                </property_set></object></objects>)");
+        TestFiles::writeAll(levels / "test" / "meshes.xml", "<meshes/>");
         fs::current_path(data.path);
+        services = std::make_unique<TestKit::GameServices>(*ogre->sceneManager);
         world = std::make_unique<Physics::World>();
         newLevel();
     }
@@ -471,17 +482,22 @@ protected:
         bullets.reset();
         callbacks.reset();
         listener.reset();
+        autoNames.reset();
+        meshes.reset();
         world.reset();
         blueprints.reset();
+        services.reset();
         fs::current_path(previous);
         currentDifficulty = 1;
     }
 
-    // A fresh level world; the previous one goes first. With armed, the weapon and bullet
-    // registries of kWeapons and kBullets come first, as the in-game state makes them.
-    void newLevel(bool armed = false)
+    // A fresh level world; the previous one goes first. The weapon and bullet registries of
+    // kWeapons and kBullets come before the level, as the in-game state makes them.
+    void newLevel()
     {
         level.reset();
+        autoNames.reset();
+        meshes.reset();
         weapons.reset();
         bullets.reset();
         callbacks.reset();
@@ -494,16 +510,15 @@ protected:
         blueprints = std::make_unique<ObjectTypeManager>();
         registerBlueprintClasses(*blueprints);
         blueprints->loadBlueprints();
-        if (armed)
-        {
-            const fs::path levels = data.path / "data_DEMO" / "levels";
-            TestFiles::writeAll(levels / "weapons.xml", kWeapons);
-            TestFiles::writeAll(levels / "bullets.xml", kBullets);
-            weapons = std::make_unique<WeaponManager>(*ogre->sceneManager, scene);
-            bullets = std::make_unique<BulletManager>(*ogre->sceneManager, scene);
-        }
+        const fs::path levels = data.path / "data_DEMO" / "levels";
+        TestFiles::writeAll(levels / "weapons.xml", kWeapons);
+        TestFiles::writeAll(levels / "bullets.xml", kBullets);
+        weapons = std::make_unique<WeaponManager>(*ogre->sceneManager, scene);
+        bullets = std::make_unique<BulletManager>(*ogre->sceneManager, scene);
+        meshes = std::make_unique<MeshManager>(*ogre->sceneManager, MeshManager::fileOfLevel("test"));
+        autoNames = std::make_unique<AutoIncrement>();
         level = std::make_unique<Level>(*ogre->sceneManager, *scene);
-        listener = std::make_unique<PhysicsListener>();
+        listener = std::make_unique<PhysicsListener>(*level);
         world->setStepListener(listener.get());
     }
     Player& player() { return dynamic_cast<Player&>(*level->getObject("player")); }
@@ -539,10 +554,14 @@ protected:
     fs::path previous;
     std::unique_ptr<Physics::World> world;
     Physics::Scene* scene = nullptr;
+    std::unique_ptr<TestKit::GameServices> services;
+    PlayerHurtEffect hurtEffect{10.0f};
     std::unique_ptr<ObjectTypeManager> blueprints;
     std::unique_ptr<AnimationCallbackManager> callbacks;
     std::unique_ptr<WeaponManager> weapons;
     std::unique_ptr<BulletManager> bullets;
+    std::unique_ptr<MeshManager> meshes;
+    std::unique_ptr<AutoIncrement> autoNames;
     // Set by the tests that have them.
     ExplosionManager* explosions = nullptr;
     PlayerHurtEffect* hurtFlash = nullptr;
@@ -594,6 +613,8 @@ TEST_F(PlayerInLevel, ShowsOneLowerAndOneUpperAnimationForWhatItDoes)
     level->loadNew("test");
     const PlayerType& type = player().getPlayerType();
     Ogre::Entity& entity = *player().getEntity();
+    // The upper body shows the rest animation of the weapon in hand (the pistol from the start).
+    const std::string upper = player().getCurrentWeapon()->getRestAnimation();
     auto enabled = [&entity]()
     {
         std::vector<std::string> names;
@@ -610,12 +631,12 @@ TEST_F(PlayerInLevel, ShowsOneLowerAndOneUpperAnimationForWhatItDoes)
     };
     EXPECT_EQ(enabled(), sorted({type.animRest, type.animPistolRest})) << "as created";
     run(0.1f);
-    EXPECT_EQ(enabled(), sorted({type.animRest, type.animRestTop}));
+    EXPECT_EQ(enabled(), sorted({type.animRest, upper}));
 
     player().moveForward();
     player().moveRight();
     run(0.1f);
-    EXPECT_EQ(enabled(), sorted({type.animRunBackward, type.animRunTop})) << "forward decides";
+    EXPECT_EQ(enabled(), sorted({type.animRunBackward, upper})) << "forward decides";
     EXPECT_EQ(type.animRunBackward, "animRunForward") << "the mesh's forward run shows when moving forward";
     const float time = player().getLowerAnimation()->getTimePosition();
     run(0.1f);
@@ -623,7 +644,7 @@ TEST_F(PlayerInLevel, ShowsOneLowerAndOneUpperAnimationForWhatItDoes)
 
     player().stopForward();
     run(0.1f);
-    EXPECT_EQ(enabled(), sorted({type.animRunRight, type.animRunTop}));
+    EXPECT_EQ(enabled(), sorted({type.animRunRight, upper}));
 
     player().hurt(1000);
     EXPECT_EQ(enabled(), sorted({type.animDie}));
@@ -752,7 +773,7 @@ TEST_F(PlayerInLevel, AFreshLevelStartsWithFullHealthAndNoCE)
 TEST_F(PlayerInLevel, ExplosionsThatReachThePlayerHurtItOnce)
 {
     ExplosionManager explosionManager;
-    PlayerHurtEffect flash(10.0f);
+    PlayerHurtEffect& flash = hurtEffect;
     explosions = &explosionManager;
     hurtFlash = &flash;
     newLevel();
@@ -776,7 +797,7 @@ TEST_F(PlayerInLevel, ExplosionsThatReachThePlayerHurtItOnce)
 
 TEST_F(PlayerInLevel, CarriesThePistolInTheRightHandFromTheStart)
 {
-    newLevel(true);
+    newLevel();
     level->loadNew("test");
     Weapon& pistol = weapons->getWeapon("pistol");
     ASSERT_EQ(player().getCurrentWeapon(), &pistol);
@@ -803,7 +824,7 @@ TEST_F(PlayerInLevel, CarriesThePistolInTheRightHandFromTheStart)
 
 TEST_F(PlayerInLevel, PicksUpWeaponsIntoTheirSlotsAndAmmunitionUpToTheCap)
 {
-    newLevel(true);
+    newLevel();
     level->loadNew("test");
     Weapon& shotgun = player().addWeapon("shotgun");
     EXPECT_EQ(player().getCurrentWeapon(), &shotgun);
@@ -825,7 +846,7 @@ TEST_F(PlayerInLevel, PicksUpWeaponsIntoTheirSlotsAndAmmunitionUpToTheCap)
 
 TEST_F(PlayerInLevel, TheWheelSkipsEmptySlotsAndEmptyWeapons)
 {
-    newLevel(true);
+    newLevel();
     level->loadNew("test");
     player().addWeapon("launcher");
     player().addWeapon("shotgun");
@@ -858,7 +879,7 @@ TEST_F(PlayerInLevel, TheWheelSkipsEmptySlotsAndEmptyWeapons)
 
 TEST_F(PlayerInLevel, HoldingTheTriggerFiresAtTheWeaponsRateUntilItIsEmpty)
 {
-    newLevel(true);
+    newLevel();
     level->loadNew("test");
     Weapon& shotgun = player().addWeapon("shotgun");
     shotgun.addBullets(1); // 3 shells at 4 a second
@@ -891,7 +912,7 @@ TEST_F(PlayerInLevel, HoldingTheTriggerFiresAtTheWeaponsRateUntilItIsEmpty)
 
 TEST_F(PlayerInLevel, AClickOnAReadyWeaponFiresRightAfterAWeaponChange)
 {
-    newLevel(true);
+    newLevel();
     level->loadNew("test");
     Weapon& shotgun = player().addWeapon("shotgun"); // 2 shells at 4 a second
     Weapon& pistol = weapons->getWeapon("pistol");   // 5 a second
@@ -921,7 +942,7 @@ TEST_F(PlayerInLevel, AClickOnAReadyWeaponFiresRightAfterAWeaponChange)
 
 TEST_F(PlayerInLevel, ASavedGameBringsBackTheWeaponsTheirAmmunitionAndTheOneHeld)
 {
-    newLevel(true);
+    newLevel();
     level->loadNew("test");
     player().addWeapon("launcher").setBulletCount(3);
     player().addWeapon("shotgun").setBulletCount(7);
@@ -930,7 +951,7 @@ TEST_F(PlayerInLevel, ASavedGameBringsBackTheWeaponsTheirAmmunitionAndTheOneHeld
     // The registry lives as long as the in-game state; a load in the same state reuses it.
     weapons->getWeapon("launcher").setBulletCount(8);
 
-    newLevel(true);
+    newLevel();
     level->deserialize(*saved);
     EXPECT_EQ(player().getCurrentIndex(), 2);
     EXPECT_EQ(player().getCurrentWeapon(), &weapons->getWeapon("launcher"));
@@ -945,19 +966,19 @@ TEST_F(PlayerInLevel, ASavedGameBringsBackTheWeaponsTheirAmmunitionAndTheOneHeld
         ->FirstChildElement("object")
         ->FirstChildElement("available_weapons")
         ->SetAttribute("iWeapon", 5);
-    newLevel(true);
+    newLevel();
     EXPECT_THAT(errorOf([&] { level->deserialize(broken); }), HasSubstr("empty weapon slot 5"));
 }
 
 TEST_F(PlayerInLevel, ANewLevelKeepsOnlyThePistolOfTheWeaponsCarriedIn)
 {
-    newLevel(true);
+    newLevel();
     level->loadNew("test");
     player().addWeapon("shotgun").setBulletCount(9);
     player().enableCE(true);
     const std::unique_ptr<TiXmlElement> carried = level->serialize();
 
-    newLevel(true);
+    newLevel();
     level->loadNew("test", carried.get());
     EXPECT_EQ(player().getWeaponSlots(),
               (std::vector<Weapon*>{&weapons->getWeapon("pistol"), nullptr, nullptr}));
@@ -979,7 +1000,7 @@ TEST_F(PlayerInLevel, TheLevelHandsOutItsWeaponsOnTopOfWhatIsCarriedIn)
                                 weapons + R"("/></property_set></object></objects>)");
     };
     handOut("shotgun  shotgun");
-    newLevel(true);
+    newLevel();
     level->loadNew("test");
     Weapon& pistol = weapons->getWeapon("pistol");
     Weapon& shotgun = weapons->getWeapon("shotgun");
@@ -990,13 +1011,13 @@ TEST_F(PlayerInLevel, TheLevelHandsOutItsWeaponsOnTopOfWhatIsCarriedIn)
     // Carried into the level again: the level's shotgun comes back fresh.
     shotgun.setBulletCount(0);
     const std::unique_ptr<TiXmlElement> carried = level->serialize();
-    newLevel(true);
+    newLevel();
     level->loadNew("test", carried.get());
     EXPECT_EQ(player().getWeaponSlots()[1], &weapons->getWeapon("shotgun"));
     EXPECT_EQ(weapons->getWeapon("shotgun").getBulletCount(), 2);
 
     handOut("cannon");
-    newLevel(true);
+    newLevel();
     EXPECT_THAT(errorOf([this] { level->loadNew("test"); }), HasSubstr("\"cannon\" weapon doesn't exist"));
 }
 

@@ -196,6 +196,7 @@ TEST_F(WeaponTest, BulletsThatAWeaponFiresMustExistWhenTheBulletsLoad)
     try
     {
         bulletManager = std::make_unique<BulletManager>(scene.ogre.scene(), scene.physicsScene, path);
+        bulletManager->requireBulletTypesOf(*weapons);
         ADD_FAILURE() << "a weapon's missing bullet type was accepted";
     }
     catch (const GameError& e)
@@ -221,7 +222,7 @@ TEST_F(WeaponTest, TheRegistryMakesOneWeaponPerTypeAndSavesThem)
     EXPECT_EQ(shotgun.getRestAnimation(), "rest");
     EXPECT_EQ(shotgun.getType().getShootingPos(), Ogre::Vector3(10, 0, 0));
     EXPECT_EQ(shotgun.getType().getMiniImageNormalInterface(), "mini");
-    EXPECT_NE(WeaponShootAC::getSingletonPtr(), nullptr);
+    EXPECT_NO_THROW(WeaponShootAC::getSingleton());
     for (const auto& [call, message] :
          std::vector<std::pair<std::function<void()>, std::string>>{
              {[&] { weapons->getWeapon("rifle"); }, "\"rifle\" weapon doesn't exist"},
@@ -256,7 +257,7 @@ TEST_F(WeaponTest, TheRegistryMakesOneWeaponPerTypeAndSavesThem)
     EXPECT_EQ(copy.getMiniImageSelectedInterface(), "mini_on");
 
     weapons.reset();
-    EXPECT_EQ(WeaponShootAC::getSingletonPtr(), nullptr);
+    EXPECT_THROW(WeaponShootAC::getSingleton(), GameError);
     EXPECT_FALSE(scene.ogre.scene().hasEntity("weapon_shotgun"));
 }
 

@@ -4,6 +4,10 @@
 // show that surface's own impact.
 #include "effects/EffectsScene.h"
 #include "TestFiles.h"
+#include "GameServices.h"
+#include "core/AnimationCallback.h"
+#include "core/AutoIncrement.h"
+#include "data/MeshManager.h"
 #include "data/ObjectTypeManager.h"
 #include "ingame/BlueprintClasses.h"
 #include "effects/DynamicLight.h"
@@ -112,6 +116,10 @@ TEST_F(WeaponsContentTest, PistolShotsInTheHangarCountOnItsTargetsAndChipItsWall
         registerBlueprintClasses(blueprints);
         blueprints.loadBlueprints();
         DynamicLightLibrary lights((kData / "levels/dyn_lights.xml").string());
+        TestKit::GameServices services(ogre.scene());
+        AnimationCallbackManager callbacks;
+        WeaponManager weapons(ogre.scene(), scene);
+        MeshManager meshes(ogre.scene(), MeshManager::fileOfLevel("level01"));
         SpecialEffectManager shown(ogre.scene(), scene);
         shown.setSoundPlayer([](const std::string&, const Ogre::Vector3&) {});
         bullets =

@@ -8,7 +8,12 @@
 #include "core/DataError.h"
 #include "data/MeshManager.h"
 #include "data/ObjectTypeManager.h"
+#include "GameServices.h"
 #include "ingame/BlueprintClasses.h"
+#include "core/AnimationCallback.h"
+#include "core/DataPath.h"
+#include "effects/SpecialEffectLibrary.h"
+#include "player/WeaponManager.h"
 #include "data/PropertySet.h"
 #include "frontend/ProfileManager.h"
 #include "physics/PhysicsTestKit.h"
@@ -215,6 +220,7 @@ protected:
                             object("Door", "door", "600 150 0"), object("Jumper", "jumper"),
                             object("Medkit", "medkit", "10 0 10", "medkit.lua")});
         level.reset();
+        meshes = std::make_unique<MeshManager>(*gOgre->sceneManager, MeshManager::fileOfLevel("test"));
         level = std::make_unique<Level>(*gOgre->sceneManager, *scene);
     }
     void TearDown() override
@@ -403,7 +409,7 @@ TEST_F(LevelLife, RunningLevelsGrowExplosionsOverTheirRegistriesAndPausedOnesDoN
 
 TEST_F(LevelLife, ObjectsRemovedDuringAnUpdateLiveUntilThePhysicsStepHasEnded)
 {
-    PhysicsListener listener;
+    PhysicsListener listener(*level);
     world->setStepListener(&listener);
     level->loadNew("test");
     level->update(0.02f);
@@ -474,6 +480,7 @@ TEST_F(LevelLife, SpawnsObjectsAndNamesThemAutomatically)
 
 TEST_F(LevelLife, SavesThePlayerFirstThenTheEnemiesThenTheRestAndLoadsThemInThatOrder)
 {
+    meshes.reset();
     meshes = std::make_unique<MeshManager>(*gOgre->sceneManager, MeshManager::fileOfLevel("test"));
     level->loadNew("test");
     level->update(0.02f);
@@ -529,6 +536,7 @@ TEST_F(LevelLife, SavesThePlayerFirstThenTheEnemiesThenTheRestAndLoadsThemInThat
 
 TEST_F(LevelLife, RestartAndQuickLoadStartTheMissionAgain)
 {
+    meshes.reset();
     meshes = std::make_unique<MeshManager>(*gOgre->sceneManager, MeshManager::fileOfLevel("test"));
     level->loadNew("test");
     level->update(0.02f);
@@ -715,9 +723,14 @@ TEST(DemoLevel, Level01LoadsWithoutAWindow)
             (fs::path(ZELVANE_DATA_DIR) / "meshes").string(), "FileSystem");
         Physics::World world;
         Physics::Scene* scene = world.createScene("Main", ogre.sceneManager, "gravity:0 -980 0, floor:no");
+        // What the level's player needs: the camera, sound, animation callbacks and weapons.
+        TestKit::GameServices services(*ogre.sceneManager);
+        AnimationCallbackManager callbacks;
         ObjectTypeManager blueprints;
         registerBlueprintClasses(blueprints);
         blueprints.loadBlueprints();
+        SpecialEffectLibrary effects(dataPath("/levels/special_effects.xml"));
+        WeaponManager weapons(*ogre.sceneManager, scene);
         AutoIncrement autoNames;
         MeshManager meshes(*ogre.sceneManager, MeshManager::fileOfLevel("level01"));
         Level level(*ogre.sceneManager, *scene);

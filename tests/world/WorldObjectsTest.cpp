@@ -170,7 +170,7 @@ TEST_F(WorldObjects, TerrainShowsItsPiecesAndCollidesWithItsCollisionMeshes)
         EXPECT_EQ(terrain.getCollisions()[0]->kind, ObjectKind::SolidTerrain);
         EXPECT_EQ(terrain.getCollisions()[1]->kind, ObjectKind::PassTerrain);
         EXPECT_TRUE(terrain.getCollisions()[1]->getActor()->isStatic());
-        EXPECT_EQ(Terrain::getSingletonPtr(), &terrain);
+        EXPECT_EQ(&Terrain::getSingleton(), &terrain);
     }
     EXPECT_FALSE(gOgre->sceneManager->hasEntity("__terrain__ground.mesh"));
     EXPECT_FALSE(gOgre->sceneManager->hasSceneNode("__terrain__ground.mesh"));
@@ -200,10 +200,10 @@ TEST_F(WorldObjects, TerrainShowsItsPiecesAndCollidesWithItsCollisionMeshes)
 TEST_F(WorldObjects, ObjectsRemovedDuringAFrameLiveUntilTheStepHasEnded)
 {
     int deletions = 0;
-    PhysicsListener listener;
-    world->setStepListener(&listener);
     {
         Level level;
+        PhysicsListener listener(level);
+        world->setStepListener(&listener);
         auto player = std::make_unique<Crate>("player");
         Crate& playerRef = *player;
         level.addObject(std::move(player));
@@ -234,7 +234,6 @@ TEST_F(WorldObjects, ObjectsRemovedDuringAFrameLiveUntilTheStepHasEnded)
         world->simulate(1.0f / 60.0f);
         EXPECT_FALSE(level.hasObject("player"));
         EXPECT_THROW(world->simulate(1.0f / 60.0f), GameError);
+        world->setStepListener(nullptr);
     }
-    world->simulate(1.0f / 60.0f); // no level: nothing to do
-    world->setStepListener(nullptr);
 }
