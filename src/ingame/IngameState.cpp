@@ -621,18 +621,16 @@ void IngameState::setHudVisible(bool visible)
 
 void IngameState::stopMusic()
 {
-    if (SoundLibrary* sound = SoundLibrary::getSingletonPtr())
-        sound->getMusic().stop();
+    SoundLibrary::getSingleton().getMusic().stop();
 }
 
 void IngameState::startLevelMusic()
 {
     // The level's track repeats for as long as the level runs; the state asks every frame,
     // which costs one look at the stream while it plays.
-    SoundLibrary* sound = SoundLibrary::getSingletonPtr();
-    if (!sound || levelMusic.empty())
+    if (levelMusic.empty())
         return;
-    MusicStream& music = sound->getMusic();
+    MusicStream& music = SoundLibrary::getSingleton().getMusic();
     if (music.isPlaying())
         return;
     if (music.getFileName() != levelMusic)
