@@ -70,6 +70,8 @@ void BM_EffectManagersUpdate(benchmark::State& state)
         Tarvek::ParticleFXManager particles(*scene);
         Tarvek::CEEffectSystemManager streams(*scene, [] { return Ogre::Vector3(0, 0, 0); });
         Tarvek::SpecialEffectManager effects(*scene, nullptr);
+        // The frame of the effects alone: their sound pieces play nothing.
+        effects.setSoundPlayer([](const std::string&, const Ogre::Vector3&) {});
         for (int i = 0; i < 50; ++i)
             effects.play("busy", Ogre::Vector3(float(i % 10) * 200.0f, 0, float(i / 10) * 200.0f));
         for (int i = 0; i < 4; ++i)

@@ -103,12 +103,11 @@ void IngameState::enter()
 {
     Ogre::Root& root = Ogre::Root::getSingleton();
 
-    // 1.
     root.addFrameListener(this);
     // The front end's track ends here; the level's own starts with its first frame.
     stopMusic();
 
-    // 2. Overlay text boxes.
+    // Overlay text boxes.
     TextBoxManager& boxes = TextBoxManager::getSingleton();
     boxes.addTextBox("txtFPS", "", 10, 380, 50, 40, Ogre::ColourValue::Green);
     showFps = false;
@@ -120,7 +119,7 @@ void IngameState::enter()
     noticeTimeLeft = 0.0f;
     minimapShown = true;
 
-    // 3. A saved game brings its difficulty.
+    // A saved game brings its difficulty.
     if (savedGame)
     {
         int difficulty = currentDifficulty;
@@ -128,7 +127,7 @@ void IngameState::enter()
             currentDifficulty = difficulty;
     }
 
-    // 4. The physics scene, the per-level managers and the level.
+    // The physics scene, the per-level managers and the level.
     Physics::World& world = Physics::World::getSingleton();
     const std::string meshLevel =
         savedGame && savedGame->Attribute("name") ? std::string(savedGame->Attribute("name")) : levelName;
@@ -138,8 +137,8 @@ void IngameState::enter()
     const ConfigValues& settings = Settings::getSingleton().values;
     world.connectDebugger(settings.physicsDebuggerHost, kPhysicsDebuggerPort);
 
-    // 5. The HUD: its layout stands in until the heads-up display is built, which also
-    //    creates the tutorial and key-card displays; the in-game cursor and font.
+    // The HUD: its layout stands in until the heads-up display is built, which also
+    // creates the tutorial and key-card displays; the in-game cursor and font.
     Screen::addLanguageListener(this);
     if (Ogre::ResourceGroupManager::getSingleton().resourceExistsInAnyGroup("Ingame.layout"))
         hudRoot = Screen::loadLayout("Ingame.layout");
@@ -151,7 +150,7 @@ void IngameState::enter()
     languageChanged();
     setIngameCursorAndFont();
 
-    // 6. The level, fresh or from the saved game.
+    // The level, fresh or from the saved game.
     level->setLightsCastShadows(settings.levelLightsCastShadows);
     level->setPlayerLightCastsShadows(settings.playerLightCastsShadows);
     {
@@ -162,10 +161,8 @@ void IngameState::enter()
             levelWorld->restore(*savedGame);
     }
 
-    // 7.
     findPlayer();
 
-    // 8.
     InputManager& input = InputManager::getSingleton();
     input.setActionListener(this);
     input.setKeyListener(this);
@@ -174,30 +171,26 @@ void IngameState::enter()
 
 void IngameState::exit()
 {
-    // 1.
     TextBoxManager& boxes = TextBoxManager::getSingleton();
     boxes.removeTextBox("txtFPS");
     boxes.removeTextBox("game_over");
     boxes.removeTextBox("notice");
 
-    // 2. The level, its managers and the physics scene.
+    // The level, its managers and the physics scene.
     level = nullptr;
     player = nullptr;
     levelWorld.reset();
 
-    // 3.
     Ogre::Root::getSingleton().removeFrameListener(this);
 
-    // 4.
     InputManager& input = InputManager::getSingleton();
     input.setActionListener(nullptr);
     input.setKeyListener(nullptr);
     Screen::removeLanguageListener(this);
 
-    // 5. The HUD windows (its layout for now).
+    // The HUD windows (its layout for now).
     Screen::destroyWindow(hudRoot);
 
-    // 6. The weapon-slot window lists are emptied here with the HUD.
     savedGame = nullptr;
     mapSave = nullptr;
     quickSaveRequest.cancel();
