@@ -144,7 +144,6 @@ void LevelWorld::update(float dt)
 void LevelWorld::loadQuickSave(const TiXmlElement& save)
 {
     clearEffects();
-    mTriggers->clear();
     mLevel->loadQuickSave(save);
     loadScriptedParts(&save);
 }

@@ -68,15 +68,7 @@ template <class Value> void ScriptTable<Value>::set(const std::string& name, Val
     find(name) = value;
 }
 
-template <class Value> Value ScriptTable<Value>::get(const std::string& name) const
-{
-    const auto it = mValues.find(scriptTableKey(name));
-    if (it == mValues.end())
-        throw GameError(Traits::missingText(name));
-    return it->second;
-}
-
-template <class Value> Value& ScriptTable<Value>::find(const std::string& name)
+template <class Value> const Value& ScriptTable<Value>::lookup(const std::string& name) const
 {
     const auto it = mValues.find(scriptTableKey(name));
     if (it == mValues.end())

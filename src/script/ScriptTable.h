@@ -27,7 +27,7 @@ public:
     void create(const std::string& name);
     // An unknown name is an error.
     void set(const std::string& name, Value value);
-    Value get(const std::string& name) const;
+    Value get(const std::string& name) const { return lookup(name); }
     bool exists(const std::string& name) const { return mValues.count(scriptTableKey(name)) != 0; }
     void clear() { mValues.clear(); }
     const std::map<std::string, Value>& values() const { return mValues; }
@@ -39,7 +39,9 @@ public:
     void deserialize(const TiXmlElement& element) override;
 
 protected:
-    Value& find(const std::string& name);
+    // The entry of a name; an unknown name is an error.
+    const Value& lookup(const std::string& name) const;
+    Value& find(const std::string& name) { return const_cast<Value&>(lookup(name)); }
 
 private:
     std::map<std::string, Value> mValues;

@@ -1,6 +1,7 @@
 #include "script/Trigger.h"
 #include "core/DataError.h"
 #include "core/Error.h"
+#include "core/FileUtil.h"
 #include "data/PropertySet.h"
 #include "physics/Character.h"
 #include "physics/Scene.h"
@@ -8,7 +9,6 @@
 #include "script/GameScript.h"
 
 #include <OgreStringConverter.h>
-#include <fstream>
 #include <tinyxml.h>
 
 namespace Tarvek
@@ -85,7 +85,7 @@ TriggerManager::~TriggerManager()
 
 void TriggerManager::loadFile(const std::string& path)
 {
-    if (!std::ifstream(path))
+    if (!FileUtil::fileExists(path))
         return; // a level may have no triggers at all
     TiXmlDocument doc;
     const TiXmlElement& root = loadXmlRoot(doc, path);

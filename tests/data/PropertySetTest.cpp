@@ -1,6 +1,7 @@
 #include "ErrorOf.h"
 #include "core/Error.h"
 #include "core/DataError.h"
+#include "XmlText.h"
 #include "data/PropertySet.h"
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -13,14 +14,6 @@ using ::testing::StartsWith;
 
 namespace
 {
-
-std::string toText(const TiXmlElement& element)
-{
-    TiXmlPrinter printer;
-    printer.SetStreamPrinting();
-    element.Accept(&printer);
-    return printer.Str();
-}
 
 // Parses XML text and returns its root; the document must outlive the element.
 const TiXmlElement& parse(TiXmlDocument& doc, const char* xml)
@@ -40,11 +33,12 @@ TEST(PropertySet, SerialisesInByteOrderWithNameThenValue)
     set.add("rotation", Ogre::Quaternion::IDENTITY);
     set.add("Health", 75);
     set.add("position", Ogre::Vector3(1, 2.5f, -3));
-    EXPECT_EQ(toText(*set.serialize()), "<property_set><property name=\"Health\" value=\"75\" />"
-                                        "<property name=\"position\" value=\"1 2.5 -3\" />"
-                                        "<property name=\"rotation\" value=\"1 0 0 0\" /></property_set>");
+    EXPECT_EQ(TestKit::xmlText(*set.serialize()),
+              "<property_set><property name=\"Health\" value=\"75\" />"
+              "<property name=\"position\" value=\"1 2.5 -3\" />"
+              "<property name=\"rotation\" value=\"1 0 0 0\" /></property_set>");
 
-    EXPECT_EQ(toText(*PropertySet().serialize()), "<property_set />");
+    EXPECT_EQ(TestKit::xmlText(*PropertySet().serialize()), "<property_set />");
 }
 
 TEST(PropertySet, WritesTheTextFormsOfTheStringConverter)

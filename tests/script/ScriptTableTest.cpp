@@ -1,4 +1,5 @@
 #include "ErrorOf.h"
+#include "XmlText.h"
 #include "script/ScriptTable.h"
 
 #include <gtest/gtest.h>
@@ -9,14 +10,8 @@ using namespace Tarvek;
 namespace
 {
 using TestKit::errorOf;
+using TestKit::xmlText;
 
-std::string textOf(const TiXmlElement& element)
-{
-    TiXmlPrinter printer;
-    printer.SetStreamPrinting();
-    element.Accept(&printer);
-    return printer.Str();
-}
 } // namespace
 
 TEST(ScriptTableTest, NamesMatchWhateverTheirCaseAndErrorsQuoteTheCallersSpelling)
@@ -51,8 +46,8 @@ TEST(ScriptTableTest, SavedTablesListUpperCaseNamesInOrderAndRestoreWhole)
     vars.createVar("alpha");
     vars.setVar("zeta", -7);
     const std::unique_ptr<TiXmlElement> saved = vars.serialize();
-    EXPECT_EQ(textOf(*saved), "<script_vars><script_var name=\"ALPHA\" value=\"0\" />"
-                              "<script_var name=\"ZETA\" value=\"-7\" /></script_vars>");
+    EXPECT_EQ(xmlText(*saved), "<script_vars><script_var name=\"ALPHA\" value=\"0\" />"
+                               "<script_var name=\"ZETA\" value=\"-7\" /></script_vars>");
     vars.clear();
     vars.deserialize(*saved);
     EXPECT_EQ(vars.getVar("zeta"), -7);
@@ -61,7 +56,7 @@ TEST(ScriptTableTest, SavedTablesListUpperCaseNamesInOrderAndRestoreWhole)
     flags.createFlag("b");
     flags.setFlag("b", true);
     const std::unique_ptr<TiXmlElement> savedFlags = flags.serialize();
-    EXPECT_EQ(textOf(*savedFlags), "<script_flags><script_flag name=\"B\" value=\"true\" /></script_flags>");
+    EXPECT_EQ(xmlText(*savedFlags), "<script_flags><script_flag name=\"B\" value=\"true\" /></script_flags>");
     flags.clear();
     flags.deserialize(*savedFlags);
     EXPECT_TRUE(flags.getFlag("B"));

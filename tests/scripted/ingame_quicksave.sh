@@ -9,15 +9,6 @@ run() { # input file, frames
     ./zelvane --profile test --level level01 --frames "$2" --fixed-dt 0.02 --input "$1" \
         > out.txt 2> err.txt || { cat err.txt >&2; fail "the run ended with an error"; }
 }
-quick_save_file() {
-    local saves=data_DEMO/profiles/profile0/saves_profile.xml
-    [ -f "$saves" ] || fail "no saves list"
-    [ "$(grep -c 'type_save="quicksave"' "$saves")" = 1 ] || fail "not exactly one quick save in $(cat "$saves")"
-    local file
-    file="$(grep 'type_save="quicksave"' "$saves" | sed -n 's/.*save_file="\([^"]*\)".*/\1/p')"
-    [ -n "$file" ] || fail "the quick save entry names no file"
-    echo "data_DEMO/profiles/profile0/$file"
-}
 
 # F5, then F9 in the same run: one quick save of level01, loaded back without trouble.
 cat > save_then_load.txt <<'END'

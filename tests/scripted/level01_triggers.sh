@@ -9,13 +9,6 @@ run() { # input file, frames
     ./zelvane --profile test --level level01 --frames "$2" --fixed-dt 0.02 --input "$1" \
         > out.txt 2> err.txt || { cat err.txt >&2; fail "the run ended with an error"; }
 }
-quick_save() {
-    local saves=data_DEMO/profiles/profile0/saves_profile.xml
-    local file
-    file="$(grep 'type_save="quicksave"' "$saves" | sed -n 's/.*save_file="\([^"]*\)".*/\1/p')"
-    [ -n "$file" ] || fail "no quick save in $(cat "$saves")"
-    cat "data_DEMO/profiles/profile0/$file"
-}
 has() { # text, what it means
     grep -q "$1" save.xml || fail "$2: $(grep -o '<script_[a-z]*s>.*</script_[a-z]*s>' save.xml | head -c 600)"
 }
@@ -30,7 +23,7 @@ cat > play.txt <<'END'
 145 key up 63
 END
 run play.txt 160
-quick_save > save.xml
+cp "$(quick_save_file)" save.xml
 has '<script_flag name="CARD_B" value="true"' "the console did not hand out the key card"
 has '<script_var name="CONSOLETARGETS" value="2"' "the console did not count its targets"
 has '<script_var name="TOTALSECRETS" value="1"' "the start script did not run"
@@ -48,7 +41,7 @@ cat > reload.txt <<'END'
 20 key up 63
 END
 run reload.txt 30
-quick_save > save.xml
+cp "$(quick_save_file)" save.xml
 has '<script_flag name="CARD_B" value="true"' "the quick load lost the flags"
 has '<script_var name="CONSOLETARGETS" value="2"' "the quick load lost the variables"
 echo "ok"

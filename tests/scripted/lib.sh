@@ -11,6 +11,17 @@ export ALSOFT_DRIVERS="${ALSOFT_DRIVERS:-null}"
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
+# The path of the profile "test"'s one quick save (the first profile of a fresh copy).
+quick_save_file() {
+    local saves=data_DEMO/profiles/profile0/saves_profile.xml
+    [ -f "$saves" ] || fail "no saves list"
+    [ "$(grep -c 'type_save="quicksave"' "$saves")" = 1 ] || fail "not exactly one quick save in $(cat "$saves")"
+    local file
+    file="$(grep 'type_save="quicksave"' "$saves" | sed -n 's/.*save_file="\([^"]*\)".*/\1/p')"
+    [ -n "$file" ] || fail "the quick save entry names no file"
+    echo "data_DEMO/profiles/profile0/$file"
+}
+
 # A small window (and shadow texture) for runs that look at no picture and click nothing:
 # the software renderer's cost grows with the pixels, and these runs only check what the
 # game does and writes.

@@ -8,15 +8,9 @@ run() { # input file, frames
     ./zelvane --profile test --level level01 --frames "$2" --fixed-dt 0.02 --input "$1" \
         > out.txt 2> err.txt || { cat err.txt >&2; fail "the run ended with an error"; }
 }
-quick_save() {
-    local saves=data_DEMO/profiles/profile0/saves_profile.xml file
-    file="$(grep 'type_save="quicksave"' "$saves" | sed -n 's/.*save_file="\([^"]*\)".*/\1/p')"
-    [ -n "$file" ] || fail "no quick save"
-    echo "data_DEMO/profiles/profile0/$file"
-}
 # The saved player's "object" element on one line.
 saved_player_object() {
-    tr '\n' ' ' < "$(quick_save)" | sed 's/<object /\n<object /g' | grep -m1 '<object name="player"'
+    tr '\n' ' ' < "$(quick_save_file)" | sed 's/<object /\n<object /g' | grep -m1 '<object name="player"'
 }
 # The player's saved property $1.
 saved_player() {
@@ -93,7 +87,7 @@ check '$3 > 150 && $1 > -930 && $1 < -870' "$(saved_player position)" "the turne
 [ "$(saved_bullets pistol)" = 9999 ] || fail "the pistol's ammunition is $(saved_bullets pistol)"
 [ "$(saved_bullets shotgun)" = 12 ] || fail "the shotgun was not handed out with 12 shells: $(saved_bullets shotgun)"
 [ "$(saved_bullets plasma_rifle)" = 80 ] || fail "the plasma rifle was not handed out: $(saved_bullets plasma_rifle)"
-sed -i 's|<available_weapons iWeapon="0">|<available_weapons iWeapon="1">|' "$(quick_save)"
+sed -i 's|<available_weapons iWeapon="0">|<available_weapons iWeapon="1">|' "$(quick_save_file)"
 cat > fire.txt <<'END'
 10 key down 67
 10 key up 67
@@ -110,9 +104,9 @@ run fire.txt 80
 # From the shotgun, wheel up goes to the plasma rifle and then wraps to the pistol, wheel down
 # goes back to the pistol and then wraps to the rifle; each run starts from the save with the
 # shotgun in hand.
-cp "$(quick_save)" armed.xml
+cp "$(quick_save_file)" armed.xml
 wheel() { # the wheel moves, then the expected slot
-    cp armed.xml "$(quick_save)"
+    cp armed.xml "$(quick_save_file)"
     { echo "10 key down 67"; echo "10 key up 67"; local frame=30
       for z in $1; do echo "$frame mouse move 0 0 $z"; frame=$((frame + 5)); done
       echo "60 key down 63"; echo "60 key up 63"; } > wheel.txt
