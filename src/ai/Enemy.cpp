@@ -58,7 +58,7 @@ void Enemy::hitByEMP()
 bool Enemy::sees(const Ogre::Vector3& fromFeet, const Ogre::Vector3& toFeet, float eyeHeight)
 {
     const Ogre::Vector3 eyes(0, eyeHeight, 0);
-    return !Level::getSingleton().isObstructed(fromFeet + eyes, toFeet + eyes);
+    return !Level::getSingleton().getSight().isObstructed(fromFeet + eyes, toFeet + eyes);
 }
 
 bool Enemy::canWalk(const Ogre::Vector3& fromFeet, const Ogre::Vector3& toFeet)

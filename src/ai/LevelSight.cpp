@@ -2,6 +2,7 @@
 #include "physics/World.h"
 #include "world/FilteredRaycast.h"
 #include "world/Level.h"
+#include "world/LineOfSight.h"
 #include <algorithm>
 #include <cmath>
 
@@ -10,12 +11,12 @@ namespace Tarvek
 
 bool LevelSight::isObstructed(const Ogre::Vector3& a, const Ogre::Vector3& b) const
 {
-    return Level::getSingleton().isObstructed(a, b);
+    return Level::getSingleton().getSight().isObstructed(a, b);
 }
 
 bool LevelSight::isGraphLinkObstructed(const Ogre::Vector3& a, const Ogre::Vector3& b) const
 {
-    return Level::getSingleton().isGraphLinkObstructed(a, b);
+    return Level::getSingleton().getSight().isGraphLinkObstructed(a, b);
 }
 
 bool LevelSight::isFloorContinuous(const Ogre::Vector3& a, const Ogre::Vector3& b) const
@@ -28,7 +29,7 @@ bool LevelSight::isFloorContinuous(const Ogre::Vector3& a, const Ogre::Vector3& 
     const float depth = top - std::min(a.y, b.y) + NavGraph::kSightHeight;
     const Ogre::Vector3 flat(b.x - a.x, 0, b.z - a.z);
     const int probes = std::max(1, static_cast<int>(std::ceil(flat.length() / kProbeSpacing)));
-    FilteredRaycast ray(Level::GraphLinkMask, a, Ogre::Vector3::NEGATIVE_UNIT_Y, depth,
+    FilteredRaycast ray(LineOfSight::GraphLinkMask, a, Ogre::Vector3::NEGATIVE_UNIT_Y, depth,
                         Physics::RayCastType::All, scene);
     float previous = a.y;
     for (int i = 1; i <= probes; ++i)

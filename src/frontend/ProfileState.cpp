@@ -77,6 +77,7 @@ void ProfileState::enter()
     ProfileManager::getSingleton().loadProfileList();
     Screen::setMenuCursorAndFont();
 
+    Screen::requireImageset("TarvekMenuBackground");
     background = Screen::loadLayout("MenuBackground.layout");
     background->moveToBack();
     profileWindow = Screen::loadLayout("Profile.layout");
@@ -153,10 +154,11 @@ void ProfileState::resume()
 
 void ProfileState::showPicture(CEGUI::Window* window, const std::string& image, float endFraction)
 {
+    Screen::requireImagesetOf(image);
     CEGUI::ImageManager& images = CEGUI::ImageManager::getSingleton();
     if (!images.isDefined(image))
         throw GameError("The GUI image \"" + image + "\" shown on \"" + utf8Text(window->getNamePath()) +
-                        "\" is not defined by any imageset of TarvekLook.scheme");
+                        "\" is not defined by its imageset");
     window->setProperty("Image", image);
     const CEGUI::Sizef picture = images.get(image).getRenderedSize();
     const CEGUI::Sizef screen = CEGUI::System::getSingleton().getRenderer()->getDisplaySize();

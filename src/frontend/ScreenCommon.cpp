@@ -53,6 +53,33 @@ CEGUI::Window* loadLayout(const std::string& file)
     return layout;
 }
 
+void requireImageset(const std::string& name)
+{
+    CEGUI::ImageManager& images = CEGUI::ImageManager::getSingleton();
+    const CEGUI::String prefix = name + "/";
+    for (CEGUI::ImageManager::ImageIterator it = images.getIterator(); !it.isAtEnd(); ++it)
+        if (it.getCurrentKey().compare(0, prefix.length(), prefix) == 0)
+            return;
+    const std::string file = name + ".imageset";
+    WholeCLocale readingGuiFiles;
+    try
+    {
+        images.loadImageset(file);
+    }
+    catch (const CEGUI::Exception& e)
+    {
+        throw GameError("The GUI imageset \"" + file +
+                        "\" cannot be loaded: " + std::string(e.getMessage().c_str()));
+    }
+}
+
+void requireImagesetOf(const std::string& image)
+{
+    const std::size_t slash = image.find('/');
+    if (slash != std::string::npos)
+        requireImageset(image.substr(0, slash));
+}
+
 void destroyWindow(CEGUI::Window*& window)
 {
     if (!window)

@@ -67,6 +67,12 @@ void resumeScreen(const Hooks& hooks);
 CEGUI::Window* readLayout(const std::string& file);
 // Reads a layout file and adds its root window under the GUI root "Root"; returns the root.
 CEGUI::Window* loadLayout(const std::string& file);
+// Loads the imageset "<name>.imageset" unless it is loaded already. Only the look and the intro
+// come with the scheme, so that the first picture shows soon after start; every other screen
+// asks for the pictures it shows when it is entered.
+void requireImageset(const std::string& name);
+// The same for the imageset of an image named "<imageset>/<image>".
+void requireImagesetOf(const std::string& image);
 // Destroys a window with its children (the GUI destroys children first); sets it to null.
 void destroyWindow(CEGUI::Window*& window);
 // InputManager's mouse and key listeners (null for none).

@@ -92,7 +92,7 @@ LevelWorld::LevelWorld(Ogre::SceneManager& sceneManager, Physics::World& physics
       mStepListener(physicsWorld, *mPhysicsListener)
 {
     mBullets->requireBulletTypesOf(*mWeapons);
-    mExplosions->setTargets(&mLevel->getExplosionTargets());
+    mExplosions->setTargets(&mLevel->getRegistry());
 }
 
 LevelWorld::~LevelWorld()
@@ -163,7 +163,7 @@ void LevelWorld::loadScriptedParts(const TiXmlElement* save)
     else
     {
         mStatistics->reset();
-        mStatistics->setNumEnemies(static_cast<int>(mLevel->getEnemies().size()));
+        mStatistics->setNumEnemies(static_cast<int>(mLevel->getRegistry().getEnemies().size()));
         mStatistics->setNumDestructibles(mLevel->getNumDestructibles());
     }
     mNavGraph->load(folder);

@@ -40,9 +40,9 @@ std::string autoName()
 template <class Spawn> void countingEnemies(Spawn spawn)
 {
     Level& level = Level::getSingleton();
-    const size_t before = level.getEnemies().size();
+    const size_t before = level.getRegistry().getEnemies().size();
     spawn(level);
-    const size_t after = level.getEnemies().size();
+    const size_t after = level.getRegistry().getEnemies().size();
     if (after > before)
         Statistics::getSingleton().enemiesJoined(static_cast<int>(after - before));
 }
@@ -196,7 +196,7 @@ int removeStructure(lua_State* L)
 {
     const std::string name = stringArg(L, 1, "removeStructure");
     Level& level = Level::getSingleton();
-    if (level.getStructures().count(name))
+    if (level.getRegistry().getStructures().count(name))
         level.removeObject(name);
     return 0;
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -26,6 +27,31 @@ std::string readFile(const std::string& path)
     std::ostringstream s;
     s << in.rdbuf();
     return s.str();
+}
+
+// Names of the files of one kind (element <kind filename="...">) the scheme declares.
+std::vector<std::string> schemeFiles(const char* kind)
+{
+    TiXmlDocument doc;
+    const std::string path = guiDir + "/schemes/TarvekLook.scheme";
+    EXPECT_TRUE(doc.LoadFile(path.c_str())) << path;
+    std::vector<std::string> files;
+    if (doc.RootElement())
+        for (const TiXmlElement* e = doc.RootElement()->FirstChildElement(kind); e;
+             e = e->NextSiblingElement(kind))
+            files.push_back(e->Attribute("filename") ? e->Attribute("filename") : "");
+    return files;
+}
+
+// Every imageset file of the GUI folder, in name order.
+std::vector<std::string> imagesetFiles()
+{
+    std::vector<std::string> files;
+    for (const auto& entry : fs::directory_iterator(guiDir + "/imagesets"))
+        if (entry.path().extension() == ".imageset")
+            files.push_back(entry.path().filename().string());
+    std::sort(files.begin(), files.end());
+    return files;
 }
 
 // A CEGUI system on the null renderer with the data folder's GUI resource folders.
@@ -50,6 +76,11 @@ protected:
         try
         {
             CEGUI::SchemeManager::getSingleton().createFromFile("TarvekLook.scheme");
+            // The screens load the other imagesets of the folder when they show them.
+            const std::vector<std::string> declared = schemeFiles("Imageset");
+            for (const std::string& file : imagesetFiles())
+                if (std::find(declared.begin(), declared.end(), file) == declared.end())
+                    CEGUI::ImageManager::getSingleton().loadImageset(file);
         }
         catch (const CEGUI::Exception& e)
         {
@@ -68,20 +99,6 @@ protected:
     static std::string loadError;
 };
 std::string GuiLook::loadError;
-
-// Names of the files of one kind (element <kind filename="...">) the scheme declares.
-std::vector<std::string> schemeFiles(const char* kind)
-{
-    TiXmlDocument doc;
-    const std::string path = guiDir + "/schemes/TarvekLook.scheme";
-    EXPECT_TRUE(doc.LoadFile(path.c_str())) << path;
-    std::vector<std::string> files;
-    if (doc.RootElement())
-        for (const TiXmlElement* e = doc.RootElement()->FirstChildElement(kind); e;
-             e = e->NextSiblingElement(kind))
-            files.push_back(e->Attribute("filename") ? e->Attribute("filename") : "");
-    return files;
-}
 
 TEST(GuiData, SchemeFilesExistAfterTheBuild)
 {
@@ -185,7 +202,7 @@ TEST_F(GuiLook, EveryWidgetTypeBuildsAndDraws)
 TEST_F(GuiLook, ImagesLieInsideTheirDecodedSheets)
 {
     CEGUI::Renderer* renderer = CEGUI::System::getSingleton().getRenderer();
-    for (const std::string& file : schemeFiles("Imageset"))
+    for (const std::string& file : imagesetFiles())
     {
         TiXmlDocument doc;
         ASSERT_TRUE(doc.LoadFile((guiDir + "/imagesets/" + file).c_str())) << file;
@@ -250,11 +267,11 @@ TEST_F(GuiLook, EveryImageTheLookAndTheLayoutsNameExists)
 }
 
 // Each language of languages.xml has its word pictures (one per "Picture_" text; the menu
-// pairs share a size so screens can swap them) and its two end pictures in the scheme.
+// pairs share a size so screens can swap them) and its two end pictures.
 TEST_F(GuiLook, EveryLanguageHasItsPictures)
 {
-    const std::vector<std::string> declared = schemeFiles("Imageset");
-    const std::set<std::string> inScheme(declared.begin(), declared.end());
+    const std::vector<std::string> files = imagesetFiles();
+    const std::set<std::string> inFolder(files.begin(), files.end());
     TiXmlDocument list;
     ASSERT_TRUE(list.LoadFile((dataDir + "/texts/languages.xml").c_str()));
     int languages = 0;
@@ -263,7 +280,7 @@ TEST_F(GuiLook, EveryLanguageHasItsPictures)
     {
         const std::string id = l->Attribute("id"), imageset = l->Attribute("imageset");
         for (const std::string& set : {imageset, "TarvekDemoEnd" + id, "TarvekGameEnd" + id})
-            EXPECT_TRUE(inScheme.count(set + ".imageset")) << "TarvekLook.scheme does not declare " << set;
+            EXPECT_TRUE(inFolder.count(set + ".imageset")) << "the GUI folder has no " << set << ".imageset";
         EXPECT_TRUE(imageExists("TarvekDemoEnd" + id + "/Image")) << id;
         EXPECT_TRUE(imageExists("TarvekGameEnd" + id + "/Image")) << id;
         TiXmlDocument texts;

@@ -26,7 +26,9 @@
 #include <CEGUI/RendererModules/Null/Renderer.h>
 #include <OgreLogManager.h>
 #include <OgreRoot.h>
+#include "ErrorOf.h"
 #include "GameServices.h"
+#include "frontend/ScreenCommon.h"
 #include "core/Settings.h"
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -238,4 +240,18 @@ TEST_F(Screens, PausedMainMenuHidesAndFadesInAgainOnResume)
     EXPECT_FLOAT_EQ(fadeAlpha, 1.0f);
     frame(1.0f);
     EXPECT_FLOAT_EQ(fadeAlpha, 0.0f);
+}
+
+// Imagesets outside the scheme load when a screen first asks for them, once, and a missing one
+// is named.
+TEST_F(Screens, ImagesetsLoadOnFirstRequestOnly)
+{
+    CEGUI::ImageManager& images = CEGUI::ImageManager::getSingleton();
+    EXPECT_FALSE(images.isDefined("TarvekMenuBackground/Image"));
+    Screen::requireImageset("TarvekMenuBackground");
+    EXPECT_TRUE(images.isDefined("TarvekMenuBackground/Image"));
+    EXPECT_EQ(TestKit::errorOf([] { Screen::requireImagesetOf("TarvekMenuBackground/Image"); }), "no error");
+    EXPECT_EQ(TestKit::errorOf([] { Screen::requireImagesetOf("TarvekLook/MouseArrow"); }), "no error");
+    const std::string missing = TestKit::errorOf([] { Screen::requireImageset("TarvekNoSuchSheet"); });
+    EXPECT_THAT(missing, testing::HasSubstr("\"TarvekNoSuchSheet.imageset\" cannot be loaded"));
 }
