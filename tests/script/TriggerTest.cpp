@@ -1,3 +1,4 @@
+#include "GameServices.h"
 #include "ErrorOf.h"
 #include "TestFiles.h"
 #include "physics/PhysicsTestKit.h"
@@ -16,15 +17,7 @@ using TestKit::errorOf;
 namespace
 {
 
-struct NoHooks : GameScriptHooks
-{
-    void playMusic(const std::string&) override {}
-    void stopMusic() override {}
-    void setCamera(const Ogre::Vector3&, const Ogre::Vector3&) override {}
-    void addPlayerWeapon(const std::string&) override {}
-    void showObjectiveCompleted() override {}
-    void showSecretFound() override {}
-};
+using NoHooks = TestKit::NoScriptHooks;
 
 // Stands in for the player: remembers the trigger it entered last, as the player does.
 struct Walker : NxCustomData, TriggerListener
