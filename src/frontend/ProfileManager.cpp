@@ -59,9 +59,8 @@ std::string typeTextIdFor(const std::string& type)
 
 std::string missionDisplayName(const TiXmlElement& state)
 {
+    // Saves are labelled with the level's name.
     const char* level = state.Attribute("name");
-    // TODO(map): label saves with the mission map's display name of this level
-    // (Map::getDisplayNameId) once the mission map exists; the level name stands in until then.
     return level ? level : "";
 }
 

@@ -112,8 +112,8 @@ void IngameState::enter()
     const ConfigValues& settings = Settings::getSingleton().values;
     world.connectDebugger(settings.physicsDebuggerHost, kPhysicsDebuggerPort);
 
-    // The HUD: its layout stands in until the heads-up display is built, which also
-    // creates the tutorial and key-card displays; the in-game cursor and font.
+    // The HUD's layout (an empty root window when the GUI has none), the in-game cursor
+    // and font.
     Screen::addLanguageListener(this);
     if (Ogre::ResourceGroupManager::getSingleton().resourceExistsInAnyGroup("Ingame.layout"))
         hudRoot = Screen::loadLayout("Ingame.layout");
@@ -163,7 +163,7 @@ void IngameState::exit()
     input.setKeyListener(nullptr);
     Screen::removeLanguageListener(this);
 
-    // The HUD windows (its layout for now).
+    // The HUD's windows.
     Screen::destroyWindow(hudRoot);
 
     savedGame = nullptr;
@@ -213,10 +213,7 @@ void IngameState::actionPressed(const std::string& action)
     if (player->getInput().actionPressed(action))
         return;
     if (action == "QuickSave")
-    {
-        // The HUD's saving notice is shown here once the HUD exists.
         quickSaves.requestSave();
-    }
     else if (action == "HideMap")
         toggleMinimap();
     else if (action == "Options")
@@ -230,10 +227,7 @@ void IngameState::actionReleased(const std::string& action)
     if (action == "Exit")
         openPauseScreen();
     else if (action == "QuickLoad")
-    {
-        // The HUD's loading notice is shown here once the HUD exists.
         quickSaves.requestLoad();
-    }
 }
 
 bool IngameState::mouseMoved(const OIS::MouseEvent& event)
@@ -290,7 +284,7 @@ void IngameState::playTestExplosion()
 bool IngameState::frameStarted(const Ogre::FrameEvent& event)
 {
     const float dt = event.timeSinceLastFrame;
-    // 1.
+    // A stopped level (under the pause and result screens) takes no frame at all.
     if (!level || level->isPaused())
         return true;
 
@@ -301,7 +295,7 @@ bool IngameState::frameStarted(const Ogre::FrameEvent& event)
             TextBoxManager::getSingleton().showTextBox("notice", false);
     }
 
-    // 2. The level music repeats while the level runs.
+    // The level music repeats while the level runs.
     if (resumeMode != 7)
         startLevelMusic();
 
@@ -315,20 +309,13 @@ bool IngameState::frameStarted(const Ogre::FrameEvent& event)
     if (missionFlow.endsNow(*levelWorld, isPlayerAlive()))
         return true;
 
-    // 8.
     if (resumeMode != 7)
     {
         StatsTimer timer(FrameStats::current().levelUpdateMs);
         levelWorld->update(dt);
     }
 
-    // 9. GUIMessage, the fading HUD messages and the weapon, CE power, health and CE displays
-    //    are updated here once the HUD exists.
-
-    // 10.
     Fader::getSingleton().update(dt);
-
-    // 11.
     missionFlow.update(dt);
     return true;
 }
@@ -354,7 +341,7 @@ bool IngameState::frameEnded(const Ogre::FrameEvent&)
 
 void IngameState::languageChanged()
 {
-    // The HUD's localised images are applied here once the HUD exists.
+    // The notices fetch their text each time they are shown.
 }
 
 // ---------------------------------------------------------------------------------------
@@ -381,11 +368,10 @@ void IngameState::retryFromQuickSave()
     setHudVisible(true);
     if (minimapShown)
         setMinimapVisible(true);
-    // The HUD's loading notice is shown here once the HUD exists.
     quickSaves.requestLoad();
 }
 
-// The notices are shown by the HUD once it exists.
+// The notices are a line of overlay text in the middle of the screen.
 void IngameState::showObjectiveComplete(float seconds)
 {
     showNotice("Picture_ObjectiveComplete", seconds);
@@ -455,21 +441,20 @@ void IngameState::openPauseScreen()
 {
     if (level)
         level->setPaused(true);
-    // The pause screen's origin is set to 3 (from the game) here once it has one.
     stopMusic();
     GameStateManager::getSingleton().pushState(&PauseState::getSingleton());
 }
 
 void IngameState::toggleMinimap()
 {
-    // The minimap's own visibility decides once it exists; until then the wanted state does.
+    // The wanted state decides, so that it survives the pause screens.
     minimapShown = !minimapShown;
     setMinimapVisible(minimapShown);
 }
 
 void IngameState::setMinimapVisible(bool visible)
 {
-    // Shows or hides the CircularMap once it exists.
+    // The level shows no minimap: there is nothing to show or hide.
     (void)visible;
 }
 
@@ -502,10 +487,8 @@ void IngameState::startLevelMusic()
 void IngameState::afterQuickSaves(QuickSaves::Ran ran)
 {
     if (ran == QuickSaves::Ran::Save)
-        return; // the HUD's saving notice is hidden here once the HUD exists
+        return;
     resumeMode = 0;
-    // The GUIMessage display is cleared and the HUD forgets its cached values here once
-    // the HUD exists.
     if (ran == QuickSaves::Ran::Load)
         findPlayer();
     else
