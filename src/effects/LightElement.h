@@ -1,8 +1,9 @@
-// The one reader of the children of a "light" element, shared by the level's lights
-// ("lights.xml"), the player's light ("player_light.xml") and the effects' lights
-// ("dyn_lights.xml"): "position" and "direction" (value "x y z"), "colours" (diffuse and
-// specular "r g b a"), "attenuation" (range, constant, linear, quadratic) and
-// "spotlight_range" (inner_angle, outer_angle, falloff). A plain value read once.
+// The one reader of a "light" element's children, a plain value read once by whoever loads it.
+//
+// Shared by the level's lights ("lights.xml"), the player's light ("player_light.xml") and
+// the effects' lights ("dyn_lights.xml"): "position" and "direction" (value "x y z"),
+// "colours" (diffuse and specular "r g b a"), "attenuation" (range, constant, linear,
+// quadratic) and "spotlight_range" (inner_angle, outer_angle, falloff).
 #pragma once
 #include <OgreColourValue.h>
 #include <OgreVector.h>

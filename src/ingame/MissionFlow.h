@@ -1,7 +1,8 @@
-// How a running mission ends: each frame it looks for the end of the demo, a completed
-// mission (autosaved into the current profile) and the player's death, stops the level and
-// opens the screen that follows; it also runs the final comic a level script schedules.
-// Owned by the in-game state.
+// How a running mission ends. Owned by the in-game state.
+//
+// Each frame it looks for the end of the demo, a completed mission (autosaved into the
+// current profile) and the player's death, stops the level and opens the screen that
+// follows; it also runs the final comic a level script schedules.
 #pragma once
 #include "core/Singleton.h"
 #include "core/Timer.h"

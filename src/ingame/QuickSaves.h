@@ -1,7 +1,8 @@
-// The quick save and quick load the player asks for. Each runs on the second frame after its
-// request, so that its notice shows first: the save writes the running level into the
-// current profile, the load replaces the level by the profile's quick save. Owned by the
-// in-game state.
+// The quick save and quick load the player asks for. Owned by the in-game state.
+//
+// Each runs on the second frame after its request, so that its notice shows first: the save
+// writes the running level into the current profile, the load replaces the level by the
+// profile's quick save.
 #pragma once
 #include "ingame/DeferredRequest.h"
 

@@ -1,7 +1,8 @@
-// The player's input: the held movement keys as a movement intent, and the mapped actions
-// and mouse moves turned into the player's commands (moving, shooting, Activate, turning,
-// weapon changes). Owned by the Player; the in-game state hands it the input while the
-// player takes commands.
+// The player's input turned into its commands. Owned by the Player.
+//
+// The held movement keys make a movement intent; the mapped actions and mouse moves become
+// the player's commands (moving, shooting, Activate, turning, weapon changes). The in-game
+// state hands it the input while the player takes commands.
 #pragma once
 #include <OgreVector.h>
 #include <string>

@@ -1,6 +1,7 @@
-// The weapons the player carries: one slot per weapon of the level's weapon registry (by the
-// weapon type's index), the slot in hand, each slot's trigger cadence, and the carried
-// weapons as saved games keep them. Owned by the Player; the weapons belong to the registry.
+// The weapons the player carries. Owned by the Player; the weapons belong to the registry.
+//
+// One slot per weapon of the level's weapon registry (by the weapon type's index), the slot in
+// hand, each slot's trigger cadence, and the carried weapons as saved games keep them.
 #pragma once
 #include "player/WeaponTrigger.h"
 #include <functional>

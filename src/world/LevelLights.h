@@ -1,5 +1,7 @@
-// The lights a level's "lights.xml" places in the scene: created when the level loads, read
-// again on request (a tuning aid), destroyed when the level's run ends. Owned by the Level.
+// The lights of a level's "lights.xml" in the scene. Owned by the Level.
+//
+// Created when the level loads, read again on request (a tuning aid), destroyed when the
+// level's run ends.
 #pragma once
 #include <string>
 #include <vector>

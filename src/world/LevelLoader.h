@@ -1,7 +1,8 @@
-// Reads the files of a level folder: "level.xml" (the world's extent, the terrain element),
-// the object lists ("objects.xml" and the lists scripts add) and saved "objects" elements
-// into the level's object registry, and "player_light.xml" for the player. Owned by the
-// Level; it keeps what it read until the next load.
+// Reads a level folder's files into the level. Owned by the Level.
+//
+// "level.xml" (the world's extent, the terrain element), the object lists ("objects.xml" and
+// the lists scripts add) and saved "objects" elements into the level's object registry, and
+// "player_light.xml" for the player; it keeps what it read until the next load.
 #pragma once
 #include <OgreQuaternion.h>
 #include <OgreVector.h>

@@ -1,6 +1,7 @@
-// Whether something solid lies between two points of the level's physics scene, for the
-// masks of the enemies' eyes, the turrets' view and the navigation graph's links. Owned by
-// the Level.
+// Sight tests through the level's physics scene. Owned by the Level.
+//
+// Whether something solid lies between two points, for the masks of the enemies' eyes, the
+// turrets' view and the navigation graph's links.
 #pragma once
 #include <OgreVector.h>
 

@@ -1,6 +1,7 @@
-// The game objects of a running level, owned by name and kept by category and by AI type;
-// removals wait until the physics step has ended; explosions find their targets here.
-// Owned by the Level.
+// The running level's game objects by name, category and AI type. Owned by the Level.
+//
+// It owns the objects; removals wait until the physics step has ended; explosions find their
+// targets here.
 #pragma once
 #include "effects/ExplosionManager.h"
 #include "world/GameObject.h"

@@ -1,9 +1,10 @@
-// Ogre without a window, for tests and benchmarks: a quiet log (nothing on the console or on
-// disk), a root with no configuration, software hardware buffers, initialised materials and
-// one generic scene manager. Meshes made in code can then be shown by entities. With
-// particles, also what Root::initialise would give particle systems: the ParticleFX plug-in
-// (emitters, affectors), its billboard renderer and the controllers they take their time
-// from. Owned by the test or benchmark that makes it; one at a time.
+// Ogre without a window, owned by the test or benchmark that makes it (one at a time).
+//
+// A quiet log (nothing on the console or on disk), a root with no configuration, software
+// hardware buffers, initialised materials and one generic scene manager: meshes made in code
+// can then be shown by entities. With particles, also what Root::initialise would give
+// particle systems: the ParticleFX plug-in (emitters, affectors), its billboard renderer and
+// the controllers they take their time from.
 #pragma once
 #include <Ogre.h>
 #include <memory>
