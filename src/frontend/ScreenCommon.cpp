@@ -53,6 +53,11 @@ CEGUI::Window* loadLayout(const std::string& file)
     return layout;
 }
 
+CEGUI::String guiText(const std::string& utf8)
+{
+    return CEGUI::String(reinterpret_cast<const CEGUI::utf8*>(utf8.c_str()));
+}
+
 void requireImageset(const std::string& name)
 {
     CEGUI::ImageManager& images = CEGUI::ImageManager::getSingleton();

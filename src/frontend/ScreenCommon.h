@@ -9,6 +9,7 @@
 
 #include <OISKeyboard.h>
 #include <OISMouse.h>
+#include <CEGUI/String.h>
 #include <OgreFrameListener.h>
 #include <string>
 #include <type_traits>
@@ -67,6 +68,8 @@ void resumeScreen(const Hooks& hooks);
 CEGUI::Window* readLayout(const std::string& file);
 // Reads a layout file and adds its root window under the GUI root "Root"; returns the root.
 CEGUI::Window* loadLayout(const std::string& file);
+// A UTF-8 text (as the text files hold it) in the GUI's string type.
+CEGUI::String guiText(const std::string& utf8);
 // Loads the imageset "<name>.imageset" unless it is loaded already. Only the look and the intro
 // come with the scheme, so that the first picture shows soon after start; every other screen
 // asks for the pictures it shows when it is entered.

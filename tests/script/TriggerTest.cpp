@@ -24,6 +24,9 @@ struct NoHooks : GameScriptHooks
     void addPlayerWeapon(const std::string&) override {}
     void showObjectiveCompleted() override {}
     void showSecretFound() override {}
+    void flagsChanged() override {}
+    void showGUIMessage(const std::string&, const std::string&, const std::string&, float) override {}
+    void hideGUIMessage() override {}
 };
 
 // Stands in for the player: remembers the trigger it entered last, as the player does.
