@@ -8,10 +8,6 @@
 #include "data/Difficulty.h"
 #include "effects/ExplosionManager.h"
 #include "effects/SpecialEffectManager.h"
-#include "frontend/ComicState.h"
-#include "frontend/DemoEndState.h"
-#include "frontend/MissionAccomplishedState.h"
-#include "frontend/MissionFailedState.h"
 #include "frontend/PauseState.h"
 #include "frontend/ProfileManager.h"
 #include "frontend/ScreenCommon.h"
@@ -21,6 +17,7 @@
 #include "input/InputManager.h"
 #include "physics/World.h"
 #include "player/Player.h"
+#include "player/PlayerInput.h"
 #include "states/Fader.h"
 #include "states/GameStateManager.h"
 #include "world/FilteredRaycast.h"
@@ -73,31 +70,9 @@ int aimY = 0;
 const float kLowestAim = 0.35f;
 } // namespace
 
-// ---------------------------------------------------------------------------------------
-// The delayed final comic
+IngameState::IngameState() : missionFlow([this] { stopMusic(); }) {}
 
-void ComicDelayTC::execute(void* userData)
-{
-    const std::string* comic = static_cast<const std::string*>(userData);
-    // The ComicLibrary selects *comic here once the comics exist.
-    (void)comic;
-    Level& level = Level::getSingleton();
-    level.setPaused(true);
-    level.setMissionComplete(true);
-    // The comic screen's origin is set to 3 (back to the game) here once it has one.
-    GameStateManager::getSingleton().pushState(&ComicState::getSingleton());
-}
-
-// ---------------------------------------------------------------------------------------
-
-IngameState::IngameState() : comicDelay(std::make_unique<ComicDelayTC>()) {}
-
-IngameState::~IngameState()
-{
-    comicTimer.reset();
-    comicName.reset();
-    comicDelay.reset();
-}
+IngameState::~IngameState() = default;
 
 void IngameState::enter()
 {
@@ -193,8 +168,7 @@ void IngameState::exit()
 
     savedGame = nullptr;
     mapSave = nullptr;
-    quickSaveRequest.cancel();
-    quickLoadRequest.cancel();
+    quickSaves.cancel();
 }
 
 void IngameState::pause()
@@ -205,7 +179,8 @@ void IngameState::pause()
     InputManager& input = InputManager::getSingleton();
     input.setActionListener(nullptr);
     input.setKeyListener(nullptr);
-    stopPlayer();
+    if (player)
+        player->getInput().releaseAll();
 }
 
 void IngameState::resume()
@@ -235,12 +210,12 @@ void IngameState::actionPressed(const std::string& action)
 {
     if (!playerTakesCommands())
         return;
-    if (startPlayerCommand(action))
+    if (player->getInput().actionPressed(action))
         return;
     if (action == "QuickSave")
     {
         // The HUD's saving notice is shown here once the HUD exists.
-        quickSaveRequest.request();
+        quickSaves.requestSave();
     }
     else if (action == "HideMap")
         toggleMinimap();
@@ -250,31 +225,22 @@ void IngameState::actionPressed(const std::string& action)
 
 void IngameState::actionReleased(const std::string& action)
 {
-    if (playerTakesCommands() && stopPlayerCommand(action))
+    if (playerTakesCommands() && player->getInput().actionReleased(action))
         return;
     if (action == "Exit")
         openPauseScreen();
     else if (action == "QuickLoad")
     {
         // The HUD's loading notice is shown here once the HUD exists.
-        quickLoadRequest.request();
+        quickSaves.requestLoad();
     }
 }
 
 bool IngameState::mouseMoved(const OIS::MouseEvent& event)
 {
     if (playerTakesCommands())
-    {
-        // The sensitivity divides: mouse units per radian of turn. A zero or negative one
-        // from a hand-edited configuration would spin the player without end.
-        const float sensitivity = Settings::getSingleton().values.mouseSensitivity;
-        if (sensitivity > 0.0f)
-            player->turn(-static_cast<float>(event.state.X.rel) / sensitivity);
-        if (event.state.Z.rel < 0)
-            player->previousWeapon();
-        else if (event.state.Z.rel > 0)
-            player->nextWeapon();
-    }
+        player->getInput().mouseMoved(event.state.X.rel, event.state.Z.rel,
+                                      Settings::getSingleton().values.mouseSensitivity);
 
     const Ogre::RenderWindow& window = renderWindow();
     const float width = static_cast<float>(window.getWidth());
@@ -339,56 +305,15 @@ bool IngameState::frameStarted(const Ogre::FrameEvent& event)
     if (resumeMode != 7)
         startLevelMusic();
 
-    // 3. Deferred quick load.
-    if (quickLoadRequest.frame())
+    // A quick load or save takes the whole frame.
+    const QuickSaves::Ran ran = quickSaves.frame(*levelWorld);
+    if (ran != QuickSaves::Ran::Nothing)
     {
-        runQuickLoad();
+        afterQuickSaves(ran);
         return true;
     }
-    // 4. Deferred quick save.
-    if (quickSaveRequest.frame())
-    {
-        runQuickSave();
+    if (missionFlow.endsNow(*levelWorld, isPlayerAlive()))
         return true;
-    }
-
-    GameStateManager& states = GameStateManager::getSingleton();
-    // 5. The end of the demo.
-    if (level->isDemoComplete())
-    {
-        level->setPaused(true);
-        stopMusic();
-        states.changeState(&DemoEndState::getSingleton());
-        return true;
-    }
-    // 6. Mission accomplished.
-    if (level->isMissionComplete())
-    {
-        level->setPaused(true);
-        // The mission map is told that levelName is done here once it exists; the autosave
-        // is left out when the map then reports the whole campaign finished.
-        {
-            ProfileManager* profiles = &ProfileManager::getSingleton();
-            std::unique_ptr<TiXmlElement> state;
-            {
-                StatsTimer timer(FrameStats::current().levelSaveMs);
-                state = levelWorld->serialize();
-            }
-            if (!profiles->autoSave(*state))
-                std::cerr << profiles->getMessage() << '\n';
-        }
-        stopMusic();
-        states.pushState(&MissionAccomplishedState::getSingleton());
-        return true;
-    }
-    // 7. Mission failed.
-    if (!isPlayerAlive())
-    {
-        level->setPaused(true);
-        stopMusic();
-        states.pushState(&MissionFailedState::getSingleton());
-        return true;
-    }
 
     // 8.
     if (resumeMode != 7)
@@ -404,8 +329,7 @@ bool IngameState::frameStarted(const Ogre::FrameEvent& event)
     Fader::getSingleton().update(dt);
 
     // 11.
-    if (comicTimer)
-        comicTimer->update(dt);
+    missionFlow.update(dt);
     return true;
 }
 
@@ -442,12 +366,12 @@ void IngameState::setPlayerControl(bool on)
         return;
     player->setAcceptsControl(on);
     if (!on)
-        player->clearMovement();
+        player->getInput().clearMovement();
 }
 
 bool IngameState::hasQuickSave() const
 {
-    return level && level->hasQuickSave(ProfileManager::getSingleton().getQuickSave());
+    return levelWorld && QuickSaves::exists(*levelWorld);
 }
 
 void IngameState::retryFromQuickSave()
@@ -458,7 +382,7 @@ void IngameState::retryFromQuickSave()
     if (minimapShown)
         setMinimapVisible(true);
     // The HUD's loading notice is shown here once the HUD exists.
-    quickLoadRequest.request();
+    quickSaves.requestLoad();
 }
 
 // The notices are shown by the HUD once it exists.
@@ -502,9 +426,7 @@ void IngameState::showInfo(float) {}
 
 void IngameState::showFinalComic(const std::string& comic, float seconds)
 {
-    comicName = std::make_unique<std::string>(comic);
-    comicTimer = std::make_unique<Timer>(seconds, false, 0.0f, comicDelay.get(), comicName.get());
-    comicTimer->start();
+    missionFlow.showFinalComic(comic, seconds);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -527,61 +449,6 @@ void IngameState::findPlayer()
     player = dynamic_cast<Player*>(level->getObject("player"));
     if (!player)
         throw GameError("The object named \"player\" of level \"" + level->getName() + "\" is not a player");
-}
-
-void IngameState::stopPlayer()
-{
-    if (!player)
-        return;
-    player->stopBackward();
-    player->stopForward();
-    player->stopLeft();
-    player->stopRight();
-    player->stopShooting();
-}
-
-bool IngameState::startPlayerCommand(const std::string& action)
-{
-    if (action == "MoveForward")
-        player->moveForward();
-    else if (action == "MoveBackward")
-        player->moveBackward();
-    else if (action == "MoveLeft")
-        player->moveLeft();
-    else if (action == "MoveRight")
-        player->moveRight();
-    else if (action == "Shoot")
-        player->startShooting();
-    else if (action == "Activate")
-        player->activate();
-    else if (action == "AbsorbCE" || action == "EMP" || action == "Heal" || action == "Destruction")
-    {
-        // Absorbing CE and the three CE powers join here with the CE powers and objects.
-    }
-    else
-        return false;
-    return true;
-}
-
-bool IngameState::stopPlayerCommand(const std::string& action)
-{
-    if (action == "MoveForward")
-        player->stopForward();
-    else if (action == "MoveBackward")
-        player->stopBackward();
-    else if (action == "MoveLeft")
-        player->stopLeft();
-    else if (action == "MoveRight")
-        player->stopRight();
-    else if (action == "Shoot")
-        player->stopShooting();
-    else if (action == "AbsorbCE")
-    {
-        // Stopping the CE exchange joins here with the CE objects.
-    }
-    else
-        return false;
-    return true;
 }
 
 void IngameState::openPauseScreen()
@@ -632,39 +499,20 @@ void IngameState::startLevelMusic()
     music.play(true);
 }
 
-void IngameState::runQuickLoad()
+void IngameState::afterQuickSaves(QuickSaves::Ran ran)
 {
+    if (ran == QuickSaves::Ran::Save)
+        return; // the HUD's saving notice is hidden here once the HUD exists
     resumeMode = 0;
     // The GUIMessage display is cleared and the HUD forgets its cached values here once
     // the HUD exists.
-    {
-        StatsTimer timer(FrameStats::current().levelLoadMs);
-        if (!hasQuickSave())
-        {
-            // Nothing to load, or a quick save that cannot be read (kept aside by the
-            // profile manager): the player hears why and plays on.
-            const bool broken = !ProfileManager::getSingleton().getMessage().empty();
-            showNotice(broken ? "QuickLoad_Broken" : "QuickLoad_None", kNoticeSeconds);
-            return;
-        }
-        levelWorld->loadQuickSave(*ProfileManager::getSingleton().getQuickSave());
-    }
-    findPlayer();
-    // The HUD's loading notice is hidden here once the HUD exists.
-}
-
-void IngameState::runQuickSave()
-{
-    std::unique_ptr<TiXmlElement> state;
-    {
-        StatsTimer timer(FrameStats::current().levelSaveMs);
-        state = levelWorld->serialize();
-    }
-    ProfileManager& profiles = ProfileManager::getSingleton();
-    // A failed write leaves the previous quick save; the player hears why.
-    if (!profiles.quickSave(*state))
-        std::cerr << profiles.getMessage() << '\n';
-    // The HUD's saving notice is hidden here once the HUD exists.
+    if (ran == QuickSaves::Ran::Load)
+        findPlayer();
+    else
+        // Nothing to load, or a quick save that cannot be read: the player hears why and
+        // plays on.
+        showNotice(ran == QuickSaves::Ran::BrokenQuickSave ? "QuickLoad_Broken" : "QuickLoad_None",
+                   kNoticeSeconds);
 }
 
 void IngameState::setIngameCursorAndFont()

@@ -1,16 +1,15 @@
 // The state that runs one level. Entering it builds the per-level world (physics scene,
 // per-level managers, the HUD layout and the Level, loaded fresh by name or from a saved
-// game); while it is on top it turns mapped actions into player commands, updates the
-// level each frame, runs the deferred quick save and quick load, and notices the three
-// ends of a mission (accomplished, player dead, end of the demo). Leaving it tears the
-// world down again. One instance, owned by Game and reused for every level.
+// game); while it is on top it passes the mapped actions to the player's input, updates the
+// level each frame after its quick saves and the mission flow had their turn. Leaving it
+// tears the world down again. One instance, owned by Game and reused for every level.
 #pragma once
 #include "states/GameState.h"
 #include "states/IFaderUser.h"
 #include "states/LanguageListener.h"
 #include "core/Singleton.h"
-#include "core/Timer.h"
-#include "ingame/DeferredRequest.h"
+#include "ingame/MissionFlow.h"
+#include "ingame/QuickSaves.h"
 #include "input/ActionListener.h"
 #include "script/GameScript.h"
 
@@ -33,15 +32,6 @@ namespace Tarvek
 class Level;
 class LevelWorld;
 class Player;
-
-// Opens the comic scheduled by a level script once its delay has run out: the level
-// stops, counts as completed, and the comic screen is pushed (it returns to the game).
-class ComicDelayTC : public TimerCallback, public Singleton<ComicDelayTC>
-{
-public:
-    // userData: the comic's name (a std::string owned by the in-game state).
-    void execute(void* userData) override;
-};
 
 class IngameState : public Singleton<IngameState>,
                     public GameState,
@@ -121,8 +111,8 @@ public:
     // The level object "player" (null while no level runs).
     Player* getPlayer() const { return player; }
     bool isMinimapShown() const { return minimapShown; }
-    DeferredRequest::State getQuickSaveRequest() const { return quickSaveRequest.get(); }
-    DeferredRequest::State getQuickLoadRequest() const { return quickLoadRequest.get(); }
+    DeferredRequest::State getQuickSaveRequest() const { return quickSaves.getSaveRequest(); }
+    DeferredRequest::State getQuickLoadRequest() const { return quickSaves.getLoadRequest(); }
 
 private:
     // True while the player takes commands and is alive.
@@ -132,11 +122,6 @@ private:
     // that name) cannot be played and throws.
     void findPlayer();
     void playTestExplosion();
-    // Stops every held movement and the shooting (nothing stays held across a pause).
-    void stopPlayer();
-    // The player commands of the movement, weapon and CE actions; false for other actions.
-    bool startPlayerCommand(const std::string& action);
-    bool stopPlayerCommand(const std::string& action);
     // "Options" and "Exit": stop the level and push the pause screen.
     void openPauseScreen();
     void toggleMinimap();
@@ -145,8 +130,8 @@ private:
     void startLevelMusic();
     // Shows a line of text in the middle of the screen for the given seconds.
     void showNotice(const std::string& textId, float seconds);
-    void runQuickLoad();
-    void runQuickSave();
+    // The notice or the player lookup that follows a frame of the quick saves.
+    void afterQuickSaves(QuickSaves::Ran ran);
     void setIngameCursorAndFont();
 
     std::string levelName;
@@ -155,13 +140,10 @@ private:
     Player* player = nullptr;
     std::string levelMusic;
     int resumeMode = 0;
-    DeferredRequest quickSaveRequest;
-    DeferredRequest quickLoadRequest;
+    QuickSaves quickSaves;
     bool showFps = false;
     bool minimapShown = true;
-    std::unique_ptr<std::string> comicName;
-    std::unique_ptr<Timer> comicTimer;
-    std::unique_ptr<ComicDelayTC> comicDelay;
+    MissionFlow missionFlow;
 
     // The per-level world built by enter() and destroyed by exit(), and its level.
     std::unique_ptr<LevelWorld> levelWorld;

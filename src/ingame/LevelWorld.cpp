@@ -51,11 +51,11 @@ public:
     explicit LevelSight(const Level& level) : mLevel(level) {}
     bool isObstructed(const Ogre::Vector3& a, const Ogre::Vector3& b) const override
     {
-        return mLevel.isObstructed(a, b);
+        return mLevel.getSight().isObstructed(a, b);
     }
     bool isGraphLinkObstructed(const Ogre::Vector3& a, const Ogre::Vector3& b) const override
     {
-        return mLevel.isGraphLinkObstructed(a, b);
+        return mLevel.getSight().isGraphLinkObstructed(a, b);
     }
 
 private:
@@ -108,7 +108,7 @@ LevelWorld::LevelWorld(Ogre::SceneManager& sceneManager, Physics::World& physics
       mStepListener(physicsWorld, *mPhysicsListener)
 {
     mBullets->requireBulletTypesOf(*mWeapons);
-    mExplosions->setTargets(&mLevel->getExplosionTargets());
+    mExplosions->setTargets(&mLevel->getRegistry());
 }
 
 LevelWorld::~LevelWorld()
@@ -179,7 +179,7 @@ void LevelWorld::loadScriptedParts(const TiXmlElement* save)
     else
     {
         mStatistics->reset();
-        mStatistics->setNumEnemies(static_cast<int>(mLevel->getEnemies().size()));
+        mStatistics->setNumEnemies(static_cast<int>(mLevel->getRegistry().getEnemies().size()));
         mStatistics->setNumDestructibles(mLevel->getNumDestructibles());
     }
     mNavGraph->load(folder, *mSight);

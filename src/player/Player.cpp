@@ -43,8 +43,6 @@ namespace
 const char* const kHandBone = "Bip01 R Hand";
 const char* const kPhysicsScene = "Main";
 const char* const kHurtSounds[] = {"player_hurt_01", "player_hurt_02", "player_hurt_03"};
-// The weapon every player carries; it sits in slot 0.
-const char* const kPistol = "pistol";
 // The camera's pivot, the head: this share of the player's height above the feet.
 const float kCameraPivotHeight = 0.85f;
 
@@ -71,7 +69,9 @@ Ogre::AnimationState* animationOf(Ogre::Entity& entity, const std::string& name)
 } // namespace
 
 Player::Player(const std::string& name, PlayerType* type)
-    : GameObject(name, type), mPlayerType(type), mHealth(type->maxHealth), mSpeed(type->speed)
+    : GameObject(name, type), mPlayerType(type), mHealth(type->maxHealth), mSpeed(type->speed),
+      mWeapons([this](Weapon* previous, Weapon* selected) { holdWeapon(previous, selected); },
+               isMissionComplete)
 {
 }
 
@@ -213,18 +213,9 @@ void Player::create(const Ogre::Vector3& position, const Ogre::Quaternion& orien
 
 void Player::createLight()
 {
+    // The level read its "player_light.xml" with its other files.
     const Level& level = Level::getSingleton();
-    const std::string file = level.getFolder() + "/player_light.xml";
-    TiXmlDocument doc;
-    const TiXmlElement* root = nullptr;
-    try
-    {
-        root = &loadXmlRoot(doc, file);
-    }
-    catch (const GameError& e)
-    {
-        throw GameError("Can't load object file \"" + file + "\" (" + e.what() + ")");
-    }
+    const TiXmlElement& root = level.getPlayerLight();
     mLight = mSceneManager->createLight(mName + "_light");
     mLight->setType(Ogre::Light::LT_SPOTLIGHT);
     mLight->setCastShadows(level.getPlayerLightCastsShadows());
@@ -232,11 +223,11 @@ void Player::createLight()
     mLightNode->attachObject(mLight);
     try
     {
-        readPlayerLight(*root, *mLight, *mLightNode);
+        readPlayerLight(root, *mLight, *mLightNode);
     }
     catch (...)
     {
-        rethrowWithPlace(file);
+        rethrowWithPlace(level.getPlayerLightFile());
     }
 }
 
@@ -258,14 +249,7 @@ std::unique_ptr<TiXmlElement> Player::serialize() const
     properties.add("ceEnabled", mCEEnabled);
     properties.add("ceEnabledInLevel", mCEEnabledInLevel);
     std::unique_ptr<TiXmlElement> element = makeObjectElement(properties);
-    auto* weapons = new TiXmlElement("available_weapons");
-    weapons->SetAttribute("iWeapon", mCurrentIndex);
-    for (const Weapon* weapon : mWeaponSlots)
-    {
-        if (weapon)
-            weapons->LinkEndChild(weapon->serialize().release());
-    }
-    element->LinkEndChild(weapons);
+    element->LinkEndChild(mWeapons.serialize().release());
     return element;
 }
 
@@ -281,7 +265,7 @@ void Player::deserialize(const TiXmlElement& element)
     const TiXmlElement* weapons = element.FirstChildElement("available_weapons");
     if (!weapons)
         throw GameError("The saved player has no \"available_weapons\" element");
-    restoreWeapons(*weapons, true);
+    mWeapons.restore(*weapons, true);
 }
 
 void Player::initialize(const TiXmlElement& element)
@@ -305,7 +289,7 @@ void Player::initialize(const TiXmlElement& element)
             if (isMissionComplete(mCEEnabledInLevel))
                 mCEEnabled = previous.get("ceEnabled").asBool();
             if (const TiXmlElement* weapons = object->FirstChildElement("available_weapons"))
-                restoreWeapons(*weapons, false);
+                mWeapons.restore(*weapons, false);
         }
         catch (...)
         {
@@ -316,7 +300,7 @@ void Player::initialize(const TiXmlElement& element)
     // Weapons the level hands out at its start ("weapons": names separated by blanks) on top
     // of what the player carries in; the weapon of slot 0 stays in hand. Without a weapon
     // registry (tools) the player carries nothing, as for the pistol.
-    if (properties.has("weapons") && mWeaponRegistry)
+    if (properties.has("weapons") && mWeapons.getRegistry())
     {
         std::istringstream names(properties.get("weapons").asString());
         for (std::string name; names >> name;)
@@ -342,15 +326,10 @@ Ogre::Vector3 Player::getPosition() const
 // ---------------------------------------------------------------------------------------
 // Weapons
 
-WeaponManager* Player::liveWeapons() const
-{
-    return mWeaponRegistry;
-}
-
 void Player::createWeapons()
 {
-    mWeaponRegistry = &WeaponManager::getSingleton();
-    const auto& weapons = mWeaponRegistry->getWeapons();
+    WeaponManager& registry = WeaponManager::getSingleton();
+    const auto& weapons = registry.getWeapons();
     AnimationCallbackManager* callbacks = &AnimationCallbackManager::getSingleton();
     {
         for (const auto& entry : weapons)
@@ -374,9 +353,7 @@ void Player::createWeapons()
         animationOf(*mEntity, entry.second->getShootAnimation());
         animationOf(*mEntity, entry.second->getRestAnimation());
     }
-    mWeaponSlots.assign(weapons.size(), nullptr);
-    mTriggers.assign(weapons.size(), WeaponTrigger());
-    addWeapon(kPistol);
+    mWeapons.open(registry);
 }
 
 void Player::releaseWeapons()
@@ -389,142 +366,28 @@ void Player::releaseWeapons()
                 callbacks->removeCallbacks(entry.second);
         }
     }
-    if (liveWeapons())
-    {
-        for (Weapon* weapon : mWeaponSlots)
-        {
-            if (weapon && weapon->getOwner() == this)
-                weapon->setOwner(nullptr);
-        }
-        if (mCurrentWeapon && mEntity)
-            mEntity->detachObjectFromBone(mCurrentWeapon->getEntity());
-    }
-    mWeaponSlots.clear();
-    mCurrentWeapon = nullptr;
-    mWeaponRegistry = nullptr;
+    if (mWeapons.getRegistry() && mWeapons.getCurrent() && mEntity)
+        mEntity->detachObjectFromBone(mWeapons.getCurrent()->getEntity());
+    mWeapons.release(this);
 }
 
 const std::string& Player::upperRestAnimation(bool standing) const
 {
-    if (!mCurrentWeapon)
+    if (!mWeapons.getCurrent())
         return standing ? mPlayerType->animRestTop : mPlayerType->animRunTop;
-    return mCurrentWeapon->getRestAnimation();
+    return mWeapons.getCurrent()->getRestAnimation();
 }
 
-void Player::selectWeapon(int index)
+void Player::holdWeapon(Weapon* previous, Weapon* selected)
 {
-    if (index < 0 || index >= static_cast<int>(mWeaponSlots.size()))
-        throw GameError("The player has no weapon slot " + std::to_string(index));
-    mCurrentIndex = index;
-    if (mCurrentWeapon && mCurrentWeapon->getEntity()->isAttached())
-        mEntity->detachObjectFromBone(mCurrentWeapon->getEntity());
-    mCurrentWeapon = mWeaponSlots[index];
-    if (!mCurrentWeapon)
+    if (previous && previous->getEntity()->isAttached())
+        mEntity->detachObjectFromBone(previous->getEntity());
+    if (!selected)
         return;
-    mEntity->attachObjectToBone(kHandBone, mCurrentWeapon->getEntity());
-    mCurrentWeapon->setOwner(this);
-    switchAnimation(mUpperAnimation, mCurrentWeapon->getRestAnimation());
+    mEntity->attachObjectToBone(kHandBone, selected->getEntity());
+    selected->setOwner(this);
+    switchAnimation(mUpperAnimation, selected->getRestAnimation());
     // The HUD's weapon display is refreshed here once the HUD exists.
-}
-
-Weapon& Player::addWeapon(const std::string& name)
-{
-    if (!mWeaponRegistry)
-        throw GameError("The player can't take the weapon \"" + name + "\": there is no weapon registry");
-    Weapon& weapon = mWeaponRegistry->getWeapon(name);
-    const int index = weapon.getIndex();
-    if (mWeaponSlots[index])
-        mWeaponSlots[index]->addBullets(weapon.getType().getInitialBulletCount());
-    else
-    {
-        weapon.setPickUpInLevel(Level::getSingleton().getName());
-        weapon.setBulletCount(weapon.getType().getInitialBulletCount());
-        mWeaponSlots[index] = &weapon;
-    }
-    selectWeapon(index);
-    return weapon;
-}
-
-bool Player::hasWeapon(const std::string& name) const
-{
-    if (!mWeaponRegistry)
-        return false;
-    const Weapon& weapon = mWeaponRegistry->getWeapon(name);
-    return mWeaponSlots[weapon.getIndex()] != nullptr;
-}
-
-void Player::addAmmo(const std::string& name, int count)
-{
-    if (!mWeaponRegistry)
-        return;
-    if (Weapon* carried = mWeaponSlots[mWeaponRegistry->getWeapon(name).getIndex()])
-        carried->addBullets(count);
-    // The HUD's ammunition display is refreshed here once the HUD exists.
-}
-
-void Player::nextWeapon()
-{
-    if (!mCurrentWeapon)
-        return;
-    const int slots = static_cast<int>(mWeaponSlots.size());
-    for (int step = 1; step <= slots; ++step)
-    {
-        const int index = (mCurrentIndex + step) % slots;
-        if (mWeaponSlots[index] && mWeaponSlots[index]->getBulletCount() > 0)
-        {
-            selectWeapon(index);
-            return;
-        }
-    }
-}
-
-void Player::previousWeapon()
-{
-    if (!mCurrentWeapon)
-        return;
-    const int slots = static_cast<int>(mWeaponSlots.size());
-    for (int step = 1; step <= slots; ++step)
-    {
-        const int index = (mCurrentIndex - step + slots) % slots;
-        if (mWeaponSlots[index] && mWeaponSlots[index]->getBulletCount() > 0)
-        {
-            selectWeapon(index);
-            return;
-        }
-    }
-}
-
-void Player::restoreWeapons(const TiXmlElement& weapons, bool restore)
-{
-    for (const TiXmlElement* saved = weapons.FirstChildElement("weapon"); saved;
-         saved = saved->NextSiblingElement("weapon"))
-    {
-        const std::string name = requireAttribute(*saved, "name");
-        const char* level = saved->Attribute("pickUpInLevel");
-        const std::string pickedUpIn = level ? level : "";
-        if (!restore && name != kPistol && !isMissionComplete(pickedUpIn))
-            continue;
-        Weapon& weapon = addWeapon(name);
-        weapon.setPickUpInLevel(pickedUpIn);
-        if (restore)
-        {
-            weapon.deserialize(*saved);
-            if (weapon.getBulletCount() < 0)
-                throw GameError("Weapon \"" + name + "\" has a negative \"bulletCount\"");
-        }
-    }
-    // Without a weapon registry (tools and tests) there is nothing to hold.
-    if (!mWeaponRegistry)
-        return;
-    if (!restore)
-    {
-        selectWeapon(0);
-        return;
-    }
-    const int index = requireIntAttribute(weapons, "iWeapon");
-    if (index < 0 || index >= static_cast<int>(mWeaponSlots.size()) || !mWeaponSlots[index])
-        throw GameError("\"available_weapons\" selects the empty weapon slot " + std::to_string(index));
-    selectWeapon(index);
 }
 
 Ogre::Vector3 Player::getFeetPosition() const
@@ -570,30 +433,6 @@ int Player::getMaxCE() const
 // ---------------------------------------------------------------------------------------
 // Commands
 
-void Player::stopForward()
-{
-    if (mMoveIntent.x > 0)
-        mMoveIntent.x = 0;
-}
-
-void Player::stopBackward()
-{
-    if (mMoveIntent.x < 0)
-        mMoveIntent.x = 0;
-}
-
-void Player::stopLeft()
-{
-    if (mMoveIntent.z < 0)
-        mMoveIntent.z = 0;
-}
-
-void Player::stopRight()
-{
-    if (mMoveIntent.z > 0)
-        mMoveIntent.z = 0;
-}
-
 void Player::turn(float angle)
 {
     if (!mCharacter)
@@ -604,21 +443,21 @@ void Player::turn(float angle)
 
 void Player::startShooting()
 {
-    if (!mCurrentWeapon)
+    if (!mWeapons.getCurrent())
         return;
-    if (mCurrentWeapon->getBulletCount() <= 0)
+    if (mWeapons.getCurrent()->getBulletCount() <= 0)
         previousWeapon();
-    switchAnimation(mUpperAnimation, mCurrentWeapon->getShootAnimation());
+    switchAnimation(mUpperAnimation, mWeapons.getCurrent()->getShootAnimation());
     mShooting = true;
-    if (mTriggers[mCurrentIndex].press(mCurrentWeapon->getType().getShootingRate()))
+    if (mWeapons.pressTrigger())
         mFireNow = true;
 }
 
 void Player::stopShooting()
 {
-    if (!mCurrentWeapon)
+    if (!mWeapons.getCurrent())
         return;
-    switchAnimation(mUpperAnimation, mCurrentWeapon->getRestAnimation());
+    switchAnimation(mUpperAnimation, mWeapons.getCurrent()->getRestAnimation());
     mShooting = false;
 }
 
@@ -707,33 +546,27 @@ void Player::update(float dt)
     // 2. The CE aim joins here with the CE objects.
 
     // 3. Movement: sideways first, the forward axis decides the animation.
-    if (!mMoveIntent.isZeroLength())
-        mMoveIntent.normalise();
-    if (mMoveIntent.z < 0)
+    mInput.normaliseMoveIntent();
+    const Ogre::Vector3& intent = mInput.getMoveIntent();
+    if (intent.z < 0)
         mCharacter->addMovement(Physics::Character::NegativeZ);
-    else if (mMoveIntent.z > 0)
+    else if (intent.z > 0)
         mCharacter->addMovement(Physics::Character::PositiveZ);
-    if (mMoveIntent.x < 0)
+    if (intent.x < 0)
         mCharacter->addMovement(Physics::Character::NegativeX);
-    else if (mMoveIntent.x > 0)
+    else if (intent.x > 0)
         mCharacter->addMovement(Physics::Character::PositiveX);
-    const bool standing = mMoveIntent == Ogre::Vector3::ZERO;
-    switchAnimation(mLowerAnimation, lowerAnimationFor(*mPlayerType, mMoveIntent));
+    const bool standing = intent == Ogre::Vector3::ZERO;
+    switchAnimation(mLowerAnimation, lowerAnimationFor(*mPlayerType, intent));
 
     // 4. The upper body: the plain rest or run without a weapon, the held weapon's rest
     //    animation otherwise; while shooting it keeps the shoot animation.
-    if (!mShooting || !mCurrentWeapon)
+    if (!mShooting || !mWeapons.getCurrent())
         switchAnimation(mUpperAnimation, upperRestAnimation(standing));
 
     // 5. Every weapon's cadence runs on; only the one in hand can be held.
-    for (size_t i = 0; i < mWeaponSlots.size(); ++i)
-    {
-        if (!mWeaponSlots[i])
-            continue;
-        const bool held = mShooting && mWeaponSlots[i] == mCurrentWeapon;
-        if (mTriggers[i].advance(dt, mWeaponSlots[i]->getType().getShootingRate(), held))
-            mFireNow = true;
-    }
+    if (mWeapons.advanceTriggers(dt, mShooting))
+        mFireNow = true;
 
     // 6.
     mUpperAnimation->addTime(dt);
@@ -751,8 +584,8 @@ void Player::postStep()
     //    given in the hand bone's frame.
     updateNodes();
     mEntity->getSkeleton()->setAnimationState(*mEntity->getAllAnimationStates());
-    const Ogre::Vector3 offset =
-        mCurrentWeapon ? mCurrentWeapon->getType().getShootingPos() : Ogre::Vector3::ZERO;
+    Weapon* held = mWeapons.getCurrent();
+    const Ogre::Vector3 offset = held ? held->getType().getShootingPos() : Ogre::Vector3::ZERO;
     const Ogre::Vector3 muzzle =
         mHandBone->_getDerivedPosition() + mHandBone->_getDerivedOrientation() * offset;
     mShootingNode->setPosition(mPlayerNode->_getFullTransform() * muzzle);
@@ -762,8 +595,8 @@ void Player::postStep()
     if (mFireNow)
     {
         mFireNow = false;
-        if (mCurrentWeapon)
-            mCurrentWeapon->shoot();
+        if (held)
+            held->shoot();
         // The HUD's ammunition display is refreshed here once the HUD exists.
     }
 

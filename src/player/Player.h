@@ -2,16 +2,17 @@
 //
 // It owns its physics character (a capsule moved by its NxCharacterMovementController),
 // the animated mesh with separate lower-body (legs) and upper-body (arms) animations, the
-// third-person camera rig, the spotlight that travels with it, the shooting-point node and
-// the character hit report. The in-game state turns actions into its commands (movement,
-// turning, shooting, weapon changes); the level updates it every frame and runs postStep
-// after each physics step. It saves itself with the level and is restored either from a
-// saved game (deserialize) or from the level's object list (initialize).
+// third-person camera rig, the spotlight that travels with it (as the level's
+// "player_light.xml" describes it), the shooting-point node, the character hit report, its
+// input (PlayerInput) and its weapons (WeaponInventory). The level updates it every frame
+// and runs postStep after each physics step. It saves itself with the level and is restored
+// either from a saved game (deserialize) or from the level's object list (initialize).
 //
 // The player faces and shoots along its local +X axis; its right side is +Z.
 #pragma once
 #include "player/IWeaponOwner.h"
-#include "player/WeaponTrigger.h"
+#include "player/PlayerInput.h"
+#include "player/WeaponInventory.h"
 #include "script/Trigger.h"
 #include "world/GameObject.h"
 #include <OgreQuaternion.h>
@@ -69,19 +70,8 @@ public:
     // Builds the physics character, the mesh, the camera rig, the shooting node and the light.
     void create(const Ogre::Vector3& position, const Ogre::Quaternion& orientation);
 
-    // Movement intent: x +1 forward / -1 backward, z -1 left / +1 right. A stop clears its
-    // axis only when it still points the way that stop names, so releasing one key while
-    // the opposite one is held keeps the held one.
-    void moveForward() { mMoveIntent.x = 1; }
-    void moveBackward() { mMoveIntent.x = -1; }
-    void moveLeft() { mMoveIntent.z = -1; }
-    void moveRight() { mMoveIntent.z = 1; }
-    void stopForward();
-    void stopBackward();
-    void stopLeft();
-    void stopRight();
-    void clearMovement() { mMoveIntent = Ogre::Vector3::ZERO; }
-    const Ogre::Vector3& getMoveIntent() const { return mMoveIntent; }
+    // The movement keys held and the actions and mouse moves the in-game state passes on.
+    PlayerInput& getInput() { return mInput; }
 
     // Turns the facing by angle radians about its own up axis (positive: to the left).
     void turn(float angle);
@@ -92,22 +82,17 @@ public:
     void stopShooting();
     bool isShooting() const { return mShooting; }
 
-    // Weapons: one slot per weapon of the registry, by the weapon type's index.
-    // Selects a slot and hangs its weapon on the right hand.
-    void selectWeapon(int index);
-    // The next (previous) filled slot whose weapon has bullets, wrapping round; without
-    // any, the held weapon stays.
-    void nextWeapon() override;
-    void previousWeapon();
-    // Picks up the registry's weapon `name` (an unknown name throws): a new one goes into its
-    // slot with its initial ammunition, a carried one gains that much. It is then selected.
-    Weapon& addWeapon(const std::string& name);
-    bool hasWeapon(const std::string& name) const;
-    // Adds ammunition to the carried weapon `name` (nothing when not carried).
-    void addAmmo(const std::string& name, int count);
-    Weapon* getCurrentWeapon() const { return mCurrentWeapon; }
-    int getCurrentIndex() const { return mCurrentIndex; }
-    const std::vector<Weapon*>& getWeaponSlots() const { return mWeaponSlots; }
+    // The carried weapons (see WeaponInventory); a selected weapon hangs on the right hand.
+    WeaponInventory& getWeapons() { return mWeapons; }
+    void selectWeapon(int index) { mWeapons.select(index); }
+    void nextWeapon() override { mWeapons.next(); }
+    void previousWeapon() { mWeapons.previous(); }
+    Weapon& addWeapon(const std::string& name) { return mWeapons.add(name); }
+    bool hasWeapon(const std::string& name) const { return mWeapons.has(name); }
+    void addAmmo(const std::string& name, int count) { mWeapons.addAmmo(name, count); }
+    Weapon* getCurrentWeapon() const { return mWeapons.getCurrent(); }
+    int getCurrentIndex() const { return mWeapons.getCurrentIndex(); }
+    const std::vector<Weapon*>& getWeaponSlots() const { return mWeapons.getSlots(); }
 
     // Loses health (nothing at the end of the level); below 1 the player dies.
     void hurt(int damage);
@@ -171,11 +156,8 @@ private:
     void createWeapons();
     // Lets go of the registry's weapons (they belong to it) and their callbacks.
     void releaseWeapons();
-    // The weapon registry this player's weapons came from, while it still exists.
-    WeaponManager* liveWeapons() const;
-    // Restores the carried weapons of an "available_weapons" element: as saved (restore),
-    // or only those a new level lets the player keep, with fresh ammunition.
-    void restoreWeapons(const TiXmlElement& weapons, bool restore);
+    // Hangs the weapon taken in hand on the right hand instead of the previous one.
+    void holdWeapon(Weapon* previous, Weapon* selected);
     // The upper body's animation at rest: the held weapon's, or the plain one.
     const std::string& upperRestAnimation(bool standing) const;
     void destroyVisuals();
@@ -192,7 +174,7 @@ private:
     Ogre::SceneNode* mPlayerNode = nullptr;
     std::unique_ptr<NxCharacterMovementController> mMovementController;
     float mSpeed;
-    Ogre::Vector3 mMoveIntent = Ogre::Vector3::ZERO;
+    PlayerInput mInput{*this};
     std::unique_ptr<PlayerCamera> mCamera;
     std::unique_ptr<CameraClearance> mCameraClearance;
     Ogre::AnimationState* mLowerAnimation = nullptr;
@@ -208,12 +190,7 @@ private:
     Ogre::Light* mLight = nullptr;
     Ogre::SceneNode* mLightNode = nullptr;
     bool mFireNow = false;
-    WeaponManager* mWeaponRegistry = nullptr;
-    std::vector<Weapon*> mWeaponSlots;
-    // The cadence of each slot's weapon.
-    std::vector<WeaponTrigger> mTriggers;
-    int mCurrentIndex = 0;
-    Weapon* mCurrentWeapon = nullptr;
+    WeaponInventory mWeapons;
     std::unique_ptr<PlayerCollisionReport> mCollisionReport;
     bool mEndOfLevel = false;
     bool mAcceptsControl = true;

@@ -185,7 +185,7 @@ int removeStructure(lua_State* L)
 {
     const std::string name = stringArg(L, 1, "removeStructure");
     Level& level = Level::getSingleton();
-    if (level.getStructures().count(name))
+    if (level.getRegistry().getStructures().count(name))
         level.removeObject(name);
     return 0;
 }

@@ -1,25 +1,22 @@
-// The running mission: reads a level folder ("/levels/<name>/" in the data folder), creates
-// its lights, terrain and objects, keeps every game object by name (owning), by category
-// and by AI type, runs the world once per frame, removes objects after the physics step,
-// and writes the whole mission into a saved-game element "level" and reads it back.
+// The running mission: loads a level folder ("/levels/<name>/" in the data folder) or a
+// saved "level" element into its object registry, lights and terrain, runs the world once
+// per frame, and writes the whole mission into a saved-game element "level".
 //
-// One instance, created and destroyed by the in-game state; deleting it deletes every
+// One instance, owned by the level world of the in-game state; deleting it deletes every
 // object, the level lights and the terrain. The per-level managers (blueprints, meshes,
-// auto names, ...) belong to the in-game state: the level uses those that exist.
+// auto names, ...) belong to the level world too.
 #pragma once
-#include "core/Singleton.h"
 #include "core/ISerializable.h"
-#include "effects/ExplosionManager.h"
-#include "world/GameObject.h"
+#include "core/Singleton.h"
+#include "world/LevelLoader.h"
+#include "world/LineOfSight.h"
+#include "world/ObjectRegistry.h"
 #include <OgreQuaternion.h>
 #include <OgreVector.h>
-#include <list>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
-class TiXmlDocument;
 class TiXmlElement;
 
 namespace Ogre
@@ -37,22 +34,12 @@ class Scene;
 }
 
 class DynamicLightManager;
+class LevelLights;
 class Terrain;
 
-// What explosions damage comes from the level's registries (getExplosionTargets).
-class Level : public ISerializable, public Singleton<Level>, private ExplosionTargets
+class Level : public ISerializable, public Singleton<Level>
 {
 public:
-    using ObjectMap = std::map<std::string, GameObject*>;
-
-    // Kind masks of the line-of-sight tests.
-    enum SightMask : int
-    {
-        ObstructedMask = 0x1770, // everything solid: terrain, doors, breakables, structures...
-        GraphLinkMask = 0x1740,  // the same without doors and breakable objects
-        TurretViewMask = 0x1570  // the same as ObstructedMask without see-through terrain
-    };
-
     // A level without a scene keeps objects only (nothing can be loaded into it).
     Level();
     // A level whose lights and terrain go into sceneManager and whose bodies live in physicsScene.
@@ -64,7 +51,7 @@ public:
 
     // Level lights, and the player's light, cast shadows only when these are on (configuration
     // choices).
-    void setLightsCastShadows(bool cast) { mLightsCastShadows = cast; }
+    void setLightsCastShadows(bool cast);
     void setPlayerLightCastsShadows(bool cast) { mPlayerLightCastsShadows = cast; }
     bool getPlayerLightCastsShadows() const { return mPlayerLightCastsShadows; }
 
@@ -84,13 +71,14 @@ public:
     // Loads a saved "level" element into this new, empty level.
     void deserialize(const TiXmlElement& element) override;
 
+    // The level's objects by name, category and AI type.
+    ObjectRegistry& getRegistry() { return mObjects; }
+    const ObjectRegistry& getRegistry() const { return mObjects; }
     // Unknown names throw "There's no object named \"<name>\"".
-    GameObject* getObject(const std::string& name) const;
-    GameObject* getDoor(const std::string& name) const;
-    bool hasObject(const std::string& name) const { return mObjects.count(name) != 0; }
-
-    // Registers an object made elsewhere by name, category and AI type; a name in use throws.
-    GameObject& addObject(std::unique_ptr<GameObject> object);
+    GameObject* getObject(const std::string& name) const { return mObjects.getObject(name); }
+    bool hasObject(const std::string& name) const { return mObjects.hasObject(name); }
+    // Takes the object out of the categories now and deletes it after the next physics step.
+    void removeObject(const std::string& name) { mObjects.removeObject(name); }
     // Creates an object of a blueprint during play, at a pose, running `script` on its events.
     GameObject& spawnObject(const std::string& blueprint, const std::string& name,
                             const Ogre::Vector3& position, const Ogre::Quaternion& rotation,
@@ -99,13 +87,6 @@ public:
     // autoName each is named "__auto_name__<n>" from the auto-name counter. An unreadable
     // file throws "Can't load \"<file>\"".
     void loadObjectsFromFile(const std::string& fileName, bool autoName);
-    // Takes the object out of the category registries now (doors stay) and deletes it after
-    // the next physics step; until then getObject still finds it.
-    void removeObject(const std::string& name);
-    // After each physics step (called by the physics listener unless paused or complete):
-    // deletes the queued objects in queue order (a name queued twice is deleted once), then
-    // runs every object's post-step work in name order.
-    void runPostStepWork();
 
     // While paused nothing advances, Ogre's controllers (animated textures, particles) included.
     void setPaused(bool paused);
@@ -120,83 +101,46 @@ public:
     // level's managers follow only a true frame.
     bool update(float dt);
 
-    // True when something of the mask lies between a and b.
-    bool isObstructed(const Ogre::Vector3& a, const Ogre::Vector3& b) const;
-    bool isGraphLinkObstructed(const Ogre::Vector3& a, const Ogre::Vector3& b) const;
-    bool isTurretViewObstructed(const Ogre::Vector3& a, const Ogre::Vector3& b) const;
-    bool isObstructed(const Ogre::Vector3& a, const Ogre::Vector3& b, int mask) const;
+    // The sight tests through the level's physics scene.
+    const LineOfSight& getSight() const { return mSight; }
 
     // Reads "lights.xml" again and applies it to the lights of the same names.
     void reloadLights();
+    const std::vector<Ogre::Light*>& getLights() const;
 
-    // What explosions damage: the objects of the categories below, then the player.
-    ExplosionTargets& getExplosionTargets() { return *this; }
+    // The root of the level's "player_light.xml" and its path, read with the level's files;
+    // throws "Can't load object file \"<file>\" (<reason>)" when it could not be read.
+    const TiXmlElement& getPlayerLight() const { return mLoader.getPlayerLight(); }
+    const std::string& getPlayerLightFile() const { return mLoader.getPlayerLightFile(); }
 
     const std::string& getName() const { return mName; }
     const std::string& getFolder() const { return mFolder; }
     const TiXmlElement* getCarriedState() const { return mCarriedState; }
-    const std::map<std::string, std::unique_ptr<GameObject>>& getObjects() const { return mObjects; }
-    const std::map<int, std::list<GameObject*>>& getObjectsByAIType() const { return mObjectsByAIType; }
-    const ObjectMap& getDoors() const { return mDoors; }
-    const ObjectMap& getBreakables() const { return mBreakables; }
-    const ObjectMap& getStructures() const { return mStructures; }
-    const ObjectMap& getEnemyGenerators() const { return mEnemyGenerators; }
-    const ObjectMap& getEnemies() const { return mEnemies; }
-    const ObjectMap& getLandMines() const { return mLandMines; }
-    // Breakable objects and breakable structures of "objects.xml", for the statistics.
+    // Breakable objects of "objects.xml", for the statistics.
     int getNumDestructibles() const { return mNumDestructibles; }
-    const std::vector<Ogre::Light*>& getLights() const { return mLights; }
     Terrain* getTerrain() const { return mTerrain.get(); }
 
 private:
-    // Steps 1 to 4 of every load: the level file, its world extent and the lights.
+    // The level file, its lights and the dynamic-light manager: the start of every load.
     void loadLevelFile(const std::string& name);
     void createTerrain();
-    // Creates the objects of an object file (full path); with initialize each is set up
-    // from its entry, otherwise restored from a saved "object" element.
-    enum class ObjectSource
-    {
-        LevelFile,
-        ExtraFile,
-        SavedGame
-    };
-    void createObjects(const TiXmlElement& parent, const std::string& file, ObjectSource source,
-                       bool autoName);
-    GameObject& createObject(const std::string& blueprint, const std::string& name);
     void loadSavedState(const TiXmlElement& element);
     // Everything of the running mission goes; the level is as after construction.
     void clear(bool fullReset);
-    void deleteAllObjects();
-    void deleteObject(const std::string& name);
-    ObjectMap* categoryOf(const GameObject& object);
-
-    void createLights();
-    void applyLights(const TiXmlElement& root, bool create);
-    void destroyLights();
     void requireScene() const;
-
-    // Breakable objects, structures, enemy generators, enemies, land mines, then the player.
-    void collect(std::vector<ExplosionTarget>& targets) override;
-    void damage(const void* object, int power) override;
 
     Ogre::SceneManager* mSceneManager = nullptr;
     Physics::Scene* mPhysicsScene = nullptr;
-    bool mLightsCastShadows = false;
     bool mPlayerLightCastsShadows = false;
 
     std::string mName;
     std::string mFolder;
-    Ogre::Vector3 mWorldMin = Ogre::Vector3::ZERO;
-    Ogre::Vector3 mWorldMax = Ogre::Vector3::ZERO;
-    std::unique_ptr<TiXmlDocument> mLevelDoc; // "level.xml", kept for its "terrain" element
-    std::vector<Ogre::Light*> mLights;
+    ObjectRegistry mObjects;
+    LevelLoader mLoader{mObjects};
+    LineOfSight mSight;
+    std::unique_ptr<LevelLights> mLights;
     std::unique_ptr<Terrain> mTerrain;
     std::unique_ptr<DynamicLightManager> mDynamicLights;
-
-    std::map<std::string, std::unique_ptr<GameObject>> mObjects;
-    ObjectMap mDoors, mBreakables, mStructures, mEnemyGenerators, mEnemies, mLandMines;
-    std::map<int, std::list<GameObject*>> mObjectsByAIType;
-    std::vector<std::string> mPendingRemoval;
     int mNumDestructibles = 0;
 
     bool mPaused = false;

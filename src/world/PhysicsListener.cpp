@@ -19,7 +19,7 @@ void PhysicsListener::beforeStep()
 void PhysicsListener::afterStep()
 {
     if (levelRuns())
-        mLevel.runPostStepWork();
+        mLevel.getRegistry().runPostStepWork();
 }
 
 } // namespace Tarvek

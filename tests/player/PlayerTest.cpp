@@ -103,35 +103,35 @@ TEST(PlayerMovementIntent, StopsClearOnlyTheDirectionTheyName)
             switch (command)
             {
             case Forward:
-                player.moveForward();
+                player.getInput().moveForward();
                 break;
             case Backward:
-                player.moveBackward();
+                player.getInput().moveBackward();
                 break;
             case Left:
-                player.moveLeft();
+                player.getInput().moveLeft();
                 break;
             case Right:
-                player.moveRight();
+                player.getInput().moveRight();
                 break;
             case StopForward:
-                player.stopForward();
+                player.getInput().stopForward();
                 break;
             case StopBackward:
-                player.stopBackward();
+                player.getInput().stopBackward();
                 break;
             case StopLeft:
-                player.stopLeft();
+                player.getInput().stopLeft();
                 break;
             case StopRight:
-                player.stopRight();
+                player.getInput().stopRight();
                 break;
             case Clear:
-                player.clearMovement();
+                player.getInput().clearMovement();
                 break;
             }
         }
-        EXPECT_EQ(player.getMoveIntent(), c.intent) << c.what;
+        EXPECT_EQ(player.getInput().getMoveIntent(), c.intent) << c.what;
     }
 }
 
@@ -588,7 +588,7 @@ TEST_F(PlayerInLevel, WalksWhereItFacesAndTurnsWithTheMouse)
     run(0.2f);
     const float speed = player().getPlayerType().speed;
     Ogre::Vector3 start = feet();
-    player().moveForward();
+    player().getInput().moveForward();
     run(1.0f);
     Ogre::Vector3 moved = feet() - start;
     EXPECT_NEAR(moved.x, speed, speed * 0.1f) << moved;
@@ -602,7 +602,7 @@ TEST_F(PlayerInLevel, WalksWhereItFacesAndTurnsWithTheMouse)
     EXPECT_NEAR(moved.z, -speed, speed * 0.1f) << moved;
     EXPECT_NEAR(moved.x, 0, 2.0f) << moved;
 
-    player().stopForward();
+    player().getInput().stopForward();
     start = feet();
     run(0.5f);
     EXPECT_TRUE(feet().positionEquals(start, 1.0f)) << "stopped";
@@ -633,8 +633,8 @@ TEST_F(PlayerInLevel, ShowsOneLowerAndOneUpperAnimationForWhatItDoes)
     run(0.1f);
     EXPECT_EQ(enabled(), sorted({type.animRest, upper}));
 
-    player().moveForward();
-    player().moveRight();
+    player().getInput().moveForward();
+    player().getInput().moveRight();
     run(0.1f);
     EXPECT_EQ(enabled(), sorted({type.animRunBackward, upper})) << "forward decides";
     EXPECT_EQ(type.animRunBackward, "animRunForward") << "the mesh's forward run shows when moving forward";
@@ -642,7 +642,7 @@ TEST_F(PlayerInLevel, ShowsOneLowerAndOneUpperAnimationForWhatItDoes)
     run(0.1f);
     EXPECT_NE(player().getLowerAnimation()->getTimePosition(), time) << "the run plays";
 
-    player().stopForward();
+    player().getInput().stopForward();
     run(0.1f);
     EXPECT_EQ(enabled(), sorted({type.animRunRight, upper}));
 
@@ -727,10 +727,10 @@ TEST_F(PlayerInLevel, HealthDependsOnTheDifficulty)
 TEST_F(PlayerInLevel, ASavedGameBringsBackHealthCEPlaceAndFacing)
 {
     level->loadNew("test");
-    player().moveForward();
+    player().getInput().moveForward();
     player().turn(0.8f);
     run(0.6f);
-    player().clearMovement();
+    player().getInput().clearMovement();
     player().hurt(42);
     player().enableCE(true);
     player().setAcceptsControl(false);
@@ -777,7 +777,7 @@ TEST_F(PlayerInLevel, ExplosionsThatReachThePlayerHurtItOnce)
     explosions = &explosionManager;
     hurtFlash = &flash;
     newLevel();
-    explosionManager.setTargets(&level->getExplosionTargets());
+    explosionManager.setTargets(&level->getRegistry());
     level->loadNew("test");
     run(0.1f);
     explosionManager.createExplosion(feet() + Ogre::Vector3(1000, 0, 0), 600.0f, 300.0f, 50); // out of reach
@@ -811,7 +811,7 @@ TEST_F(PlayerInLevel, CarriesThePistolInTheRightHandFromTheStart)
     EXPECT_EQ(tag->getParent()->getName(), "Bip01 R Hand");
     run(0.1f);
     EXPECT_EQ(player().getUpperAnimation()->getAnimationName(), "animPistolRest");
-    player().moveForward();
+    player().getInput().moveForward();
     run(0.1f);
     EXPECT_EQ(player().getUpperAnimation()->getAnimationName(), "animPistolRest") << "a held weapon stays up";
 

@@ -244,7 +244,7 @@ protected:
         TestFiles::writeAll(folder(name) / "objects.xml", list + "</objects>");
     }
     Probe& probe(const std::string& name) { return dynamic_cast<Probe&>(*level->getObject(name)); }
-    static std::vector<std::string> namesOf(const Level::ObjectMap& objects)
+    static std::vector<std::string> namesOf(const ObjectRegistry::ObjectMap& objects)
     {
         std::vector<std::string> names;
         for (const auto& entry : objects)
@@ -290,17 +290,17 @@ TEST_F(LevelLife, LoadsLightsTerrainAndObjectsIntoTheirRegistries)
     // Objects are set up in document order and registered by category and by AI type.
     EXPECT_THAT(journalOf("init"),
                 ElementsAre("player", "zed", "crate", "alpha", "door", "jumper", "medkit"));
-    EXPECT_THAT(namesOf(level->getEnemies()), ElementsAre("alpha", "jumper", "zed"));
-    EXPECT_THAT(namesOf(level->getDoors()), ElementsAre("door"));
-    EXPECT_THAT(namesOf(level->getBreakables()), ElementsAre("crate"));
-    EXPECT_TRUE(level->getStructures().empty());
-    EXPECT_EQ(level->getObjectsByAIType().at(ObjectType::AIEnemy).size(), 3u);
-    EXPECT_EQ(level->getObjectsByAIType().at(ObjectType::AINone).size(), 1u);
+    EXPECT_THAT(namesOf(level->getRegistry().getEnemies()), ElementsAre("alpha", "jumper", "zed"));
+    EXPECT_THAT(namesOf(level->getRegistry().getDoors()), ElementsAre("door"));
+    EXPECT_THAT(namesOf(level->getRegistry().getBreakables()), ElementsAre("crate"));
+    EXPECT_TRUE(level->getRegistry().getStructures().empty());
+    EXPECT_EQ(level->getRegistry().getObjectsByAIType().at(ObjectType::AIEnemy).size(), 3u);
+    EXPECT_EQ(level->getRegistry().getObjectsByAIType().at(ObjectType::AINone).size(), 1u);
     EXPECT_EQ(level->getNumDestructibles(), 1);
     EXPECT_EQ(probe("medkit").getScript(), "medkit.lua");
-    EXPECT_EQ(level->getDoor("door"), level->getObject("door"));
+    EXPECT_EQ(level->getRegistry().getDoor("door"), level->getObject("door"));
     EXPECT_EQ(errorOf([&] { level->getObject("nobody"); }), "There's no object named \"nobody\"");
-    EXPECT_EQ(errorOf([&] { level->getDoor("crate"); }), "There's no object named \"crate\"");
+    EXPECT_EQ(errorOf([&] { level->getRegistry().getDoor("crate"); }), "There's no object named \"crate\"");
 
     // Lights, by name, with what the file says.
     ASSERT_EQ(level->getLights().size(), 3u);
@@ -373,7 +373,7 @@ TEST_F(LevelLife, RunningLevelsGrowExplosionsOverTheirRegistriesAndPausedOnesDoN
     ExplosionManager explosions;
     level.reset();
     level = std::make_unique<Level>(*gOgre->sceneManager, *scene);
-    explosions.setTargets(&level->getExplosionTargets());
+    explosions.setTargets(&level->getRegistry());
     // The explosions follow a frame the level ran, as in the game.
     auto update = [&](float dt)
     {
@@ -423,9 +423,9 @@ TEST_F(LevelLife, ObjectsRemovedDuringAnUpdateLiveUntilThePhysicsStepHasEnded)
     for (const char* name : {"crate", "zed", "door"})
         EXPECT_NO_THROW(level->getObject(name)) << name;
     EXPECT_THAT(journalOf("update"), ::testing::Contains("zed"));
-    EXPECT_TRUE(level->getBreakables().empty());
-    EXPECT_THAT(namesOf(level->getEnemies()), ElementsAre("alpha", "jumper"));
-    EXPECT_THAT(namesOf(level->getDoors()), ElementsAre("door"));
+    EXPECT_TRUE(level->getRegistry().getBreakables().empty());
+    EXPECT_THAT(namesOf(level->getRegistry().getEnemies()), ElementsAre("alpha", "jumper"));
+    EXPECT_THAT(namesOf(level->getRegistry().getDoors()), ElementsAre("door"));
     EXPECT_TRUE(journalOf("delete").empty());
 
     // The step ends: each is deleted once, from every registry.
@@ -433,8 +433,8 @@ TEST_F(LevelLife, ObjectsRemovedDuringAnUpdateLiveUntilThePhysicsStepHasEnded)
     world->simulate(1.0f / 60.0f);
     EXPECT_THAT(journalOf("delete"), ElementsAre("crate", "zed", "door"));
     EXPECT_FALSE(level->hasObject("crate"));
-    EXPECT_TRUE(level->getDoors().empty());
-    EXPECT_EQ(level->getObjectsByAIType().at(ObjectType::AIEnemy).size(), 2u);
+    EXPECT_TRUE(level->getRegistry().getDoors().empty());
+    EXPECT_EQ(level->getRegistry().getObjectsByAIType().at(ObjectType::AIEnemy).size(), 2u);
     EXPECT_EQ(errorOf([&] { level->removeObject("crate"); }), "There's no object named \"crate\"");
     world->setStepListener(nullptr);
 }
@@ -450,7 +450,7 @@ TEST_F(LevelLife, SpawnsObjectsAndNamesThemAutomatically)
         level->spawnObject("Soldier", "spawned", {1, 2, 3}, Ogre::Quaternion::IDENTITY, "drop.lua");
     EXPECT_EQ(spawned.getScript(), "drop.lua");
     EXPECT_EQ(spawned.getPosition(), Ogre::Vector3(1, 2, 3));
-    EXPECT_EQ(level->getEnemies().count("spawned"), 1u);
+    EXPECT_EQ(level->getRegistry().getEnemies().count("spawned"), 1u);
     EXPECT_EQ(
         errorOf([&]
                 { level->spawnObject("Ghost", "g", Ogre::Vector3::ZERO, Ogre::Quaternion::IDENTITY, ""); }),
@@ -464,13 +464,13 @@ TEST_F(LevelLife, SpawnsObjectsAndNamesThemAutomatically)
     level->loadObjectsFromFile("reinforcements.xml", true);
     level->loadObjectsFromFile("reinforcements.xml", true);
     std::vector<int> numbers;
-    for (const auto& entry : level->getObjects())
+    for (const auto& entry : level->getRegistry().getObjects())
         if (entry.first.rfind("__auto_name__", 0) == 0)
             numbers.push_back(std::stoi(entry.first.substr(13)));
     std::sort(numbers.begin(), numbers.end());
     EXPECT_THAT(numbers, ElementsAre(0, 1, 2, 3));
-    EXPECT_EQ(level->getEnemies().count("__auto_name__2"), 1u);
-    EXPECT_EQ(level->getDoors().size(), 1u);
+    EXPECT_EQ(level->getRegistry().getEnemies().count("__auto_name__2"), 1u);
+    EXPECT_EQ(level->getRegistry().getDoors().size(), 1u);
 
     level->loadObjectsFromFile("reinforcements.xml", false);
     EXPECT_TRUE(level->hasObject("named"));
@@ -698,18 +698,18 @@ TEST_F(LevelLife, LineOfSightTestsSeeWhatTheirMasksInclude)
     };
     for (const Case& c : cases)
     {
-        EXPECT_EQ(level->isObstructed(here, c.to), c.obstructed) << c.to;
-        EXPECT_EQ(level->isGraphLinkObstructed(here, c.to), c.graphLink) << c.to;
-        EXPECT_EQ(level->isTurretViewObstructed(here, c.to), c.turretView) << c.to;
+        EXPECT_EQ(level->getSight().isObstructed(here, c.to), c.obstructed) << c.to;
+        EXPECT_EQ(level->getSight().isGraphLinkObstructed(here, c.to), c.graphLink) << c.to;
+        EXPECT_EQ(level->getSight().isTurretViewObstructed(here, c.to), c.turretView) << c.to;
     }
     const Ogre::Vector3 pastWall(160, 100, 0);
-    EXPECT_TRUE(level->isObstructed(pastWall, {250, 100, 0})); // the fence hides
-    EXPECT_TRUE(level->isGraphLinkObstructed(pastWall, {250, 100, 0}));
-    EXPECT_FALSE(level->isTurretViewObstructed(pastWall, {250, 100, 0})); // turrets see through it
+    EXPECT_TRUE(level->getSight().isObstructed(pastWall, {250, 100, 0})); // the fence hides
+    EXPECT_TRUE(level->getSight().isGraphLinkObstructed(pastWall, {250, 100, 0}));
+    EXPECT_FALSE(level->getSight().isTurretViewObstructed(pastWall, {250, 100, 0})); // turrets see through it
     const Ogre::Vector3 pastFence(300, 150, 0);
-    EXPECT_TRUE(level->isObstructed(pastFence, {700, 150, 0}));           // the door
-    EXPECT_FALSE(level->isGraphLinkObstructed(pastFence, {700, 150, 0})); // links pass doors
-    EXPECT_FALSE(level->isObstructed(here, here));
+    EXPECT_TRUE(level->getSight().isObstructed(pastFence, {700, 150, 0}));           // the door
+    EXPECT_FALSE(level->getSight().isGraphLinkObstructed(pastFence, {700, 150, 0})); // links pass doors
+    EXPECT_FALSE(level->getSight().isObstructed(here, here));
 }
 
 // The demo level as the build makes it: every file parses, every mesh it names exists.
@@ -750,10 +750,10 @@ TEST(DemoLevel, Level01LoadsWithoutAWindow)
 
         // The hangar's north wall stands between its inside and the outside; the control
         // room's grating hides what is behind it but turrets see through it.
-        EXPECT_TRUE(level.isObstructed({-800, 100, 0}, {-800, 100, -600}));
-        EXPECT_FALSE(level.isObstructed({-800, 100, 0}, {-800, 100, 300}));
-        EXPECT_TRUE(level.isObstructed({2450, 250, -700}, {2700, 250, -700}));
-        EXPECT_FALSE(level.isTurretViewObstructed({2450, 250, -700}, {2700, 250, -700}));
+        EXPECT_TRUE(level.getSight().isObstructed({-800, 100, 0}, {-800, 100, -600}));
+        EXPECT_FALSE(level.getSight().isObstructed({-800, 100, 0}, {-800, 100, 300}));
+        EXPECT_TRUE(level.getSight().isObstructed({2450, 250, -700}, {2700, 250, -700}));
+        EXPECT_FALSE(level.getSight().isTurretViewObstructed({2450, 250, -700}, {2700, 250, -700}));
 
         for (const char* file : {"triggers.xml", "graph.xml"})
         {

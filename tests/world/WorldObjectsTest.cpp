@@ -206,10 +206,10 @@ TEST_F(WorldObjects, ObjectsRemovedDuringAFrameLiveUntilTheStepHasEnded)
         world->setStepListener(&listener);
         auto player = std::make_unique<Crate>("player");
         Crate& playerRef = *player;
-        level.addObject(std::move(player));
+        level.getRegistry().addObject(std::move(player));
         auto doomed = std::make_unique<Crate>("doomed", &deletions);
         doomed->place(*scene, {0, 25, 0}, ObjectKind::Breakable);
-        level.addObject(std::move(doomed));
+        level.getRegistry().addObject(std::move(doomed));
 
         // Queued twice during an update: still there, still in the physics scene.
         playerRef.removeOnUpdate = {"doomed", "doomed"};
@@ -226,7 +226,7 @@ TEST_F(WorldObjects, ObjectsRemovedDuringAFrameLiveUntilTheStepHasEnded)
         EXPECT_FALSE(level.hasObject("doomed"));
         EXPECT_EQ(deletions, 1);
         EXPECT_EQ(scene->findActor("doomed"), nullptr);
-        EXPECT_EQ(level.getObjectsByAIType().at(2).size(), 1u);
+        EXPECT_EQ(level.getRegistry().getObjectsByAIType().at(2).size(), 1u);
         EXPECT_THROW(level.removeObject("doomed"), GameError);
 
         // A running level needs its player: once it has gone, the next step refuses.

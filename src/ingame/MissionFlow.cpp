@@ -1,0 +1,90 @@
+#include "ingame/MissionFlow.h"
+#include "core/FrameStats.h"
+#include "frontend/ComicState.h"
+#include "frontend/DemoEndState.h"
+#include "frontend/MissionAccomplishedState.h"
+#include "frontend/MissionFailedState.h"
+#include "frontend/ProfileManager.h"
+#include "ingame/LevelWorld.h"
+#include "states/GameStateManager.h"
+#include "world/Level.h"
+#include <tinyxml.h>
+
+#include <iostream>
+
+namespace Tarvek
+{
+
+void ComicDelayTC::execute(void* userData)
+{
+    const std::string* comic = static_cast<const std::string*>(userData);
+    // The ComicLibrary selects *comic here once the comics exist.
+    (void)comic;
+    Level& level = Level::getSingleton();
+    level.setPaused(true);
+    level.setMissionComplete(true);
+    // The comic screen's origin is set to 3 (back to the game) here once it has one.
+    GameStateManager::getSingleton().pushState(&ComicState::getSingleton());
+}
+
+MissionFlow::MissionFlow(std::function<void()> stopMusic)
+    : mStopMusic(std::move(stopMusic)), mComicDelay(std::make_unique<ComicDelayTC>())
+{
+}
+
+MissionFlow::~MissionFlow() = default;
+
+bool MissionFlow::endsNow(LevelWorld& world, bool playerAlive)
+{
+    Level& level = world.getLevel();
+    GameStateManager& states = GameStateManager::getSingleton();
+    if (level.isDemoComplete())
+    {
+        level.setPaused(true);
+        mStopMusic();
+        states.changeState(&DemoEndState::getSingleton());
+        return true;
+    }
+    if (level.isMissionComplete())
+    {
+        level.setPaused(true);
+        // The mission map is told that levelName is done here once it exists; the autosave
+        // is left out when the map then reports the whole campaign finished.
+        {
+            ProfileManager* profiles = &ProfileManager::getSingleton();
+            std::unique_ptr<TiXmlElement> state;
+            {
+                StatsTimer timer(FrameStats::current().levelSaveMs);
+                state = world.serialize();
+            }
+            if (!profiles->autoSave(*state))
+                std::cerr << profiles->getMessage() << '\n';
+        }
+        mStopMusic();
+        states.pushState(&MissionAccomplishedState::getSingleton());
+        return true;
+    }
+    if (!playerAlive)
+    {
+        level.setPaused(true);
+        mStopMusic();
+        states.pushState(&MissionFailedState::getSingleton());
+        return true;
+    }
+    return false;
+}
+
+void MissionFlow::showFinalComic(const std::string& comic, float seconds)
+{
+    mComicName = std::make_unique<std::string>(comic);
+    mComicTimer = std::make_unique<Timer>(seconds, false, 0.0f, mComicDelay.get(), mComicName.get());
+    mComicTimer->start();
+}
+
+void MissionFlow::update(float dt)
+{
+    if (mComicTimer)
+        mComicTimer->update(dt);
+}
+
+} // namespace Tarvek

@@ -1,0 +1,52 @@
+// How a running mission ends: each frame it looks for the end of the demo, a completed
+// mission (autosaved into the current profile) and the player's death, stops the level and
+// opens the screen that follows; it also runs the final comic a level script schedules.
+// Owned by the in-game state.
+#pragma once
+#include "core/Singleton.h"
+#include "core/Timer.h"
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace Tarvek
+{
+
+class LevelWorld;
+
+// Opens the comic scheduled by a level script once its delay has run out: the level
+// stops, counts as completed, and the comic screen is pushed (it returns to the game).
+class ComicDelayTC : public TimerCallback, public Singleton<ComicDelayTC>
+{
+public:
+    // userData: the comic's name (a std::string owned by the mission flow).
+    void execute(void* userData) override;
+};
+
+class MissionFlow
+{
+public:
+    // stopMusic ends the level's track when a screen takes over.
+    explicit MissionFlow(std::function<void()> stopMusic);
+    ~MissionFlow();
+    MissionFlow(const MissionFlow&) = delete;
+    MissionFlow& operator=(const MissionFlow&) = delete;
+
+    // Once per frame of a running level, before it is updated: true when the mission ended
+    // now (the level is paused and the following screen is open) by the end of the demo,
+    // the mission accomplished or the player's death.
+    bool endsNow(LevelWorld& world, bool playerAlive);
+
+    // Schedules the final comic: after `seconds` the comic screen opens with it.
+    void showFinalComic(const std::string& comic, float seconds);
+    // The final comic's delay runs on.
+    void update(float dt);
+
+private:
+    std::function<void()> mStopMusic;
+    std::unique_ptr<ComicDelayTC> mComicDelay;
+    std::unique_ptr<std::string> mComicName;
+    std::unique_ptr<Timer> mComicTimer;
+};
+
+} // namespace Tarvek

@@ -1,0 +1,96 @@
+#include "player/PlayerInput.h"
+#include "player/Player.h"
+
+namespace Tarvek
+{
+
+bool PlayerInput::actionPressed(const std::string& action)
+{
+    if (action == "MoveForward")
+        moveForward();
+    else if (action == "MoveBackward")
+        moveBackward();
+    else if (action == "MoveLeft")
+        moveLeft();
+    else if (action == "MoveRight")
+        moveRight();
+    else if (action == "Shoot")
+        mPlayer.startShooting();
+    else if (action == "Activate")
+        mPlayer.activate();
+    else if (action == "AbsorbCE" || action == "EMP" || action == "Heal" || action == "Destruction")
+    {
+        // Absorbing CE and the three CE powers join here with the CE powers and objects.
+    }
+    else
+        return false;
+    return true;
+}
+
+bool PlayerInput::actionReleased(const std::string& action)
+{
+    if (action == "MoveForward")
+        stopForward();
+    else if (action == "MoveBackward")
+        stopBackward();
+    else if (action == "MoveLeft")
+        stopLeft();
+    else if (action == "MoveRight")
+        stopRight();
+    else if (action == "Shoot")
+        mPlayer.stopShooting();
+    else if (action == "AbsorbCE")
+    {
+        // Stopping the CE exchange joins here with the CE objects.
+    }
+    else
+        return false;
+    return true;
+}
+
+void PlayerInput::mouseMoved(int x, int wheel, float sensitivity)
+{
+    // The sensitivity divides: mouse units per radian of turn. A zero or negative one
+    // from a hand-edited configuration would spin the player without end.
+    if (sensitivity > 0.0f)
+        mPlayer.turn(-static_cast<float>(x) / sensitivity);
+    if (wheel < 0)
+        mPlayer.previousWeapon();
+    else if (wheel > 0)
+        mPlayer.nextWeapon();
+}
+
+void PlayerInput::releaseAll()
+{
+    stopBackward();
+    stopForward();
+    stopLeft();
+    stopRight();
+    mPlayer.stopShooting();
+}
+
+void PlayerInput::stopForward()
+{
+    if (mMoveIntent.x > 0)
+        mMoveIntent.x = 0;
+}
+
+void PlayerInput::stopBackward()
+{
+    if (mMoveIntent.x < 0)
+        mMoveIntent.x = 0;
+}
+
+void PlayerInput::stopLeft()
+{
+    if (mMoveIntent.z < 0)
+        mMoveIntent.z = 0;
+}
+
+void PlayerInput::stopRight()
+{
+    if (mMoveIntent.z > 0)
+        mMoveIntent.z = 0;
+}
+
+} // namespace Tarvek

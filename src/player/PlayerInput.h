@@ -1,0 +1,54 @@
+// The player's input: the held movement keys as a movement intent, and the mapped actions
+// and mouse moves turned into the player's commands (moving, shooting, Activate, turning,
+// weapon changes). Owned by the Player; the in-game state hands it the input while the
+// player takes commands.
+#pragma once
+#include <OgreVector.h>
+#include <string>
+
+namespace Tarvek
+{
+
+class Player;
+
+class PlayerInput
+{
+public:
+    explicit PlayerInput(Player& player) : mPlayer(player) {}
+
+    // The player command of a pressed (released) movement, weapon or CE action; false for
+    // other actions.
+    bool actionPressed(const std::string& action);
+    bool actionReleased(const std::string& action);
+    // The mouse turns the player (mouse units per radian: the sensitivity; none unless it is
+    // positive) and its wheel changes weapons.
+    void mouseMoved(int x, int wheel, float sensitivity);
+    // Stops every held movement and the shooting (nothing stays held across a pause).
+    void releaseAll();
+
+    // Movement intent: x +1 forward / -1 backward, z -1 left / +1 right. A stop clears its
+    // axis only when it still points the way that stop names, so releasing one key while
+    // the opposite one is held keeps the held one.
+    void moveForward() { mMoveIntent.x = 1; }
+    void moveBackward() { mMoveIntent.x = -1; }
+    void moveLeft() { mMoveIntent.z = -1; }
+    void moveRight() { mMoveIntent.z = 1; }
+    void stopForward();
+    void stopBackward();
+    void stopLeft();
+    void stopRight();
+    void clearMovement() { mMoveIntent = Ogre::Vector3::ZERO; }
+    const Ogre::Vector3& getMoveIntent() const { return mMoveIntent; }
+    // Both axes held make a unit diagonal, not a faster one.
+    void normaliseMoveIntent()
+    {
+        if (!mMoveIntent.isZeroLength())
+            mMoveIntent.normalise();
+    }
+
+private:
+    Player& mPlayer;
+    Ogre::Vector3 mMoveIntent = Ogre::Vector3::ZERO;
+};
+
+} // namespace Tarvek
