@@ -1,6 +1,7 @@
 // Level scripts in a frame: a 30-line trigger script run through the game's script host
 // (file load included), and single script-function calls from Lua. Goal: a trigger run
 // under 100 µs, so that no script run shows in a frame.
+#include "../tests/script/QuietScriptHooks.h"
 #include "script/GameScript.h"
 #include "script/ScriptTable.h"
 
@@ -14,15 +15,7 @@
 namespace
 {
 
-struct QuietHooks : Tarvek::GameScriptHooks
-{
-    void playMusic(const std::string&) override {}
-    void stopMusic() override {}
-    void setCamera(const Ogre::Vector3&, const Ogre::Vector3&) override {}
-    void addPlayerWeapon(const std::string&) override {}
-    void showObjectiveCompleted() override {}
-    void showSecretFound() override {}
-};
+using QuietHooks = Tarvek::TestKit::QuietScriptHooks;
 
 // A level folder in the temporary folder with the tables and the host of one stay.
 struct ScriptBed

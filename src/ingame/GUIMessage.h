@@ -26,7 +26,8 @@ public:
     // The text `textId` of the current language; the picture "<imageset>/<image>" unless image
     // is empty. A picture the GUI does not know leaves the old one and is named on stderr: a
     // tutorial without its picture still teaches.
-    void show(const std::string& textId, const std::string& imageset, const std::string& image, float seconds);
+    void show(const std::string& textId, const std::string& imageset, const std::string& image,
+              float seconds);
     void clear();
     void update(float dt);
 

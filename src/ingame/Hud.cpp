@@ -20,8 +20,8 @@ namespace
 CEGUI::Window* child(CEGUI::Window& parent, const char* name, const char* layout)
 {
     if (!parent.isChild(name))
-        throw GameError("\"" + std::string(layout) + "\" has no window \"" + std::string(parent.getName().c_str()) +
-                        "/" + name + "\"");
+        throw GameError("\"" + std::string(layout) + "\" has no window \"" +
+                        std::string(parent.getName().c_str()) + "/" + name + "\"");
     return parent.getChild(name);
 }
 
@@ -93,7 +93,8 @@ Hud::Hud()
 
         for (CEGUI::Window* notice : {objectiveWindow, secretWindow})
             for (const char* part : {"imgBand", "imgSymbol", "imgTitle"})
-                child(*notice, part, notice == objectiveWindow ? "ObjectiveComplete.layout" : "SecretFound.layout")
+                child(*notice, part,
+                      notice == objectiveWindow ? "ObjectiveComplete.layout" : "SecretFound.layout")
                     ->moveToFront();
         info.window = child(*hudWindow, "textInfo", hud);
         info.window->setFont("IngameMediumFont");
@@ -262,7 +263,7 @@ void Hud::refreshWeapons(const HudReadout& player)
         if (!slot)
             continue;
         showWeaponImage(*slotImages[i], slot == &type ? slot->getMiniImageSelectedInterface()
-                                                     : slot->getMiniImageNormalInterface());
+                                                      : slot->getMiniImageNormalInterface());
         slotImages[i]->setVisible(true);
         setNumberText(*slotTexts[i], "%d", player.slotBullets[i]);
         slotTexts[i]->setVisible(true);

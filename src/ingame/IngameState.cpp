@@ -1,10 +1,12 @@
 #include "ingame/IngameState.h"
+#include "ingame/Hud.h"
 
 #include "core/Error.h"
 #include "core/FrameStats.h"
 #include "core/Settings.h"
 #include "audio/MusicStream.h"
 #include "audio/SoundLibrary.h"
+#include "audio/SoundManager.h"
 #include "data/Difficulty.h"
 #include "effects/ExplosionManager.h"
 #include "effects/SpecialEffectManager.h"
@@ -16,6 +18,7 @@
 #include "ingame/LevelWorld.h"
 #include "input/InputManager.h"
 #include "physics/World.h"
+#include "script/ScriptTable.h"
 #include "player/Player.h"
 #include "player/PlayerInput.h"
 #include "states/Fader.h"
@@ -89,9 +92,6 @@ void IngameState::enter()
     boxes.showTextBox("txtFPS", showFps);
     boxes.addTextBox("game_over", "GAME OVER", 400, 300, 200, 200, Ogre::ColourValue::White);
     boxes.showTextBox("game_over", false);
-    boxes.addTextBox("notice", "", 400, 200, 300, 40, Ogre::ColourValue(1.0f, 0.85f, 0.3f));
-    boxes.showTextBox("notice", false);
-    noticeTimeLeft = 0.0f;
     minimapShown = true;
 
     // A saved game brings its difficulty.
@@ -112,17 +112,9 @@ void IngameState::enter()
     const ConfigValues& settings = Settings::getSingleton().values;
     world.connectDebugger(settings.physicsDebuggerHost, kPhysicsDebuggerPort);
 
-    // The HUD: its layout stands in until the heads-up display is built, which also
-    // creates the tutorial and key-card displays; the in-game cursor and font.
+    // The heads-up display with its tutorial message and key cards; the in-game cursor and font.
     Screen::addLanguageListener(this);
-    if (Ogre::ResourceGroupManager::getSingleton().resourceExistsInAnyGroup("Ingame.layout"))
-        hudRoot = Screen::loadLayout("Ingame.layout");
-    else
-    {
-        hudRoot = CEGUI::WindowManager::getSingleton().createWindow("DefaultWindow", "IngameRoot");
-        gui().getRootWindow()->addChild(hudRoot);
-    }
-    languageChanged();
+    hud = std::make_unique<Hud>();
     setIngameCursorAndFont();
 
     // The level, fresh or from the saved game.
@@ -135,6 +127,7 @@ void IngameState::enter()
         else
             levelWorld->restore(*savedGame);
     }
+    hud->getKeyCards().update(ScriptFlags::getSingleton());
 
     findPlayer();
 
@@ -149,7 +142,6 @@ void IngameState::exit()
     TextBoxManager& boxes = TextBoxManager::getSingleton();
     boxes.removeTextBox("txtFPS");
     boxes.removeTextBox("game_over");
-    boxes.removeTextBox("notice");
 
     // The level, its managers and the physics scene.
     level = nullptr;
@@ -163,8 +155,7 @@ void IngameState::exit()
     input.setKeyListener(nullptr);
     Screen::removeLanguageListener(this);
 
-    // The HUD windows (its layout for now).
-    Screen::destroyWindow(hudRoot);
+    hud.reset();
 
     savedGame = nullptr;
     mapSave = nullptr;
@@ -214,7 +205,7 @@ void IngameState::actionPressed(const std::string& action)
         return;
     if (action == "QuickSave")
     {
-        // The HUD's saving notice is shown here once the HUD exists.
+        hud->showSaving(true);
         quickSaves.requestSave();
     }
     else if (action == "HideMap")
@@ -231,7 +222,7 @@ void IngameState::actionReleased(const std::string& action)
         openPauseScreen();
     else if (action == "QuickLoad")
     {
-        // The HUD's loading notice is shown here once the HUD exists.
+        hud->showLoading(true);
         quickSaves.requestLoad();
     }
 }
@@ -294,13 +285,6 @@ bool IngameState::frameStarted(const Ogre::FrameEvent& event)
     if (!level || level->isPaused())
         return true;
 
-    if (noticeTimeLeft > 0.0f)
-    {
-        noticeTimeLeft -= dt;
-        if (noticeTimeLeft <= 0.0f)
-            TextBoxManager::getSingleton().showTextBox("notice", false);
-    }
-
     // 2. The level music repeats while the level runs.
     if (resumeMode != 7)
         startLevelMusic();
@@ -322,8 +306,8 @@ bool IngameState::frameStarted(const Ogre::FrameEvent& event)
         levelWorld->update(dt);
     }
 
-    // 9. GUIMessage, the fading HUD messages and the weapon, CE power, health and CE displays
-    //    are updated here once the HUD exists.
+    if (player)
+        hud->refresh(dt, HudReadout::of(*player));
 
     // 10.
     Fader::getSingleton().update(dt);
@@ -354,7 +338,8 @@ bool IngameState::frameEnded(const Ogre::FrameEvent&)
 
 void IngameState::languageChanged()
 {
-    // The HUD's localised images are applied here once the HUD exists.
+    if (hud)
+        hud->languageChanged();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -381,26 +366,38 @@ void IngameState::retryFromQuickSave()
     setHudVisible(true);
     if (minimapShown)
         setMinimapVisible(true);
-    // The HUD's loading notice is shown here once the HUD exists.
+    hud->showLoading(true);
     quickSaves.requestLoad();
 }
 
-// The notices are shown by the HUD once it exists.
 void IngameState::showObjectiveComplete(float seconds)
 {
-    showNotice("Picture_ObjectiveComplete", seconds);
+    hud->showObjectiveComplete(seconds);
 }
 void IngameState::showSecretFound(float seconds)
 {
-    showNotice("Picture_SecretFound", seconds);
+    hud->showSecretFound(seconds);
+}
+void IngameState::showInfo(float seconds)
+{
+    hud->showInfo(seconds);
 }
 
-void IngameState::showNotice(const std::string& textId, float seconds)
+void IngameState::flagsChanged()
 {
-    TextBoxManager& boxes = TextBoxManager::getSingleton();
-    boxes.setText("notice", TextManager::getSingleton().getText(textId));
-    boxes.showTextBox("notice", true);
-    noticeTimeLeft = seconds;
+    hud->getKeyCards().update(ScriptFlags::getSingleton());
+}
+
+void IngameState::showGUIMessage(const std::string& textId, const std::string& imageset,
+                                 const std::string& image, float seconds)
+{
+    hud->getMessage().show(textId, imageset, image, seconds);
+    SoundManager::getSingleton().play("gui_effect", Ogre::Vector3::ZERO);
+}
+
+void IngameState::hideGUIMessage()
+{
+    hud->getMessage().clear();
 }
 
 void IngameState::playMusic(const std::string& fileName)
@@ -422,7 +419,6 @@ void IngameState::addPlayerWeapon(const std::string& weaponName)
 {
     player->addWeapon(weaponName);
 }
-void IngameState::showInfo(float) {}
 
 void IngameState::showFinalComic(const std::string& comic, float seconds)
 {
@@ -475,8 +471,8 @@ void IngameState::setMinimapVisible(bool visible)
 
 void IngameState::setHudVisible(bool visible)
 {
-    if (hudRoot)
-        hudRoot->setVisible(visible);
+    if (hud)
+        hud->setVisible(visible);
 }
 
 void IngameState::stopMusic()
@@ -502,17 +498,24 @@ void IngameState::startLevelMusic()
 void IngameState::afterQuickSaves(QuickSaves::Ran ran)
 {
     if (ran == QuickSaves::Ran::Save)
-        return; // the HUD's saving notice is hidden here once the HUD exists
+    {
+        hud->showSaving(false);
+        return;
+    }
     resumeMode = 0;
-    // The GUIMessage display is cleared and the HUD forgets its cached values here once
-    // the HUD exists.
+    hud->showLoading(false);
     if (ran == QuickSaves::Ran::Load)
+    {
+        hud->getMessage().clear();
+        hud->reset();
+        hud->getKeyCards().update(ScriptFlags::getSingleton());
         findPlayer();
+    }
     else
         // Nothing to load, or a quick save that cannot be read: the player hears why and
         // plays on.
-        showNotice(ran == QuickSaves::Ran::BrokenQuickSave ? "QuickLoad_Broken" : "QuickLoad_None",
-                   kNoticeSeconds);
+        hud->showInfoText(ran == QuickSaves::Ran::BrokenQuickSave ? "QuickLoad_Broken" : "QuickLoad_None",
+                          kNoticeSeconds);
 }
 
 void IngameState::setIngameCursorAndFont()

@@ -251,8 +251,8 @@ int addPlayerWeapon(lua_State* L)
 int showGUIMessage(lua_State* L)
 {
     GameScript::getSingleton().hooks().showGUIMessage(
-        stringArg(L, 1, "showGUIMessage"), stringArg(L, 2, "showGUIMessage"), stringArg(L, 3, "showGUIMessage"),
-        static_cast<float>(numberArg(L, 4)));
+        stringArg(L, 1, "showGUIMessage"), stringArg(L, 2, "showGUIMessage"),
+        stringArg(L, 3, "showGUIMessage"), static_cast<float>(numberArg(L, 4)));
     return 0;
 }
 int hideGUIMessage(lua_State*)

@@ -31,8 +31,8 @@ public:
     virtual void flagsChanged() = 0;
     // The tutorial message box: the text `textId` of the current language and, unless image is
     // empty, the picture "<imageset>/<image>", for `seconds`, with the GUI sound.
-    virtual void showGUIMessage(const std::string& textId, const std::string& imageset, const std::string& image,
-                                float seconds) = 0;
+    virtual void showGUIMessage(const std::string& textId, const std::string& imageset,
+                                const std::string& image, float seconds) = 0;
     virtual void hideGUIMessage() = 0;
 };
 

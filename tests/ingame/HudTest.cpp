@@ -163,7 +163,8 @@ TEST_F(HudTest, BarsAndNumbersFollowHealthAndCE)
     EXPECT_EQ(textOf(hud.window("textCE")), "1");
     EXPECT_NEAR(widthOf(hud.window("imgCEBar")), ceFull * 0.33f, 1e-6f);
     // The CE bar shrinks towards its right end.
-    EXPECT_NEAR(hud.window("imgCEBar").getXPosition().d_scale + widthOf(hud.window("imgCEBar")), ceRight, 1e-6f);
+    EXPECT_NEAR(hud.window("imgCEBar").getXPosition().d_scale + widthOf(hud.window("imgCEBar")), ceRight,
+                1e-6f);
 
     player.maxCE = 0;
     player.ce = 2;
@@ -176,10 +177,10 @@ TEST_F(HudTest, TheWeaponRowShowsTheCarriedWeaponsAndForgetsALostOne)
     Hud hud;
     hud.refresh(0.01f, carrying({{"pistol", 9999}, {"shotgun", 12}}, "shotgun"));
     const int pistol = types.at("pistol")->getIndex(), shotgun = types.at("shotgun")->getIndex();
-    EXPECT_EQ(textOf(hud.window("textBullets")), "12 / " + std::to_string(types.at("shotgun")->getMaxBulletCount()));
-    const auto slot = [&](const char* kind, int i) -> CEGUI::Window& {
-        return hud.window((std::string(kind) + std::to_string(i)).c_str());
-    };
+    EXPECT_EQ(textOf(hud.window("textBullets")),
+              "12 / " + std::to_string(types.at("shotgun")->getMaxBulletCount()));
+    const auto slot = [&](const char* kind, int i) -> CEGUI::Window&
+    { return hud.window((std::string(kind) + std::to_string(i)).c_str()); };
     EXPECT_EQ(slot("imgSlot", shotgun).getProperty("Image"),
               "TarvekWeapons/" + types.at("shotgun")->getMiniImageSelectedInterface());
     EXPECT_EQ(slot("imgSlot", pistol).getProperty("Image"),

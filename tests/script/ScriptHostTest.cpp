@@ -115,8 +115,8 @@ TEST_F(ScriptHostTest, ArgumentsFollowTheScriptConventions)
     EXPECT_TRUE(flags.getFlag("h"));
     EXPECT_EQ(hooks.calls,
               (std::vector<std::string>{"flags", "flags", "flags", "flags", "camera 1 3 5", "music theme.ogg",
-                                        "stop music", "weapon shotgun", "message Tutorial_Move TarvekLook/MouseArrow 4",
-                                        "hide message"}));
+                                        "stop music", "weapon shotgun",
+                                        "message Tutorial_Move TarvekLook/MouseArrow 4", "hide message"}));
     EXPECT_EQ(run("getVar()"), "Error running script \"" + path("run.lua") + "\": " + path("run.lua") +
                                    ":1: getVar: argument 1 must be a string");
 }

@@ -6,6 +6,7 @@
 #include "script/GameScript.h"
 #include "script/ScriptTable.h"
 #include "script/Trigger.h"
+#include "script/QuietScriptHooks.h"
 
 #include <gtest/gtest.h>
 #include <tinyxml.h>
@@ -16,18 +17,7 @@ using TestKit::errorOf;
 namespace
 {
 
-struct NoHooks : GameScriptHooks
-{
-    void playMusic(const std::string&) override {}
-    void stopMusic() override {}
-    void setCamera(const Ogre::Vector3&, const Ogre::Vector3&) override {}
-    void addPlayerWeapon(const std::string&) override {}
-    void showObjectiveCompleted() override {}
-    void showSecretFound() override {}
-    void flagsChanged() override {}
-    void showGUIMessage(const std::string&, const std::string&, const std::string&, float) override {}
-    void hideGUIMessage() override {}
-};
+using NoHooks = TestKit::QuietScriptHooks;
 
 // Stands in for the player: remembers the trigger it entered last, as the player does.
 struct Walker : NxCustomData, TriggerListener

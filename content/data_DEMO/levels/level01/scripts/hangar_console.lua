@@ -6,6 +6,14 @@ if placed < 6 then
     spawnObjectAutoNamePos("PracticeTarget", "", x .. " 0 -150")
     spawnObjectAutoNamePos("PracticeTarget", "", x .. " 0 150")
     setVar("consoleTargets", placed + 2)
+    setObjectiveCounter("console", placed + 2)
+    if placed + 2 >= 6 then
+        setObjectiveComplete("console")
+    end
+end
+if not getFlag("console_used") then
+    setFlag("console_used", true)
+    showGUIMessage("Tutorial_Weapons", "TarvekWeapons", "Shotgun", 9)
 end
 if not getFlag("card_B") then
     setFlag("card_B", true)

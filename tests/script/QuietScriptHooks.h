@@ -1,0 +1,22 @@
+// Script hooks that do nothing: for tests and benchmarks of scripts that do not look at what
+// the game is asked.
+#pragma once
+#include "script/GameScript.h"
+
+namespace Tarvek::TestKit
+{
+
+struct QuietScriptHooks : GameScriptHooks
+{
+    void playMusic(const std::string&) override {}
+    void stopMusic() override {}
+    void setCamera(const Ogre::Vector3&, const Ogre::Vector3&) override {}
+    void addPlayerWeapon(const std::string&) override {}
+    void showObjectiveCompleted() override {}
+    void showSecretFound() override {}
+    void flagsChanged() override {}
+    void showGUIMessage(const std::string&, const std::string&, const std::string&, float) override {}
+    void hideGUIMessage() override {}
+};
+
+} // namespace Tarvek::TestKit
