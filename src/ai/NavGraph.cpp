@@ -3,18 +3,122 @@
 #include "core/Error.h"
 #include "core/FileUtil.h"
 
+#include <OgreLogManager.h>
 #include <tinyxml.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <fstream>
+#include <iomanip>
 #include <limits>
+#include <sstream>
 
 namespace Tarvek
 {
 
 namespace
 {
-const Ogre::Vector3 kEyes(0, NavGraph::kSightHeight, 0);
+
+std::string readWholeFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void note(const std::string& message)
+{
+    if (Ogre::LogManager* log = Ogre::LogManager::getSingletonPtr())
+        log->logMessage(message);
+}
 } // namespace
+
+// The open list of A*: a binary min-heap of node indices on (F cost, index) with each node's
+// place in the heap, so a lowered cost moves its node up in place.
+struct NavGraph::Search
+{
+    std::vector<double> g, f;
+    std::vector<const NavGraphEdge*> tree, frontier;
+    std::vector<int> heap, place;
+
+    void reset(int count)
+    {
+        g.assign(count, 0.0);
+        f.assign(count, 0.0);
+        tree.assign(count, nullptr);
+        frontier.assign(count, nullptr);
+        place.assign(count, -1);
+        heap.clear();
+    }
+    bool before(int a, int b) const { return f[a] < f[b] || (f[a] == f[b] && a < b); }
+    void swapAt(int i, int j)
+    {
+        std::swap(heap[i], heap[j]);
+        place[heap[i]] = i;
+        place[heap[j]] = j;
+    }
+    void up(int i)
+    {
+        while (i > 0 && before(heap[i], heap[(i - 1) / 2]))
+        {
+            swapAt(i, (i - 1) / 2);
+            i = (i - 1) / 2;
+        }
+    }
+    void down(int i)
+    {
+        const int n = static_cast<int>(heap.size());
+        for (;;)
+        {
+            int best = i;
+            for (int child : {2 * i + 1, 2 * i + 2})
+                if (child < n && before(heap[child], heap[best]))
+                    best = child;
+            if (best == i)
+                return;
+            swapAt(i, best);
+            i = best;
+        }
+    }
+    void push(int node)
+    {
+        heap.push_back(node);
+        place[node] = static_cast<int>(heap.size()) - 1;
+        up(place[node]);
+    }
+    int pop()
+    {
+        const int top = heap.front();
+        swapAt(0, static_cast<int>(heap.size()) - 1);
+        heap.pop_back();
+        place[top] = -1;
+        if (!heap.empty())
+            down(0);
+        return top;
+    }
+};
+
+bool NavGraph::isWalkable(const NavSight& sight, const Ogre::Vector3& a, const Ogre::Vector3& b,
+                          bool graphLink)
+{
+    const auto obstructed = [&](float height)
+    {
+        const Ogre::Vector3 up(0, height, 0);
+        return graphLink ? sight.isGraphLinkObstructed(a + up, b + up) : sight.isObstructed(a + up, b + up);
+    };
+    if (obstructed(kSightHeight) || obstructed(kKneeHeight))
+        return false;
+    return std::abs(a.y - b.y) <= kStepHeight || sight.isFloorContinuous(a, b);
+}
+
+NavGraph::NavGraph(const NavSight& sight, bool digraph)
+    : mSight(sight), mDigraph(digraph), mSearch(std::make_unique<Search>())
+{
+}
+
+NavGraph::~NavGraph() = default;
 
 void NavGraph::clear()
 {
@@ -36,6 +140,19 @@ int NavGraph::addNode(const NavGraphNode& node)
     return added.index;
 }
 
+void NavGraph::removeNode(int index)
+{
+    if (index < 0 || index >= getNodeCount() || mNodes[index].index == -1)
+        return;
+    mNodes[index].index = -1;
+    for (const NavGraphEdge& edge : mEdges[index])
+        mEdges[edge.to].remove_if([index](const NavGraphEdge& e) { return e.to == index; });
+    mEdges[index].clear();
+    if (mDigraph)
+        for (auto& edges : mEdges)
+            edges.remove_if([index](const NavGraphEdge& e) { return e.to == index; });
+}
+
 void NavGraph::addEdge(const NavGraphEdge& edge)
 {
     const auto usable = [this](int index)
@@ -53,12 +170,22 @@ void NavGraph::addEdge(const NavGraphEdge& edge)
         addOnce({edge.to, edge.from, edge.cost});
 }
 
-void NavGraph::load(const std::string& levelFolder, const NavSight& sight)
+std::string NavGraph::fingerprint(int nodeCount, const std::string& graphText)
 {
-    clear();
-    const std::string graphFile = levelFolder + "/graph.xml";
-    if (!FileUtil::fileExists(graphFile))
-        return;
+    // FNV-1a over the file's bytes: any edit of "graph.xml" changes it.
+    std::uint64_t hash = 14695981039346656037ull;
+    for (unsigned char c : graphText)
+    {
+        hash ^= c;
+        hash *= 1099511628211ull;
+    }
+    std::ostringstream print;
+    print << nodeCount << ' ' << std::hex << std::setw(16) << std::setfill('0') << hash;
+    return print.str();
+}
+
+std::string NavGraph::loadNodes(const std::string& graphFile)
+{
     TiXmlDocument graphDoc;
     const TiXmlElement& graph = loadXmlRoot(graphDoc, graphFile);
     int n = 0;
@@ -74,105 +201,151 @@ void NavGraph::load(const std::string& levelFolder, const NavSight& sight)
             rethrowWithPlace(graphFile + ", node " + std::to_string(n));
         }
     }
+    return fingerprint(getNodeCount(), readWholeFile(graphFile));
+}
 
-    const std::string edgesFile = levelFolder + "/graph_edges.xml";
-    if (FileUtil::fileExists(edgesFile))
+bool NavGraph::loadCache(const std::string& edgesFile, const std::string& print)
+{
+    if (!FileUtil::fileExists(edgesFile))
+        return false;
+    TiXmlDocument doc;
+    if (!doc.LoadFile(edgesFile.c_str()) || !doc.RootElement())
     {
-        TiXmlDocument edgesDoc;
-        const TiXmlElement& edges = loadXmlRoot(edgesDoc, edgesFile);
-        int e = 0;
-        for (const TiXmlElement* edge = edges.FirstChildElement("edge"); edge;
-             edge = edge->NextSiblingElement("edge"), ++e)
-        {
-            try
-            {
-                const int from = requireIntAttribute(*edge, "node1");
-                const int to = requireIntAttribute(*edge, "node2");
-                if (from < 0 || to < 0 || from >= getNodeCount() || to >= getNodeCount())
-                    throw GameError("The edge joins a node graph.xml does not have");
-                addEdge({from, to, 1.0});
-            }
-            catch (const GameError&)
-            {
-                rethrowWithPlace(edgesFile + ", edge " + std::to_string(e));
-            }
-        }
-        return;
+        note("The navigation cache \"" + edgesFile + "\" is unreadable: it is built again");
+        return false;
     }
+    const TiXmlElement& root = *doc.RootElement();
+    const char* stored = root.Attribute("graph");
+    if (!stored || print != stored)
+    {
+        note("The navigation cache \"" + edgesFile + "\" belongs to another graph.xml: it is built again");
+        return false;
+    }
+    int e = 0;
+    for (const TiXmlElement* edge = root.FirstChildElement("edge"); edge;
+         edge = edge->NextSiblingElement("edge"), ++e)
+    {
+        int from = -1, to = -1;
+        if (edge->QueryIntAttribute("node1", &from) != TIXML_SUCCESS ||
+            edge->QueryIntAttribute("node2", &to) != TIXML_SUCCESS || from < 0 || to < 0 ||
+            from >= getNodeCount() || to >= getNodeCount())
+        {
+            note("The navigation cache \"" + edgesFile + "\" has a broken edge " + std::to_string(e) +
+                 ": it is built again");
+            for (auto& edges : mEdges)
+                edges.clear();
+            return false;
+        }
+        addEdge({from, to, 1.0});
+    }
+    return true;
+}
 
+void NavGraph::computeEdges()
+{
+    for (auto& edges : mEdges)
+        edges.clear();
+    for (int i = 0; i < getNodeCount(); ++i)
+        for (int j = i + 1; j < getNodeCount(); ++j)
+            if (isWalkable(mSight, mNodes[i].position, mNodes[j].position, true))
+                addEdge({i, j, 1.0});
+}
+
+bool NavGraph::writeCache(const std::string& edgesFile, const std::string& print) const
+{
     TiXmlDocument cache;
     cache.LinkEndChild(new TiXmlDeclaration("1.0", "", ""));
     auto* root = new TiXmlElement("edges");
+    root->SetAttribute("graph", print);
     cache.LinkEndChild(root);
     for (int i = 0; i < getNodeCount(); ++i)
-        for (int j = i + 1; j < getNodeCount(); ++j)
-            if (!sight.isGraphLinkObstructed(mNodes[i].position + kEyes, mNodes[j].position + kEyes))
+        for (const NavGraphEdge& e : mEdges[i])
+            if (e.from < e.to)
             {
-                addEdge({i, j, 1.0});
                 auto* edge = new TiXmlElement("edge");
-                edge->SetAttribute("node1", i);
-                edge->SetAttribute("node2", j);
+                edge->SetAttribute("node1", e.from);
+                edge->SetAttribute("node2", e.to);
                 root->LinkEndChild(edge);
             }
     try
     {
         FileUtil::saveXmlAtomically(cache, edgesFile);
+        return true;
     }
     catch (const GameError&)
     {
         // Only a cache: a read-only data folder computes the edges again next time.
+        return false;
     }
+}
+
+void NavGraph::load(const std::string& levelFolder)
+{
+    clear();
+    const std::string graphFile = levelFolder + "/graph.xml";
+    if (!FileUtil::fileExists(graphFile))
+        return;
+    const std::string print = loadNodes(graphFile);
+    const std::string edgesFile = levelFolder + "/graph_edges.xml";
+    if (loadCache(edgesFile, print))
+        return;
+    computeEdges();
+    writeCache(edgesFile, print);
+}
+
+bool NavGraph::buildEdgeCache(const std::string& levelFolder)
+{
+    clear();
+    const std::string graphFile = levelFolder + "/graph.xml";
+    const std::string print = loadNodes(graphFile);
+    computeEdges();
+    return writeCache(levelFolder + "/graph_edges.xml", print);
 }
 
 std::vector<int> NavGraph::findPath(int source, int target) const
 {
     const int count = getNodeCount();
-    if (source < 0 || target < 0 || source >= count || target >= count)
+    const auto live = [&](int i) { return i >= 0 && i < count && mNodes[i].index != -1; };
+    if (!live(source) || !live(target))
         return {};
-    std::vector<double> g(count, 0.0), f(count, 0.0);
-    std::vector<const NavGraphEdge*> tree(count, nullptr), frontier(count, nullptr);
-    std::vector<char> open(count, 0);
+    Search& s = *mSearch;
+    s.reset(count);
     const NavGraphEdge start{source, source, 0.0};
-    frontier[source] = &start;
-    open[source] = 1;
-    int openCount = 1;
+    s.frontier[source] = &start;
+    s.push(source);
+    const Ogre::Vector3& goal = mNodes[target].position;
 
-    while (openCount > 0)
+    while (!s.heap.empty())
     {
-        int n = -1;
-        for (int i = 0; i < count; ++i)
-            if (open[i] && (n == -1 || f[i] < f[n]))
-                n = i;
-        open[n] = 0;
-        --openCount;
-        tree[n] = frontier[n];
+        const int n = s.pop();
+        s.tree[n] = s.frontier[n];
         if (n == target)
             break;
         for (const NavGraphEdge& e : mEdges[n])
         {
-            const double h = mNodes[target].position.distance(mNodes[e.to].position);
-            const double cost = g[n] + e.cost;
-            if (!frontier[e.to])
+            const double g = s.g[n] + e.cost;
+            if (!s.frontier[e.to])
             {
-                f[e.to] = cost + h;
-                g[e.to] = cost;
-                frontier[e.to] = &e;
-                open[e.to] = 1;
-                ++openCount;
+                s.g[e.to] = g;
+                s.f[e.to] = g + goal.distance(mNodes[e.to].position);
+                s.frontier[e.to] = &e;
+                s.push(e.to);
             }
-            else if (cost < g[e.to] && !tree[e.to])
+            else if (g < s.g[e.to] && !s.tree[e.to])
             {
-                f[e.to] = cost + h;
-                g[e.to] = cost;
-                frontier[e.to] = &e;
+                s.f[e.to] = g + (s.f[e.to] - s.g[e.to]);
+                s.g[e.to] = g;
+                s.frontier[e.to] = &e;
+                s.up(s.place[e.to]);
             }
         }
     }
-
+    if (!s.tree[target])
+        return {};
     std::vector<int> path{target};
-    for (int node = target; node != source && tree[node] && tree[node]->from != node;)
+    for (int node = target; node != source;)
     {
-        node = tree[node]->from;
+        node = s.tree[node]->from;
         path.push_back(node);
     }
     std::reverse(path.begin(), path.end());
@@ -184,7 +357,7 @@ bool PathPlanner::sees(const Ogre::Vector3& a, const Ogre::Vector3& b) const
     // Segments too short to hold anything count as clear.
     if (a.squaredDistance(b) <= 0.0001f * 0.0001f)
         return true;
-    return !mSight.isObstructed(a + kEyes, b + kEyes);
+    return NavGraph::isWalkable(mSight, a, b, false);
 }
 
 int PathPlanner::getClosestNodeToPosition(const Ogre::Vector3& position) const
@@ -221,8 +394,12 @@ bool PathPlanner::createPathToPosition(const Ogre::Vector3& from, const Ogre::Ve
     if (entry == -1 || exit == -1)
         return false;
 
+    const std::vector<int> nodes = mGraph.findPath(entry, exit);
+    // No way through the graph: better to stay than to walk into the wall between.
+    if (nodes.empty())
+        return false;
     path.push_back(from);
-    for (int node : mGraph.findPath(entry, exit))
+    for (int node : nodes)
         path.push_back(mGraph.getNode(node).position);
     path.push_back(target);
 

@@ -9,7 +9,14 @@ namespace Tarvek
 
 ObjectTypeManager::ObjectTypeManager() = default;
 
-ObjectTypeManager::~ObjectTypeManager() = default;
+ObjectTypeManager::~ObjectTypeManager()
+{
+    // The blueprints go before the parts they share, those in reverse order of adding.
+    mBlueprints.clear();
+    mPrototypes.clear();
+    while (!mSharedParts.empty())
+        mSharedParts.pop_back();
+}
 
 void ObjectTypeManager::registerPrototype(std::unique_ptr<ObjectType> prototype)
 {

@@ -1,5 +1,6 @@
 #include "ingame/LevelWorld.h"
 
+#include "ai/LevelSight.h"
 #include "ai/NavGraph.h"
 #include "core/AnimationCallback.h"
 #include "core/AutoIncrement.h"
@@ -45,23 +46,6 @@ std::unique_ptr<ObjectTypeManager> loadBlueprints()
 
 const char* const LevelWorld::kPhysicsScene = "Main";
 
-class LevelSight : public NavSight
-{
-public:
-    explicit LevelSight(const Level& level) : mLevel(level) {}
-    bool isObstructed(const Ogre::Vector3& a, const Ogre::Vector3& b) const override
-    {
-        return mLevel.getSight().isObstructed(a, b);
-    }
-    bool isGraphLinkObstructed(const Ogre::Vector3& a, const Ogre::Vector3& b) const override
-    {
-        return mLevel.getSight().isGraphLinkObstructed(a, b);
-    }
-
-private:
-    const Level& mLevel;
-};
-
 LevelWorld::SceneOwner::SceneOwner(Physics::World& world, Ogre::SceneManager& sceneManager)
     : world(world), scene(world.createScene(kPhysicsScene, &sceneManager, kPhysicsSceneParams))
 {
@@ -102,8 +86,8 @@ LevelWorld::LevelWorld(Ogre::SceneManager& sceneManager, Physics::World& physics
       mLightLibrary(std::make_unique<DynamicLightLibrary>(dataPath("/levels/dyn_lights.xml"))),
       mExplosions(std::make_unique<ExplosionManager>()), mAutoNames(std::make_unique<AutoIncrement>()),
       mHurtEffect(std::make_unique<PlayerHurtEffect>(kHurtFlashSeconds)),
-      mLevel(std::make_unique<Level>(sceneManager, *mScene.scene)), mNavGraph(std::make_unique<NavGraph>()),
-      mSight(std::make_unique<LevelSight>(*mLevel)),
+      mSight(std::make_unique<LevelSight>()), mNavGraph(std::make_unique<NavGraph>(*mSight)),
+      mLevel(std::make_unique<Level>(sceneManager, *mScene.scene)),
       mPhysicsListener(std::make_unique<PhysicsListener>(*mLevel)),
       mStepListener(physicsWorld, *mPhysicsListener)
 {
@@ -182,7 +166,7 @@ void LevelWorld::loadScriptedParts(const TiXmlElement* save)
         mStatistics->setNumEnemies(static_cast<int>(mLevel->getRegistry().getEnemies().size()));
         mStatistics->setNumDestructibles(mLevel->getNumDestructibles());
     }
-    mNavGraph->load(folder, *mSight);
+    mNavGraph->load(folder);
 
     mScripts->runFile(folder + "/scripts/init.lua");
     if (!save)

@@ -127,10 +127,11 @@ private:
     std::unique_ptr<ExplosionManager> mExplosions;
     std::unique_ptr<AutoIncrement> mAutoNames;
     std::unique_ptr<PlayerHurtEffect> mHurtEffect;
-    std::unique_ptr<Level> mLevel;
-    std::unique_ptr<NavGraph> mNavGraph;
-    // The level's sight tests, as the navigation graph asks them.
+    // The level's sight tests, as the navigation graph asks them, and the graph: the
+    // enemies' planners use both until the level's objects are gone.
     std::unique_ptr<LevelSight> mSight;
+    std::unique_ptr<NavGraph> mNavGraph;
+    std::unique_ptr<Level> mLevel;
     std::unique_ptr<PhysicsListener> mPhysicsListener;
     StepListenerSetting mStepListener;
 };

@@ -36,12 +36,24 @@ std::string autoName()
     return "__auto_name__" + std::to_string(AutoIncrement::getSingleton().next());
 }
 
+// Enemies that join a running level count into its total as their kills will.
+template <class Spawn> void countingEnemies(Spawn spawn)
+{
+    Level& level = Level::getSingleton();
+    const size_t before = level.getRegistry().getEnemies().size();
+    spawn(level);
+    const size_t after = level.getRegistry().getEnemies().size();
+    if (after > before)
+        Statistics::getSingleton().enemiesJoined(static_cast<int>(after - before));
+}
+
 void spawnAt(const std::string& name, const std::string& type, const std::string& script,
              const Ogre::Vector3& position)
 {
     if (!script.empty())
         requireNameInsideFolder(script);
-    Level::getSingleton().spawnObject(type, name, position, Ogre::Quaternion::IDENTITY, script);
+    countingEnemies([&](Level& level)
+                    { level.spawnObject(type, name, position, Ogre::Quaternion::IDENTITY, script); });
 }
 
 int setVar(lua_State* L)
@@ -178,7 +190,8 @@ int spawnObjectXML(lua_State* L)
 {
     const std::string fileName = stringArg(L, 1, "spawnObjectXML");
     requireNameInsideFolder(fileName);
-    Level::getSingleton().loadObjectsFromFile(fileName, boolArg(L, 2));
+    const bool autoName = boolArg(L, 2);
+    countingEnemies([&](Level& level) { level.loadObjectsFromFile(fileName, autoName); });
     return 0;
 }
 int removeStructure(lua_State* L)

@@ -61,6 +61,8 @@ class Statistics : public ISerializable, public Singleton<Statistics>
 {
 public:
     void setNumEnemies(int count);
+    // Enemies made after the level's start (scripts, generators) join the total.
+    void enemiesJoined(int count) { mNumEnemies += count; }
     void enemyKilled() { ++mKilledEnemies; }
     void setNumDestructibles(int count);
     void destructibleDestroyed() { ++mDestroyed; }

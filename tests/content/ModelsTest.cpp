@@ -45,6 +45,10 @@ std::vector<SkeletonContract> contracts()
          {},
          {"idle", "crouch", "shoot", "crouchShoot", "run", "walk"},
          {"jump", "dieBack", "deadBack", "dieFront", "deadFront"}},
+        {"exoskeleton.skeleton",
+         {},
+         {"idle", "crouch", "shoot", "crouchShoot", "run", "walk"},
+         {"jump", "dieBack", "deadBack", "dieFront", "deadFront"}},
     };
 }
 
@@ -243,9 +247,9 @@ TEST_F(Models, ModelsStandOnTheirOriginsAndFaceForward)
         const char* mesh;
         Origin origin;
     } cases[] = {
-        {"player.mesh", Origin::Feet},   {"soldier.mesh", Origin::Feet},  {"crate.mesh", Origin::Feet},
-        {"barrel.mesh", Origin::Feet},   {"pistol.mesh", Origin::Grip},   {"shotgun.mesh", Origin::Grip},
-        {"launcher.mesh", Origin::Grip}, {"bullet.mesh", Origin::Centre},
+        {"player.mesh", Origin::Feet},  {"soldier.mesh", Origin::Feet},  {"exoskeleton.mesh", Origin::Feet},
+        {"crate.mesh", Origin::Feet},   {"barrel.mesh", Origin::Feet},   {"pistol.mesh", Origin::Grip},
+        {"shotgun.mesh", Origin::Grip}, {"launcher.mesh", Origin::Grip}, {"bullet.mesh", Origin::Centre},
     };
     for (const auto& c : cases)
     {

@@ -439,10 +439,7 @@ protected:
     static void SetUpTestSuite()
     {
         ogre = new TestKit::HeadlessOgre;
-        auto& resources = Ogre::ResourceGroupManager::getSingleton();
-        resources.addResourceLocation((fs::path(ZELVANE_DATA_DIR) / "meshes").string(), "FileSystem",
-                                      "PlayerTest");
-        resources.initialiseResourceGroup("PlayerTest");
+        TestKit::useGeneratedMeshes("PlayerTest");
         TestKit::makeMesh("ground.mesh", TestKit::floorTriangles(3000));
     }
     static void TearDownTestSuite()

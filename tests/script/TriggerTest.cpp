@@ -1,3 +1,4 @@
+#include "GameServices.h"
 #include "ErrorOf.h"
 #include "TestFiles.h"
 #include "physics/PhysicsTestKit.h"
@@ -6,7 +7,7 @@
 #include "script/GameScript.h"
 #include "script/ScriptTable.h"
 #include "script/Trigger.h"
-#include "script/QuietScriptHooks.h"
+#include "script/NoScriptHooks.h"
 
 #include <gtest/gtest.h>
 #include <tinyxml.h>
@@ -17,7 +18,7 @@ using TestKit::errorOf;
 namespace
 {
 
-using NoHooks = TestKit::QuietScriptHooks;
+using NoHooks = TestKit::NoScriptHooks;
 
 // Stands in for the player: remembers the trigger it entered last, as the player does.
 struct Walker : NxCustomData, TriggerListener

@@ -1,12 +1,12 @@
-// Script hooks that do nothing: for tests and benchmarks of scripts that do not look at what
-// the game is asked.
+// Level scripts whose music, camera, weapons, notices and messages go nowhere: for tests and
+// benchmarks that do not look at what scripts ask of the game.
 #pragma once
 #include "script/GameScript.h"
 
 namespace Tarvek::TestKit
 {
 
-struct QuietScriptHooks : GameScriptHooks
+struct NoScriptHooks : GameScriptHooks
 {
     void playMusic(const std::string&) override {}
     void stopMusic() override {}

@@ -1,0 +1,215 @@
+// The basic soldier: the walking, shooting foot enemy (blueprint category "basic_soldier").
+// It idles and wanders round its spot, notices the player within its seek radius when it
+// sees him, runs to him (straight or along the navigation graph), fires bursts standing or
+// crouched, reloads, and dies with one of two death animations; its corpse stays. Soldiers
+// born from an enemy generator jump out and run a little first. Its behaviour is an
+// AIStateMachine over the shared states of BasicSoldierStates.h; everything those states
+// remember of one soldier lives here (SoldierMemory).
+//
+// Owned by the level; it owns its physics character (until it dies), its scene nodes and
+// entity, its movement controller, steering, path planner, state machine and shoot timer.
+// The soldier faces along its node's +X axis.
+#pragma once
+#include "ai/AIStateMachine.h"
+#include "ai/Enemy.h"
+#include "ai/NavGraph.h"
+#include "ai/Steering.h"
+#include "data/ObjectType.h"
+#include "core/Timer.h"
+#include <OgreVector.h>
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Ogre
+{
+class AnimationState;
+class Entity;
+class SceneManager;
+} // namespace Ogre
+
+namespace Tarvek
+{
+
+namespace Physics
+{
+class Character;
+}
+
+class BasicSoldier;
+class SoldierMovementController;
+
+class BasicSoldierType : public ObjectType
+{
+public:
+    explicit BasicSoldierType(std::string name) : ObjectType(std::move(name)) {}
+
+    std::unique_ptr<ObjectType> create(const std::string& name) const override;
+    std::unique_ptr<GameObject> createObject(const std::string& name) override;
+    // Every key of the blueprint, once; radii are kept squared.
+    void load(const TiXmlElement& element) override;
+
+    // Makes the soldier's shared states and shoot callback and hands them to the registry.
+    static void addSharedParts(ObjectTypeManager& registry);
+
+    std::string meshName;
+    Ogre::Vector3 scale = Ogre::Vector3::UNIT_SCALE;
+    // x: capsule radius, y: height, z: the capsule's third dimension.
+    Ogre::Vector3 size = Ogre::Vector3::ZERO;
+    float mass = 0;
+    int maxHealth = 0;
+    // Running speed; walking is a third of it.
+    float speed = 0;
+    Ogre::Vector3 shootingPositionStanding = Ogre::Vector3::ZERO;
+    Ogre::Vector3 shootingPositionCrouched = Ogre::Vector3::ZERO;
+    float shootTimer = 0;
+    float shootStartDelay = 0;
+    std::string shootFX;
+    std::string bulletName;
+    float shootRadiusSq = 0;
+    int shootChance = 0;
+    float seekRadiusSq = 0;
+    int seekChance = 0;
+    float seekTime = 0;
+    float seekTimeChance = 0;
+    float rotationSpeed = 0;
+    int maxBurst = 0;
+    float reloadTime = 0;
+    std::string animRest01, animRest02, animShot01, animShot02, animRun, animWalk, animJump;
+    // Exoskeletons aim their shots at the player; plain soldiers shoot where they face.
+    bool isExoskeleton = false;
+    // The two ways to die: the dying animation, the effect when it ends, the lying-dead pose.
+    struct Death
+    {
+        std::string dieAnimation, dieFX, deadAnimation;
+    };
+    std::array<Death, 2> deaths;
+};
+
+// What one soldier's states remember between frames.
+struct SoldierMemory
+{
+    // Wander, seek and run time left.
+    float stateTimer = 0;
+    // Shots of the current burst.
+    int burstCount = 0;
+    float reloadElapsed = 0;
+    Ogre::Vector3 wanderTarget = Ogre::Vector3::ZERO;
+    Ogre::Vector3 home = Ogre::Vector3::ZERO;
+    // Waypoints to the player (the last one his place when planned).
+    std::vector<Ogre::Vector3> path;
+};
+
+class BasicSoldier : public Enemy, public ISteerable
+{
+public:
+    // The soldier's animations, each mapped to one of the blueprint's animation names.
+    enum Animation
+    {
+        Rest01,
+        Rest02,
+        Shoot01,
+        Shoot02,
+        Run,
+        Walk,
+        Die01,
+        Dead01,
+        Die02,
+        Dead02,
+        Jump,
+        AnimationCount
+    };
+    // Sight tests start this high above the soldier's and the player's feet.
+    static constexpr float kEyeHeight = 150.0f;
+
+    BasicSoldier(const std::string& name, BasicSoldierType* type);
+    ~BasicSoldier() override;
+
+    // "position", "rotation", "script", "health", "dying", "dead", "deathIndex", "isStandingShoot".
+    std::unique_ptr<TiXmlElement> serialize() const override;
+    // A soldier saved while dying or dead comes back lying dead, without its death effect.
+    void deserialize(const TiXmlElement& element) override;
+    // "position", "rotation", "script".
+    void initialize(const TiXmlElement& element) override;
+    // Puts the feet at position, facing along the orientation's +X.
+    void setPose(const Ogre::Vector3& position, const Ogre::Quaternion& orientation) override;
+    void update(float dt) override;
+    // Where the feet are (the soldier's node).
+    Ogre::Vector3 getPosition() const override;
+    void damage(int amount) override;
+    // One shot from the shooting node, with the muzzle effect.
+    void shoot() override;
+
+    // ISteerable: the capsule's centre and the drawn node.
+    Ogre::Vector3 getSteeringPosition() const override;
+    Ogre::SceneNode* getSceneNode() const override { return mSceneNode; }
+    Ogre::Entity* getEntity() const { return mEntity; }
+
+    // For the states.
+    const BasicSoldierType& type() const { return *mSoldierType; }
+    AIStateMachine<BasicSoldier>& machine() { return *mMachine; }
+    SteeringBehaviours& steering() { return *mBehaviours; }
+    SteeringAgent& agent() { return *mAgent; }
+    SoldierMemory& memory() { return mMemory; }
+    bool isStanding() const { return mStanding; }
+    bool isDying() const { return mDying; }
+    bool isDead() const { return mDead; }
+    int getDeathIndex() const { return mDeathIndex; }
+    // Where the feet stood at the start of this frame.
+    const Ogre::Vector3& getFeet() const { return mFeet; }
+    // Plays an animation from its start unless it is the one playing.
+    void playAnimation(Animation animation, bool loop);
+    Animation getCurrentAnimation() const { return mCurrentAnimation; }
+    bool hasAnimationEnded() const;
+    // Walking (a third of the blueprint's speed) or running.
+    void setSpeed(float speed);
+    // Hands the steering force to the character and turns toward it.
+    void steerAndTurn(float dt);
+    // Turns about the vertical axis at once (positive: to the left).
+    void turnBy(const Ogre::Radian& angle);
+    // Turns toward the player without moving.
+    void turnTowardPlayer(float dt);
+    // The facing (the node's world +X, flat).
+    Ogre::Vector3 getFacing() const;
+    // The player in sight from this soldier's eyes.
+    bool seesPlayer() const;
+    // Plans a way to the player's feet into memory().path; false when there is none.
+    bool planPathToPlayer();
+    Timer& shootTimer() { return mShootTimer; }
+    // A chance in percent: randomInt(0, 100) below it.
+    static bool chance(float percent);
+
+private:
+    void create(const Ogre::Vector3& position, const Ogre::Quaternion& orientation);
+    // The soldier's node leaves the character for the scene's root, keeping its world pose,
+    // and the character goes.
+    void dropCharacter();
+    void destroyVisuals();
+    // Brings the nodes under the character's node up to date with its last move.
+    void refreshNodes() const;
+    Ogre::AnimationState* animationState(const std::string& name) const;
+
+    BasicSoldierType* mSoldierType;
+    Ogre::SceneManager* mSceneManager = nullptr;
+    Ogre::Entity* mEntity = nullptr;
+    Physics::Character* mCharacter = nullptr;
+    Ogre::SceneNode* mCharacterNode = nullptr;
+    Ogre::SceneNode* mShootingNode = nullptr;
+    std::unique_ptr<SoldierMovementController> mController;
+    std::array<Ogre::AnimationState*, AnimationCount> mAnimations{};
+    Animation mCurrentAnimation = Rest01;
+    bool mStanding = true;
+    std::unique_ptr<SteeringAgent> mAgent;
+    std::unique_ptr<SteeringBehaviours> mBehaviours;
+    std::unique_ptr<PathPlanner> mPlanner;
+    std::unique_ptr<AIStateMachine<BasicSoldier>> mMachine;
+    Timer mShootTimer;
+    SoldierMemory mMemory;
+    Ogre::Vector3 mFeet = Ogre::Vector3::ZERO;
+    bool mDying = false;
+    bool mDead = false;
+    int mDeathIndex = 0;
+};
+
+} // namespace Tarvek

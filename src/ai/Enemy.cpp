@@ -1,0 +1,89 @@
+#include "ai/Enemy.h"
+#include "ai/NavGraph.h"
+#include "data/ObjectType.h"
+#include "effects/SpecialEffectManager.h"
+#include "player/Bullet.h"
+#include "player/Player.h"
+#include "script/GameScript.h"
+#include "script/Objectives.h"
+#include "world/Level.h"
+
+namespace Tarvek
+{
+
+namespace
+{
+const std::string kPlayerName = "player";
+} // namespace
+
+Enemy::Enemy(const std::string& name, ObjectType* type, int maxHealth)
+    : GameObject(name, type), mHealth(maxHealth)
+{
+}
+
+void Enemy::update(float dt)
+{
+    if (!mIsCyber || mEMPTime <= 0)
+        return;
+    mEMPTime -= dt;
+    if (mEMPTime > 0)
+        return;
+    mEMPTime = 0;
+    if (mEMPEffect)
+        SpecialEffectManager::getSingleton().stop(mEMPEffect);
+    mEMPEffect = nullptr;
+    empEnded();
+}
+
+void Enemy::onBulletHit(Bullet* bullet)
+{
+    damage(bullet->getType().getPower());
+}
+
+int Enemy::getAIType() const
+{
+    return mType->getAIType();
+}
+
+void Enemy::hitByEMP()
+{
+    if (!mIsCyber)
+        return;
+    if (mEMPTime == 0)
+        mEMPTime = kMaxEMPTime;
+    if (!mEMPEffect)
+        mEMPEffect = SpecialEffectManager::getSingleton().play("enemy_emp", getPosition());
+}
+
+bool Enemy::sees(const Ogre::Vector3& fromFeet, const Ogre::Vector3& toFeet, float eyeHeight)
+{
+    const Ogre::Vector3 eyes(0, eyeHeight, 0);
+    return !Level::getSingleton().getSight().isObstructed(fromFeet + eyes, toFeet + eyes);
+}
+
+bool Enemy::canWalk(const Ogre::Vector3& fromFeet, const Ogre::Vector3& toFeet)
+{
+    return NavGraph::isWalkable(NavGraph::getSingleton().getSight(), fromFeet, toFeet, false);
+}
+
+void Enemy::lookForPlayer(const Ogre::Vector3& selfFeet)
+{
+    PlayerView& view = mPlayerView;
+    if (!view.player)
+        view.player = &dynamic_cast<Player&>(*Level::getSingleton().getObject(kPlayerName));
+    view.alive = view.player->isAlive();
+    view.feet = view.player->getFeetPosition();
+    view.toPlayer = view.feet - selfFeet;
+    view.near = view.toPlayer.squaredLength() < kActiveDistance * kActiveDistance;
+    view.toPlayer.y = 0;
+    view.flatDistanceSq = view.toPlayer.squaredLength();
+}
+
+void Enemy::recordDeath(const Ogre::Vector3& position)
+{
+    Statistics::getSingleton().enemyKilled();
+    if (!mScript.empty())
+        GameScript::getSingleton().runLevelScriptAt(mScript, position);
+}
+
+} // namespace Tarvek

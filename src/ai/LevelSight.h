@@ -1,0 +1,22 @@
+// The running level's line-of-sight tests as the navigation graph and the planners ask them.
+// Owned by the level world beside the graph; it asks whatever level runs at the time.
+#pragma once
+#include "ai/NavGraph.h"
+
+namespace Tarvek
+{
+
+class LevelSight : public NavSight
+{
+public:
+    bool isObstructed(const Ogre::Vector3& a, const Ogre::Vector3& b) const override;
+    bool isGraphLinkObstructed(const Ogre::Vector3& a, const Ogre::Vector3& b) const override;
+    // Probes the floor straight down at short intervals along the way: each probe must find
+    // floor, no higher or lower than a step from the one before.
+    bool isFloorContinuous(const Ogre::Vector3& a, const Ogre::Vector3& b) const override;
+
+    // Probes closer than a stair's tread, so that two probes never skip a step.
+    static constexpr float kProbeSpacing = 25.0f;
+};
+
+} // namespace Tarvek
