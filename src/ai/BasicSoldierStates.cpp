@@ -138,15 +138,13 @@ void BasicSoldierSeekingState::execute(BasicSoldier& soldier, float dt)
     }
     const Ogre::Vector3& player = soldier.getPlayerView().feet;
     Ogre::Vector3 target = player;
-    if (soldier.seesPlayer())
+    if (soldier.seesPlayer() && withinShootRadius(soldier) && BasicSoldier::chance(type.shootChance))
     {
-        if (withinShootRadius(soldier) && BasicSoldier::chance(type.shootChance))
-        {
-            machine.changeState(BasicSoldierShootingState::getSingleton());
-            return;
-        }
+        machine.changeState(BasicSoldierShootingState::getSingleton());
+        return;
     }
-    else
+    // Seen over a low wall or from below a gallery, the player is reached along the graph.
+    if (!Enemy::canWalk(soldier.getFeet(), player))
     {
         std::vector<Ogre::Vector3>& path = memory.path;
         if ((path.empty() || flatDistanceSq(path.back(), player) > kPathStillGoodSq) &&

@@ -2,6 +2,8 @@
 // particle templates; the weapon slots, the endless pistol and the HUD images hold; every
 // weapon fires a bullet type that exists; and bullets striking the levels' solid terrain
 // show that surface's own impact.
+#include "ai/LevelSight.h"
+#include "ai/NavGraph.h"
 #include "effects/EffectsScene.h"
 #include "TestFiles.h"
 #include "GameServices.h"
@@ -124,6 +126,9 @@ TEST_F(WeaponsContentTest, PistolShotsInTheHangarCountOnItsTargetsAndChipItsWall
         shown.setSoundPlayer([](const std::string&, const Ogre::Vector3&) {});
         bullets =
             std::make_unique<BulletManager>(ogre.scene(), scene, (kData / "levels/bullets.xml").string());
+        // Its soldiers plan their way on the level's graph.
+        LevelSight sight;
+        NavGraph graph(sight);
         Level level(ogre.scene(), *scene);
         level.loadNew("level01");
         auto& target = dynamic_cast<ShootingTarget&>(*level.getObject("target_hangar_north"));

@@ -1,6 +1,8 @@
 // The level's life cycle without a window: loading a level folder, the registries, the
 // per-frame update, removal after the physics step, saving and loading, restarts and quick
 // loads, line-of-sight tests, and the demo level itself.
+#include "ai/LevelSight.h"
+#include "ai/NavGraph.h"
 #include "ErrorOf.h"
 #include "TestFiles.h"
 #include "core/AutoIncrement.h"
@@ -733,8 +735,19 @@ TEST(DemoLevel, Level01LoadsWithoutAWindow)
         WeaponManager weapons(*ogre.sceneManager, scene);
         AutoIncrement autoNames;
         MeshManager meshes(*ogre.sceneManager, MeshManager::fileOfLevel("level01"));
+        // Its soldiers plan their way on the level's graph.
+        LevelSight sight;
+        NavGraph graph(sight);
         Level level(*ogre.sceneManager, *scene);
         level.loadNew("level01");
+
+        // The build computed the graph's edges: loading finds the cache valid and keeps it.
+        const fs::path cache = fs::path(level.getFolder()) / "graph_edges.xml";
+        const std::string cached = TestFiles::readAll(cache);
+        graph.load(level.getFolder());
+        EXPECT_GT(graph.getNodeCount(), 30);
+        EXPECT_EQ(TestFiles::readAll(cache), cached);
+        EXPECT_NE(cached.find("<edge "), std::string::npos);
 
         std::vector<Ogre::Light::LightTypes> types;
         for (Ogre::Light* light : level.getLights())
