@@ -1,4 +1,5 @@
 #include "ingame/IngameState.h"
+#include "ingame/CircularMap.h"
 #include "ingame/Hud.h"
 
 #include "core/Error.h"
@@ -130,6 +131,7 @@ void IngameState::enter()
     hud->getKeyCards().update(ScriptFlags::getSingleton());
 
     findPlayer();
+    setMinimapVisible(minimapShown);
 
     InputManager& input = InputManager::getSingleton();
     input.setActionListener(this);
@@ -307,7 +309,10 @@ bool IngameState::frameStarted(const Ogre::FrameEvent& event)
     }
 
     if (player)
+    {
         hud->refresh(dt, HudReadout::of(*player));
+        levelWorld->getMinimap().update(player->getPosition(), player->getOrientation());
+    }
 
     // 10.
     Fader::getSingleton().update(dt);
@@ -400,6 +405,11 @@ void IngameState::hideGUIMessage()
     hud->getMessage().clear();
 }
 
+void IngameState::showMapPoint(const std::string& name, bool visible)
+{
+    levelWorld->getMinimap().setPointVisible(name, visible);
+}
+
 void IngameState::playMusic(const std::string& fileName)
 {
     stopMusic();
@@ -458,15 +468,19 @@ void IngameState::openPauseScreen()
 
 void IngameState::toggleMinimap()
 {
-    // The minimap's own visibility decides once it exists; until then the wanted state does.
-    minimapShown = !minimapShown;
+    minimapShown = !levelWorld->getMinimap().isVisible();
     setMinimapVisible(minimapShown);
 }
 
 void IngameState::setMinimapVisible(bool visible)
 {
-    // Shows or hides the CircularMap once it exists.
-    (void)visible;
+    if (!levelWorld)
+        return;
+    CircularMap& minimap = levelWorld->getMinimap();
+    if (visible)
+        minimap.show();
+    else
+        minimap.hide();
 }
 
 void IngameState::setHudVisible(bool visible)

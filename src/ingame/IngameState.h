@@ -109,6 +109,7 @@ public:
     void showGUIMessage(const std::string& textId, const std::string& imageset, const std::string& image,
                         float seconds) override;
     void hideGUIMessage() override;
+    void showMapPoint(const std::string& name, bool visible) override;
 
     // Schedules the final comic: after `seconds` the comic screen opens with it.
     void showFinalComic(const std::string& comic, float seconds);

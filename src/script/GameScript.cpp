@@ -274,6 +274,12 @@ int hideGUIMessage(lua_State*)
     return 0;
 }
 
+int showMapPoint(lua_State* L)
+{
+    GameScript::getSingleton().hooks().showMapPoint(stringArg(L, 1, "showMapPoint"), boolArg(L, 2));
+    return 0;
+}
+
 // A function whose part of the game is not built: calling it stops the script with a
 // message naming it, rather than doing nothing in silence.
 template <const char* Name> int notAvailable(lua_State*)
@@ -290,7 +296,6 @@ template <const char* Name> int notAvailable(lua_State*)
 
 ZELVANE_NOT_AVAILABLE(openDoor)
 ZELVANE_NOT_AVAILABLE(closeDoor)
-ZELVANE_NOT_AVAILABLE(showMapPoint)
 ZELVANE_NOT_AVAILABLE(getCE)
 ZELVANE_NOT_AVAILABLE(getEMPPower)
 ZELVANE_NOT_AVAILABLE(getHealPower)

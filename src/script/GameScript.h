@@ -34,6 +34,8 @@ public:
     virtual void showGUIMessage(const std::string& textId, const std::string& imageset,
                                 const std::string& image, float seconds) = 0;
     virtual void hideGUIMessage() = 0;
+    // Shows or hides a point of the minimap; an unknown point is an error naming it.
+    virtual void showMapPoint(const std::string& name, bool visible) = 0;
 };
 
 class GameScript : public Script, public Singleton<GameScript>

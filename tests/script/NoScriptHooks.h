@@ -17,6 +17,7 @@ struct NoScriptHooks : GameScriptHooks
     void flagsChanged() override {}
     void showGUIMessage(const std::string&, const std::string&, const std::string&, float) override {}
     void hideGUIMessage() override {}
+    void showMapPoint(const std::string&, bool) override {}
 };
 
 } // namespace Tarvek::TestKit

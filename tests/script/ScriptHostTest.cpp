@@ -33,6 +33,10 @@ struct RecordingHooks : GameScriptHooks
         calls.push_back("message " + text + " " + set + "/" + image + " " + std::to_string(int(seconds)));
     }
     void hideGUIMessage() override { calls.push_back("hide message"); }
+    void showMapPoint(const std::string& name, bool visible) override
+    {
+        calls.push_back("map point " + name + (visible ? " shown" : " hidden"));
+    }
 };
 
 // A level folder with a "scripts" folder, the tables and the host of one in-game stay.
@@ -104,7 +108,8 @@ TEST_F(ScriptHostTest, ArgumentsFollowTheScriptConventions)
             "if getVar('A') ~= 2 or getFlag('f') ~= true then error('read back') end\n"
             "local r = getRandomFloat(5, 5) if r ~= 5 then error('random ' .. r) end\n"
             "setCamera(1, 2, 3, 4, 5) playMusic('theme.ogg') stopMusic() addPlayerWeapon('shotgun')\n"
-            "showGUIMessage('Tutorial_Move', 'TarvekLook', 'MouseArrow', 4.5) hideGUIMessage()"),
+            "showGUIMessage('Tutorial_Move', 'TarvekLook', 'MouseArrow', 4.5) hideGUIMessage()\n"
+            "showMapPoint('exit', true) showMapPoint('console')"),
         "no error");
     EXPECT_EQ(vars.getVar("a"), 2);
     EXPECT_EQ(vars.getVar("b"), -2);
@@ -116,7 +121,8 @@ TEST_F(ScriptHostTest, ArgumentsFollowTheScriptConventions)
     EXPECT_EQ(hooks.calls,
               (std::vector<std::string>{"flags", "flags", "flags", "flags", "camera 1 3 5", "music theme.ogg",
                                         "stop music", "weapon shotgun",
-                                        "message Tutorial_Move TarvekLook/MouseArrow 4", "hide message"}));
+                                        "message Tutorial_Move TarvekLook/MouseArrow 4", "hide message",
+                                        "map point exit shown", "map point console hidden"}));
     EXPECT_EQ(run("getVar()"), "Error running script \"" + path("run.lua") + "\": " + path("run.lua") +
                                    ":1: getVar: argument 1 must be a string");
 }

@@ -1,6 +1,6 @@
 // mapgen: draws the minimap pictures.
 //   zelvane_mapgen sprites <output folder>
-//       the round mask of the map, the player's arrow and the point marker;
+//       the round mask and disc of the map, the player's arrow and the point marker;
 //   zelvane_mapgen level <level folder> <output folder> <model file>...
 //       the level's floor plan seen from above, from the solid parts of its models, as the
 //       minimap shows it: the picture covers "terrain_size" world units around the origin of
@@ -39,9 +39,9 @@ struct Solid
     MeshGen::Shape shape;
     Ogre::Vector3 at;
     Ogre::Quaternion toLocal;
-    Ogre::Vector3 half;                // box half sizes; extrusions: half depth in z
+    Ogre::Vector3 half;                 // box half sizes; extrusions: half depth in z
     std::vector<Ogre::Vector2> outline; // extrusions
-    Ogre::Vector3 low, high;           // world bounds
+    Ogre::Vector3 low, high;            // world bounds
 
     bool contains(const Ogre::Vector3& world) const
     {
@@ -114,7 +114,8 @@ const TiXmlElement& element(const TiXmlElement& root, const char* name, const st
     return *e;
 }
 
-void drawLevel(const std::string& levelFolder, const std::string& outputFolder, const std::vector<std::string>& models)
+void drawLevel(const std::string& levelFolder, const std::string& outputFolder,
+               const std::vector<std::string>& models)
 {
     const std::string mapFile = levelFolder + "/circular_map.xml";
     TiXmlDocument doc;
@@ -129,8 +130,8 @@ void drawLevel(const std::string& levelFolder, const std::string& outputFolder, 
     const std::vector<Solid> solids = solidsOf(models);
     const int size = 1024;
     const float units = float(terrainSize) / size;
-    const float step = 10.0f;       // height samples
-    const float headroom = 160.0f;  // free space above a floor the player can stand on
+    const float step = 10.0f;      // height samples
+    const float headroom = 160.0f; // free space above a floor the player can stand on
     Picture picture(size, size);
     std::vector<const Solid*> near;
     for (int row = 0; row < size; ++row)
@@ -194,6 +195,18 @@ void drawSprites(const std::string& folder)
             put(mask, x, y, 1.0f, 1.0f, 1.0f, inside);
         }
     ToolCommon::writePng(folder + "/minimap_mask.png", mask);
+    // The disc under the map: dark and half transparent, with a light rim.
+    Picture disc(size, size);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x)
+        {
+            const float d = std::hypot(x + 0.5f - size / 2.0f, y + 0.5f - size / 2.0f) / (size / 2.0f);
+            const float inside = std::clamp((1.0f - d) * 40.0f, 0.0f, 1.0f);
+            const float rim = std::clamp(1.0f - std::fabs(d - 0.97f) * 50.0f, 0.0f, 1.0f);
+            put(disc, x, y, 0.04f + rim * 0.5f, 0.08f + rim * 0.8f, 0.12f + rim * 0.88f,
+                inside * (0.6f + rim * 0.4f));
+        }
+    ToolCommon::writePng(folder + "/minimap_disc.png", disc);
     // The player: an arrow pointing up.
     const int arrowSize = 64;
     Picture arrow(arrowSize, arrowSize);
@@ -212,9 +225,11 @@ void drawSprites(const std::string& folder)
     for (int y = 0; y < arrowSize; ++y)
         for (int x = 0; x < arrowSize; ++x)
         {
-            const float d = std::fabs((x + 0.5f) / arrowSize - 0.5f) + std::fabs((y + 0.5f) / arrowSize - 0.5f);
+            const float d =
+                std::fabs((x + 0.5f) / arrowSize - 0.5f) + std::fabs((y + 0.5f) / arrowSize - 0.5f);
             if (d < 0.46f)
-                put(point, x, y, d > 0.38f ? 0.2f : 1.0f, d > 0.38f ? 0.2f : 1.0f, d > 0.38f ? 0.2f : 1.0f, 1.0f);
+                put(point, x, y, d > 0.38f ? 0.2f : 1.0f, d > 0.38f ? 0.2f : 1.0f, d > 0.38f ? 0.2f : 1.0f,
+                    1.0f);
         }
     ToolCommon::writePng(folder + "/minimap_point.png", point);
 }

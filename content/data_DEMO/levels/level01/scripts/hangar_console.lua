@@ -9,6 +9,9 @@ if placed < 6 then
     setObjectiveCounter("console", placed + 2)
     if placed + 2 >= 6 then
         setObjectiveComplete("console")
+        -- The console is done with; the way out shows on the map.
+        showMapPoint("console", false)
+        showMapPoint("exit", true)
     end
 end
 if not getFlag("console_used") then
