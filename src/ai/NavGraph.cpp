@@ -362,21 +362,22 @@ bool PathPlanner::sees(const Ogre::Vector3& a, const Ogre::Vector3& b) const
 
 int PathPlanner::getClosestNodeToPosition(const Ogre::Vector3& position) const
 {
-    int best = -1;
-    float bestDistance = std::numeric_limits<float>::max();
+    // Nearest first (the lower index among equals): the first one in sight is the answer,
+    // so sight is tested only until then.
+    std::vector<std::pair<float, int>>& candidates = mCandidates;
+    candidates.clear();
     for (int i = 0; i < mGraph.getNodeCount(); ++i)
     {
         const NavGraphNode& node = mGraph.getNode(i);
-        if (node.index == -1)
-            continue;
         const float d = node.position.squaredDistance(position);
-        if (d <= kMaxNodeDistance * kMaxNodeDistance && d < bestDistance && sees(node.position, position))
-        {
-            best = i;
-            bestDistance = d;
-        }
+        if (node.index != -1 && d <= kMaxNodeDistance * kMaxNodeDistance)
+            candidates.emplace_back(d, i);
     }
-    return best;
+    std::sort(candidates.begin(), candidates.end());
+    for (const auto& [distance, index] : candidates)
+        if (sees(mGraph.getNode(index).position, position))
+            return index;
+    return -1;
 }
 
 bool PathPlanner::createPathToPosition(const Ogre::Vector3& from, const Ogre::Vector3& target,

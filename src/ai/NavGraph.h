@@ -8,6 +8,7 @@
 #include <list>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Tarvek
@@ -142,6 +143,8 @@ private:
     const NavGraph& mGraph;
     const NavSight& mSight;
     Ogre::Vector3 mDestination = Ogre::Vector3::ZERO;
+    // The nodes within reach of a position by distance, kept between calls.
+    mutable std::vector<std::pair<float, int>> mCandidates;
 };
 
 } // namespace Tarvek

@@ -1,8 +1,10 @@
 #include "app/Config.h"
 
+#include "core/DataError.h"
 #include "core/DataPath.h"
 #include "core/Error.h"
 #include "core/FileUtil.h"
+#include "core/TextForms.h"
 
 #include <OgreStringConverter.h>
 
@@ -13,19 +15,35 @@ namespace Tarvek
 
 namespace
 {
-// Why the document could not be used, or "" when it is a usable config file.
-std::string loadProblem(TiXmlDocument& doc, const std::string& path)
+// Why the file at path cannot be used at start-up, or "" when it loads with the root element
+// "config" and every start-up key reads.
+std::string startUpProblem(const ConfigFile& file, TiXmlDocument& doc, const std::string& path)
 {
-    if (!doc.LoadFile(path.c_str()))
+    std::string problem = loadXmlProblem(doc, path, "config");
+    if (!problem.empty())
+        return problem;
+    try
     {
-        if (doc.ErrorId() == TiXmlBase::TIXML_ERROR_OPENING_FILE)
-            return "cannot be opened";
-        return std::string(doc.ErrorDesc()) + " at line " + std::to_string(doc.ErrorRow());
+        file.readValues();
     }
-    const TiXmlElement* root = doc.RootElement();
-    if (!root || root->ValueStr() != "config")
-        return "has no root element \"config\"";
+    catch (const GameError& e)
+    {
+        return std::string("cannot be used (") + e.what() + ")";
+    }
     return {};
+}
+
+// The text of the key's value in one of the forms of core/TextForms.h.
+template <class T>
+T parsed(const ConfigFile& file, const std::string& path, const char* key,
+         bool (*parse)(std::string_view, T&), const char* expected)
+{
+    const std::string text = file.text(key);
+    T value{};
+    if (!parse(text, value))
+        throw GameError("\"" + path + "\" has the malformed value \"" + text + "\" for the key \"" + key +
+                        "\" (expected " + expected + ")");
+    return value;
 }
 } // namespace
 
@@ -43,7 +61,7 @@ std::string ConfigFile::defaultFileName()
 ConfigFile ConfigFile::load(const std::string& path)
 {
     ConfigFile file(path);
-    const std::string problem = loadProblem(file.doc, path);
+    const std::string problem = loadXmlProblem(file.doc, path, "config");
     if (!problem.empty())
         throw GameError("\"" + path + "\" " + problem);
     return file;
@@ -52,7 +70,7 @@ ConfigFile ConfigFile::load(const std::string& path)
 ConfigFile ConfigFile::open(const std::string& path, const std::string& defaultPath, std::ostream& messages)
 {
     ConfigFile file(path);
-    const std::string problem = loadProblem(file.doc, path);
+    const std::string problem = startUpProblem(file, file.doc, path);
     if (problem.empty())
         return file;
     if (FileUtil::fileExists(path))
@@ -86,17 +104,17 @@ std::string ConfigFile::text(const char* key) const
 
 float ConfigFile::real(const char* key) const
 {
-    return Ogre::StringConverter::parseReal(text(key));
+    return parsed<Ogre::Real>(*this, path, key, parseReal, "a real number");
 }
 
 int ConfigFile::integer(const char* key) const
 {
-    return Ogre::StringConverter::parseInt(text(key));
+    return parsed<int>(*this, path, key, parseInt, "an integer");
 }
 
 bool ConfigFile::boolean(const char* key) const
 {
-    return Ogre::StringConverter::parseBool(text(key));
+    return parsed<bool>(*this, path, key, parseBool, "true or false");
 }
 
 ConfigValues ConfigFile::readValues() const

@@ -19,14 +19,16 @@ public:
     static const std::string& fileName();
     static std::string defaultFileName();
 
-    // Loads path. When it cannot be loaded, a file that exists but is unreadable is kept
-    // beside it as "<path>.broken" (said on `messages`), defaultPath is copied over path and
-    // path is loaded again. Throws GameError naming the file when even that fails.
+    // Loads path. When it cannot be loaded or one of its start-up keys is missing or malformed,
+    // a file that exists is kept beside it as "<path>.broken" (said on `messages`), defaultPath
+    // is copied over path and path is loaded again. Throws GameError naming the file when even
+    // that fails.
     static ConfigFile open(const std::string& path, const std::string& defaultPath, std::ostream& messages);
     // Loads path as it is; throws GameError naming the file when it cannot be loaded.
     static ConfigFile load(const std::string& path);
 
-    // The text of a key; throws GameError naming the file and the key when it is missing.
+    // The value of a key; a missing key, or text not of the value's form (core/TextForms.h),
+    // throws GameError naming the file and the key.
     std::string text(const char* key) const;
     float real(const char* key) const;
     int integer(const char* key) const;

@@ -170,7 +170,7 @@ void Game::run()
 
 void Game::init()
 {
-    // 1. Ogre, logging to "Ogre.log" only (not to the console).
+    // Ogre, logging to "Ogre.log" only (not to the console).
     logManager = std::make_unique<Ogre::LogManager>();
     logManager->createLog("Ogre.log", true, false, false);
     // The plug-ins of "plugins.cfg" are loaded one by one rather than by the root's
@@ -180,46 +180,46 @@ void Game::init()
     for (const std::string& plugin : readPluginList("plugins.cfg"))
         root->loadPlugin(plugin);
 
-    // 2.-3. The configuration, read in key order.
+    // The configuration, read in key order.
     settings = std::make_unique<Settings>(
         ConfigFile::open(ConfigFile::fileName(), ConfigFile::defaultFileName(), std::cerr).readValues());
 
-    // 4. Texts of the configured language.
+    // Texts of the configured language.
     textManager = std::make_unique<TextManager>();
     textManager->loadLanguage(settings->values.language);
 
-    // 5.-6. Render system and window.
+    // Render system and window.
     setUpRenderSystem();
 
-    // 7.-9. Scene manager, shadows, camera and viewport.
+    // Scene manager, shadows, camera and viewport.
     setUpScene();
 
-    // 10. Resources.
+    // Resources.
     addResourceLocations("resources_DEMO.xml");
 
-    // 11. Input on the render window.
+    // Input on the render window.
     inputManager = std::make_unique<InputManager>(window);
     profileManager->setInputManager(inputManager.get());
 
-    // 12.-13. The GUI, its scheme and root window.
+    // The GUI, its scheme and root window.
     setUpGui();
 
-    // 14. Overlay text boxes.
+    // Overlay text boxes.
     textBoxManager = std::make_unique<TextBoxManager>();
 
-    // 15. Fader and state stack.
+    // Fader and state stack.
     fader = std::make_unique<Fader>(0.6f);
     stateManager = std::make_unique<GameStateManager>();
 
-    // 16. Sound: the library (which makes the music stream) and the sound catalogue.
+    // Sound: the library (which makes the music stream) and the sound catalogue.
     soundLibrary = std::make_unique<SoundLibrary>();
     soundLibrary->init(dataFolder() + "/sounds/");
     soundManager = std::make_unique<SoundManager>(dataPath("/levels/sounds.xml"));
     soundManager->load();
     soundLibrary->setEffectsVolume(settings->values.SFXVolume);
 
-    // 17. The first state. The developer shortcut (--level with --profile) goes straight into
-    //     the level instead, once everything the level needs exists (below).
+    // The first state. The developer shortcut (--level with --profile) goes straight into
+    // the level instead, after everything the level needs has been made (below).
     const LaunchOptions& options = automation.getOptions();
     const bool levelShortcut = !options.levelName.empty();
     if (!isRestart())
@@ -241,12 +241,12 @@ void Game::init()
         stateManager->changeState(mainMenuState.get());
     }
 
-    // 18. The "PointGravity" particle affector (the CE streams' pull into the player). The
-    //     factory outlives the scene manager, whose particle systems hand their affectors
-    //     back to it when they are destroyed.
+    // The "PointGravity" particle affector (the CE streams' pull into the player). The
+    // factory outlives the scene manager, whose particle systems hand their affectors
+    // back to it when they are destroyed.
     pointGravityFactory = std::make_unique<Ogre::PointGravityAffectorFactory>();
     Ogre::ParticleSystemManager::getSingleton().addAffectorFactory(pointGravityFactory.get());
-    // 19. The physics world; it steps its scenes once per rendered frame.
+    // The physics world; it steps its scenes once per rendered frame.
     physicsWorld = std::make_unique<Physics::World>(root.get());
 
     if (levelShortcut)

@@ -1,5 +1,6 @@
 #include "app/Startup.h"
 
+#include "core/DataError.h"
 #include "core/Error.h"
 
 #include <OgreString.h>
@@ -13,17 +14,7 @@ namespace Tarvek
 std::vector<ResourceLocation> readResourceList(const std::string& path)
 {
     TiXmlDocument doc;
-    if (!doc.LoadFile(path.c_str()))
-    {
-        if (doc.ErrorId() == TiXmlBase::TIXML_ERROR_OPENING_FILE)
-            throw GameError("\"" + path + "\" cannot be opened");
-        throw GameError("\"" + path + "\": " + doc.ErrorDesc() +
-                        (doc.ErrorRow() > 0 ? " at line " + std::to_string(doc.ErrorRow())
-                                            : std::string(" (unfinished)")));
-    }
-    const TiXmlElement* root = doc.RootElement();
-    if (!root)
-        throw GameError("\"" + path + "\" has no root element");
+    const TiXmlElement* root = &loadXmlRoot(doc, path);
 
     std::vector<ResourceLocation> locations;
     for (const TiXmlElement* group = root->FirstChildElement("group"); group;

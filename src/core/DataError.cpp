@@ -24,19 +24,59 @@ std::string placeOf(const std::string& file, const char* element, const std::str
     return file + ", " + element + " \"" + name + "\"";
 }
 
-TiXmlElement& loadXmlRoot(TiXmlDocument& doc, const std::string& path)
+std::string loadXmlProblem(TiXmlDocument& doc, const std::string& path, const char* rootName)
 {
-    if (!doc.LoadFile(path))
+    if (!doc.LoadFile(path, TIXML_ENCODING_UTF8))
     {
         if (doc.ErrorId() == TiXmlBase::TIXML_ERROR_OPENING_FILE)
-            throw GameError("Cannot open \"" + path + "\"");
-        throw GameError("\"" + path + "\" is not valid XML: " + doc.ErrorDesc() + " at line " +
-                        std::to_string(doc.ErrorRow()));
+            return "cannot be opened";
+        return std::string("is not valid XML: ") + doc.ErrorDesc() + " at line " +
+               std::to_string(doc.ErrorRow());
     }
-    TiXmlElement* root = doc.RootElement();
+    const TiXmlElement* root = doc.RootElement();
     if (!root)
-        throw GameError("\"" + path + "\" has no root element");
-    return *root;
+        return "has no root element";
+    if (rootName && root->ValueStr() != rootName)
+        return "has the root element \"" + root->ValueStr() + "\" instead of \"" + rootName + "\"";
+    return {};
+}
+
+TiXmlElement& loadXmlRoot(TiXmlDocument& doc, const std::string& path, const char* rootName)
+{
+    const std::string problem = loadXmlProblem(doc, path, rootName);
+    if (!problem.empty())
+        throw GameError("\"" + path + "\" " + problem);
+    return *doc.RootElement();
+}
+
+TiXmlElement& loadXmlRootWithFailure(TiXmlDocument& doc, const std::string& path, const std::string& failure)
+{
+    const std::string problem = loadXmlProblem(doc, path);
+    if (!problem.empty())
+        throw GameError(failure + " (\"" + path + "\" " + problem + ")");
+    return *doc.RootElement();
+}
+
+void forEachNamedElement(const TiXmlElement& parent, const char* name, const std::string& file,
+                         const std::function<void(const TiXmlElement&)>& read)
+{
+    int number = 0;
+    for (const TiXmlElement* element = parent.FirstChildElement(name); element;
+         element = element->NextSiblingElement(name))
+    {
+        ++number;
+        const char* elementName = element->Attribute("name");
+        try
+        {
+            read(*element);
+        }
+        catch (...)
+        {
+            rethrowWithPlace(elementName
+                                 ? placeOf(file, name, elementName)
+                                 : file + ", \"" + name + "\" element number " + std::to_string(number));
+        }
+    }
 }
 
 std::string requireAttribute(const TiXmlElement& element, const char* attribute)
@@ -84,6 +124,21 @@ T requireParsed(const TiXmlElement& element, const char* attribute, bool (*parse
 int requireIntAttribute(const TiXmlElement& element, const char* attribute)
 {
     return requireParsed<int>(element, attribute, parseInt, "an integer");
+}
+
+Ogre::Real requireRealAttribute(const TiXmlElement& element, const char* attribute)
+{
+    return requireParsed<Ogre::Real>(element, attribute, parseReal, "a real number");
+}
+
+bool requireBoolAttribute(const TiXmlElement& element, const char* attribute)
+{
+    return requireParsed<bool>(element, attribute, parseBool, "true or false");
+}
+
+Ogre::ColourValue requireColourAttribute(const TiXmlElement& element, const char* attribute)
+{
+    return requireParsed<Ogre::ColourValue>(element, attribute, parseColour, "a colour \"r g b a\"");
 }
 
 Ogre::Vector3 requireVector3Attribute(const TiXmlElement& element, const char* attribute)

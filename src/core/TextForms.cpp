@@ -84,4 +84,29 @@ bool parseQuaternion(std::string_view text, Ogre::Quaternion& out)
     return true;
 }
 
+bool parseReal(std::string_view text, Ogre::Real& out)
+{
+    return parseReals(text, &out, 1);
+}
+
+bool parseColour(std::string_view text, Ogre::ColourValue& out)
+{
+    Ogre::Real rgba[4] = {0, 0, 0, 1};
+    if (!parseReals(text, rgba, 4) && !parseReals(text, rgba, 3))
+        return false;
+    out = Ogre::ColourValue(rgba[0], rgba[1], rgba[2], rgba[3]);
+    return true;
+}
+
+bool parseBool(std::string_view text, bool& out)
+{
+    if (text == "true" || text == "yes" || text == "1")
+        out = true;
+    else if (text == "false" || text == "no" || text == "0")
+        out = false;
+    else
+        return false;
+    return true;
+}
+
 } // namespace Tarvek

@@ -22,22 +22,9 @@ template <class F> void MeshManager::forEachMeshOfFile(F&& apply) const
 {
     TiXmlDocument doc;
     const TiXmlElement& root = loadXmlRoot(doc, mFile);
-    int number = 0;
-    for (const TiXmlElement* element = root.FirstChildElement("mesh"); element;
-         element = element->NextSiblingElement("mesh"))
-    {
-        ++number;
-        const char* name = element->Attribute("name");
-        try
-        {
-            apply(name ? std::string(name) : requireAttribute(*element, "name"), *element);
-        }
-        catch (...)
-        {
-            rethrowWithPlace(name ? placeOf(mFile, "mesh", name)
-                                  : mFile + ", \"mesh\" element number " + std::to_string(number));
-        }
-    }
+    forEachNamedElement(root, "mesh", mFile,
+                        [&](const TiXmlElement& element)
+                        { apply(requireAttribute(element, "name"), element); });
 }
 
 MeshManager::MeshManager(Ogre::SceneManager& sceneManager, const std::string& meshFile)
@@ -61,7 +48,7 @@ void MeshManager::createMesh(const std::string& name, const TiXmlElement& elemen
     requireNameInsideFolder(meshName);
     const Ogre::Vector3 position = requireVector3Attribute(element, "position");
     const Ogre::Quaternion rotation = requireQuaternionAttribute(element, "rotation");
-    const bool visible = Ogre::StringConverter::parseBool(requireAttribute(element, "visible"));
+    const bool visible = requireBoolAttribute(element, "visible");
     if (mMeshes.count(name) || mSceneManager.hasEntity(name) || mSceneManager.hasSceneNode(name))
         throw GameError("A mesh named \"" + name + "\" is already in the scene");
 
@@ -128,9 +115,8 @@ bool MeshManager::isVisible(const std::string& name) const
 
 void MeshManager::resetVisibility()
 {
-    forEachMeshOfFile(
-        [this](const std::string& name, const TiXmlElement& element)
-        { setVisible(name, Ogre::StringConverter::parseBool(requireAttribute(element, "visible"))); });
+    forEachMeshOfFile([this](const std::string& name, const TiXmlElement& element)
+                      { setVisible(name, requireBoolAttribute(element, "visible")); });
 }
 
 std::unique_ptr<TiXmlElement> MeshManager::serialize() const
@@ -150,8 +136,7 @@ void MeshManager::deserialize(const TiXmlElement& element)
 {
     for (const TiXmlElement* mesh = element.FirstChildElement("mesh"); mesh;
          mesh = mesh->NextSiblingElement("mesh"))
-        setVisible(requireAttribute(*mesh, "name"),
-                   Ogre::StringConverter::parseBool(requireAttribute(*mesh, "visible")));
+        setVisible(requireAttribute(*mesh, "name"), requireBoolAttribute(*mesh, "visible"));
 }
 
 } // namespace Tarvek

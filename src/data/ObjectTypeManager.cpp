@@ -34,29 +34,17 @@ void ObjectTypeManager::loadBlueprints(const std::string& path)
 {
     TiXmlDocument doc;
     const TiXmlElement& root = loadXmlRoot(doc, path);
-    int number = 0;
-    for (const TiXmlElement* element = root.FirstChildElement("type"); element;
-         element = element->NextSiblingElement("type"))
-    {
-        ++number;
-        const char* name = element->Attribute("name");
-        try
-        {
-            if (!name)
-                throw GameError("\"type\" element has no \"name\" attribute");
-            const std::string kind = requireAttribute(*element, "blueprint");
-            std::unique_ptr<ObjectType> blueprint = createBlueprint(kind, name);
-            blueprint->setKind(kind);
-            blueprint->load(*element);
-            // Only now, once the new one has loaded, is an earlier blueprint of this name dropped.
-            mBlueprints[name] = std::move(blueprint);
-        }
-        catch (...)
-        {
-            rethrowWithPlace(name ? placeOf(path, "type", name)
-                                  : path + ", \"type\" element number " + std::to_string(number));
-        }
-    }
+    forEachNamedElement(root, "type", path,
+                        [&](const TiXmlElement& element)
+                        {
+                            const std::string name = requireAttribute(element, "name");
+                            const std::string kind = requireAttribute(element, "blueprint");
+                            std::unique_ptr<ObjectType> blueprint = createBlueprint(kind, name);
+                            blueprint->setKind(kind);
+                            blueprint->load(element);
+                            // An earlier blueprint of this name goes only when the new one has loaded.
+                            mBlueprints[name] = std::move(blueprint);
+                        });
 }
 
 std::unique_ptr<ObjectType> ObjectTypeManager::createBlueprint(const std::string& kind,

@@ -41,8 +41,8 @@ public:
     // name replaces the earlier blueprint. Any error names the file and the blueprint.
     void loadBlueprints(const std::string& path);
 
-    // A new blueprint of a category; an unknown category (or one whose class is not part
-    // of the game yet) throws "\"<kind>\" type blueprint doesn't exist".
+    // A new blueprint of a category; a category without a registered class throws
+    // "\"<kind>\" type blueprint doesn't exist".
     std::unique_ptr<ObjectType> createBlueprint(const std::string& kind, const std::string& name) const;
     // An unknown name throws "\"<name>\" object type doesn't exist".
     ObjectType& getBlueprint(const std::string& name) const;

@@ -30,7 +30,7 @@ int PropertyValue::asInt() const
 Ogre::Real PropertyValue::asReal() const
 {
     Ogre::Real value = 0;
-    if (!parseReals(*mText, &value, 1))
+    if (!parseReal(*mText, value))
         malformed("a real number");
     return value;
 }

@@ -1,7 +1,7 @@
 #include "effects/DynamicLight.h"
 #include "core/Error.h"
 #include "core/DataError.h"
-#include "effects/XmlValues.h"
+#include "effects/LightElement.h"
 #include <OgreLight.h>
 #include <OgreSceneManager.h>
 #include <OgreSceneNode.h>
@@ -31,53 +31,41 @@ void DynamicLightAnimation::addKeyFrame(float time, const Ogre::ColourValue& dif
 DynamicLightLibrary::DynamicLightLibrary(const std::string& path) : mPath(path)
 {
     TiXmlDocument doc;
-    TiXmlElement& root = loadXmlRoot(doc, path);
-    for (const TiXmlElement* element = root.FirstChildElement("light"); element;
-         element = element->NextSiblingElement("light"))
-    {
-        const char* nameText = element->Attribute("name");
-        const std::string name = nameText ? nameText : "";
-        try
-        {
-            auto def = std::make_unique<DynamicLightDef>();
-            def->name = requireAttribute(*element, "name");
-            def->type = requireAttribute(*element, "type");
-            def->castShadows = Ogre::StringConverter::parseBool(requireAttribute(*element, "castShadows"));
-            if (const TiXmlElement* colours = element->FirstChildElement("colours"))
-            {
-                def->diffuse = requireColourAttribute(*colours, "diffuse");
-                def->specular = requireColourAttribute(*colours, "specular");
-            }
-            if (const TiXmlElement* attenuation = element->FirstChildElement("attenuation"))
-            {
-                def->range = requireRealAttribute(*attenuation, "range");
-                def->constant = requireRealAttribute(*attenuation, "constant");
-                def->linear = requireRealAttribute(*attenuation, "linear");
-                def->quadratic = requireRealAttribute(*attenuation, "quadratic");
-            }
-            if (const TiXmlElement* spot = element->FirstChildElement("spotlight_range"))
-            {
-                def->innerAngle = requireRealAttribute(*spot, "inner_angle");
-                def->outerAngle = requireRealAttribute(*spot, "outer_angle");
-                def->falloff = requireRealAttribute(*spot, "falloff");
-            }
-            if (const TiXmlElement* animation = element->FirstChildElement("animation"))
-            {
-                def->animation = std::make_unique<DynamicLightAnimation>();
-                def->animation->startTime = requireRealAttribute(*animation, "start_time");
-                def->animation->lifeTime = requireRealAttribute(*animation, "life_time");
-                for (const TiXmlElement* key = animation->FirstChildElement("key_frame"); key;
-                     key = key->NextSiblingElement("key_frame"))
-                    def->animation->addKeyFrame(requireRealAttribute(*key, "time"),
-                                                requireColourAttribute(*key, "diffuse"));
-            }
-            mDefinitions[def->name] = std::move(def);
-        }
-        catch (...)
-        {
-            rethrowWithPlace(placeOf(path, "light", name));
-        }
-    }
+    forEachNamedElement(loadXmlRoot(doc, path), "light", path,
+                        [this](const TiXmlElement& element)
+                        {
+                            auto def = std::make_unique<DynamicLightDef>();
+                            def->name = requireAttribute(element, "name");
+                            def->type = requireAttribute(element, "type");
+                            def->castShadows = requireBoolAttribute(element, "castShadows");
+                            const LightElement light = LightElement::read(element, false);
+                            def->diffuse = light.diffuse.value_or(def->diffuse);
+                            def->specular = light.specular.value_or(def->specular);
+                            if (light.attenuation)
+                            {
+                                def->range = light.attenuation->range;
+                                def->constant = light.attenuation->constant;
+                                def->linear = light.attenuation->linear;
+                                def->quadratic = light.attenuation->quadratic;
+                            }
+                            if (light.spotlight)
+                            {
+                                def->innerAngle = light.spotlight->innerAngle;
+                                def->outerAngle = light.spotlight->outerAngle;
+                                def->falloff = light.spotlight->falloff;
+                            }
+                            if (const TiXmlElement* animation = element.FirstChildElement("animation"))
+                            {
+                                def->animation = std::make_unique<DynamicLightAnimation>();
+                                def->animation->startTime = requireRealAttribute(*animation, "start_time");
+                                def->animation->lifeTime = requireRealAttribute(*animation, "life_time");
+                                for (const TiXmlElement* key = animation->FirstChildElement("key_frame"); key;
+                                     key = key->NextSiblingElement("key_frame"))
+                                    def->animation->addKeyFrame(requireRealAttribute(*key, "time"),
+                                                                requireColourAttribute(*key, "diffuse"));
+                            }
+                            mDefinitions[def->name] = std::move(def);
+                        });
 }
 
 DynamicLightLibrary::~DynamicLightLibrary() = default;

@@ -2,7 +2,6 @@
 #include "core/Error.h"
 #include "core/DataError.h"
 #include "data/PropertySet.h"
-#include "effects/XmlValues.h"
 #include <OgreStringConverter.h>
 #include <tinyxml.h>
 

@@ -1,4 +1,4 @@
-// The comic screen. For now it shows its empty layout only.
+// The comic screen. It shows its layout only.
 // One instance, owned by Game.
 #pragma once
 #include "frontend/ScreenCommon.h"

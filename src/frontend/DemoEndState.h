@@ -1,4 +1,4 @@
-// The end-of-demo screen. For now it shows its empty layout only.
+// The end-of-demo screen. It shows its layout only.
 // One instance, owned by Game.
 #pragma once
 #include "frontend/ScreenCommon.h"

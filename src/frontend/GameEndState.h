@@ -1,4 +1,4 @@
-// The end-of-game screen. For now it shows its empty layout only.
+// The end-of-game screen. It shows its layout only.
 // One instance, owned by Game.
 #pragma once
 #include "frontend/ScreenCommon.h"

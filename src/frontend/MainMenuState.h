@@ -1,4 +1,4 @@
-// The main menu. For now it shows its empty layout only.
+// The main menu. It shows its layout only.
 // One instance, owned by Game.
 #pragma once
 #include "frontend/ScreenCommon.h"

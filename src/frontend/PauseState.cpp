@@ -39,7 +39,7 @@ bool PauseState::keyPressed(const OIS::KeyEvent& evt)
     return true;
 }
 
-// Until the screen has its buttons, Escape stands in for "Resume" back into the level.
+// The screen has no buttons: Escape resumes the level.
 bool PauseState::keyReleased(const OIS::KeyEvent& evt)
 {
     if (evt.key == OIS::KC_ESCAPE)

@@ -1,5 +1,6 @@
 #include "frontend/ProfileManager.h"
 
+#include "core/DataError.h"
 #include "core/DataPath.h"
 #include "core/Error.h"
 #include "core/FileUtil.h"
@@ -29,32 +30,12 @@ std::string defaultFile(const char* name)
     return dataPath(std::string("/default/") + name);
 }
 
-std::string describeXmlError(const TiXmlDocument& doc)
-{
-    if (doc.Error())
-        return std::string(doc.ErrorDesc()) + " at line " + std::to_string(doc.ErrorRow());
-    return "unexpected root element";
-}
-
-// Loads an XML file whose root element must be `rootName`; false with a reason otherwise.
+// Loads an XML file whose root element must be `rootName`; false with the reason otherwise
+// (see loadXmlProblem).
 bool loadXml(TiXmlDocument& doc, const std::string& path, const char* rootName, std::string& why)
 {
-    if (!FileUtil::fileExists(path))
-    {
-        why = "it does not exist";
-        return false;
-    }
-    if (!doc.LoadFile(path.c_str()))
-    {
-        why = describeXmlError(doc);
-        return false;
-    }
-    if (!doc.RootElement() || doc.RootElement()->ValueStr() != rootName)
-    {
-        why = std::string("its root element is not \"") + rootName + "\"";
-        return false;
-    }
-    return true;
+    why = loadXmlProblem(doc, path, rootName);
+    return why.empty();
 }
 
 std::string localNow(const char* format)
@@ -78,9 +59,8 @@ std::string typeTextIdFor(const std::string& type)
 
 std::string missionDisplayName(const TiXmlElement& state)
 {
+    // Saves are labelled with the level's name.
     const char* level = state.Attribute("name");
-    // TODO(map): label saves with the mission map's display name of this level
-    // (Map::getDisplayNameId) once the mission map exists; the level name stands in until then.
     return level ? level : "";
 }
 
@@ -533,7 +513,7 @@ TiXmlElement* ProfileManager::readSaveFile(std::unique_ptr<TiXmlDocument>& held,
     auto doc = std::make_unique<TiXmlDocument>();
     std::string why;
     if (!loadXml(*doc, path, "level", why))
-        throw GameError("The saved game \"" + path + "\" cannot be loaded: " + why + ".");
+        throw GameError("The saved game \"" + path + "\" cannot be loaded: it " + why + ".");
     held = std::move(doc);
     return held->RootElement();
 }

@@ -1,4 +1,5 @@
 #include "frontend/TextManager.h"
+#include "core/DataError.h"
 
 #include "core/DataPath.h"
 #include "core/Error.h"
@@ -12,18 +13,6 @@ namespace Tarvek
 
 namespace
 {
-
-// Loads an XML file with a root element, or throws naming the file and the problem.
-TiXmlElement* loadRoot(TiXmlDocument& doc, const std::string& path)
-{
-    if (!doc.LoadFile(path.c_str(), TIXML_ENCODING_UTF8))
-        throw GameError("Cannot read \"" + path + "\": " + doc.ErrorDesc() +
-                        (doc.ErrorRow() > 0 ? " (line " + std::to_string(doc.ErrorRow()) + ")" : ""));
-    TiXmlElement* root = doc.RootElement();
-    if (!root)
-        throw GameError("\"" + path + "\" has no root element");
-    return root;
-}
 
 std::string attribute(const TiXmlElement* element, const char* name)
 {
@@ -41,7 +30,7 @@ std::vector<LanguageInfo> TextManager::getLanguages() const
 {
     const std::string path = textsFolder + "/languages.xml";
     TiXmlDocument doc;
-    const TiXmlElement* root = loadRoot(doc, path);
+    const TiXmlElement* root = &loadXmlRoot(doc, path);
     std::vector<LanguageInfo> languages;
     for (const TiXmlElement* e = root->FirstChildElement("language"); e;
          e = e->NextSiblingElement("language"))
@@ -66,7 +55,7 @@ void TextManager::loadLanguage(const std::string& id)
 
     const std::string path = textsFolder + "/" + found->file;
     TiXmlDocument doc;
-    const TiXmlElement* root = loadRoot(doc, path);
+    const TiXmlElement* root = &loadXmlRoot(doc, path);
     // Read the whole file first, so a broken file leaves the current texts as they were.
     std::vector<std::pair<std::string, std::string>> loaded;
     for (const TiXmlElement* e = root->FirstChildElement("text"); e; e = e->NextSiblingElement())

@@ -283,11 +283,11 @@ void IngameState::playTestExplosion()
 bool IngameState::frameStarted(const Ogre::FrameEvent& event)
 {
     const float dt = event.timeSinceLastFrame;
-    // 1.
+    // A stopped level (under the pause and result screens) takes no frame at all.
     if (!level || level->isPaused())
         return true;
 
-    // 2. The level music repeats while the level runs.
+    // The level music repeats while the level runs.
     if (resumeMode != 7)
         startLevelMusic();
 
@@ -301,7 +301,6 @@ bool IngameState::frameStarted(const Ogre::FrameEvent& event)
     if (missionFlow.endsNow(*levelWorld, isPlayerAlive()))
         return true;
 
-    // 8.
     if (resumeMode != 7)
     {
         StatsTimer timer(FrameStats::current().levelUpdateMs);
@@ -314,10 +313,7 @@ bool IngameState::frameStarted(const Ogre::FrameEvent& event)
         levelWorld->getMinimap().update(player->getPosition(), player->getOrientation());
     }
 
-    // 10.
     Fader::getSingleton().update(dt);
-
-    // 11.
     missionFlow.update(dt);
     return true;
 }
@@ -461,14 +457,14 @@ void IngameState::openPauseScreen()
 {
     if (level)
         level->setPaused(true);
-    // The pause screen's origin is set to 3 (from the game) here once it has one.
     stopMusic();
     GameStateManager::getSingleton().pushState(&PauseState::getSingleton());
 }
 
 void IngameState::toggleMinimap()
 {
-    minimapShown = !levelWorld->getMinimap().isVisible();
+    // The wanted state decides, so that it survives the pause screens.
+    minimapShown = !minimapShown;
     setMinimapVisible(minimapShown);
 }
 

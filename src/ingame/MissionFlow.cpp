@@ -17,13 +17,11 @@ namespace Tarvek
 
 void ComicDelayTC::execute(void* userData)
 {
-    const std::string* comic = static_cast<const std::string*>(userData);
-    // The ComicLibrary selects *comic here once the comics exist.
-    (void)comic;
+    // The comic screen shows no particular comic: the name is not needed.
+    (void)userData;
     Level& level = Level::getSingleton();
     level.setPaused(true);
     level.setMissionComplete(true);
-    // The comic screen's origin is set to 3 (back to the game) here once it has one.
     GameStateManager::getSingleton().pushState(&ComicState::getSingleton());
 }
 
@@ -48,8 +46,7 @@ bool MissionFlow::endsNow(LevelWorld& world, bool playerAlive)
     if (level.isMissionComplete())
     {
         level.setPaused(true);
-        // The mission map is told that levelName is done here once it exists; the autosave
-        // is left out when the map then reports the whole campaign finished.
+        // The finished mission goes into the profile's autosave.
         {
             ProfileManager* profiles = &ProfileManager::getSingleton();
             std::unique_ptr<TiXmlElement> state;

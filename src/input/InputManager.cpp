@@ -1,6 +1,7 @@
 #include "input/InputManager.h"
 
 #include "core/CLocale.h"
+#include "core/DataError.h"
 #include "core/Error.h"
 #include "core/FileUtil.h"
 #include "input/ActionListener.h"
@@ -139,11 +140,9 @@ void InputManager::loadMapping(const Bindings& keys, const Bindings& buttons)
 void InputManager::writeKeyCodes(const std::string& configFile, const Bindings& keys)
 {
     TiXmlDocument doc;
-    if (!FileUtil::fileExists(configFile) || !doc.LoadFile(configFile.c_str()) || !doc.RootElement() ||
-        doc.RootElement()->ValueStr() != "config")
-        throw GameError("The key bindings cannot be saved: \"" + configFile + "\" " +
-                        (doc.Error() ? std::string("cannot be read: ") + doc.ErrorDesc()
-                                     : std::string("is missing or has no \"config\" root")));
+    const std::string problem = loadXmlProblem(doc, configFile, "config");
+    if (!problem.empty())
+        throw GameError("The key bindings cannot be saved: \"" + configFile + "\" " + problem);
     TiXmlElement* list = doc.RootElement()->FirstChildElement("key_mapping");
     for (TiXmlElement* m = list ? list->FirstChildElement("mapping") : nullptr; m;
          m = m->NextSiblingElement("mapping"))

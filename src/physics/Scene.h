@@ -4,12 +4,12 @@
 // it and destroys what is left with itself. `sceneManager` may be null (no visuals: bodies
 // then have no node, characters cannot make one).
 //
-// A step (simulate, run by the world once per rendered frame with that frame's time):
-//   1. each character moves by its controller's displacement; hit reports are called;
-//   2. bodies are simulated in equal sub-steps of at most kMaxSubStep (a frame longer than
-//      kMaxSubSteps of them is simulated slower), so fast bodies stay stable;
-//   3. triggers report what entered and left them;
-//   4. scene nodes of moved bodies and of characters follow their pose.
+// A step (simulate, run by the world once per rendered frame with that frame's time): each
+// character moves by its controller's displacement and its hit reports are called; then the
+// bodies are simulated in equal sub-steps of at most kMaxSubStep (a frame longer than
+// kMaxSubSteps of them is simulated slower), so fast bodies stay stable; then the triggers
+// report what entered and left them; last, the scene nodes of moved bodies and of characters
+// follow their pose.
 // Objects destroyed during a step (from callbacks) leave the simulation at once and are
 // freed when the step ends.
 #pragma once

@@ -53,35 +53,23 @@ void BulletManager::load(const std::string& path)
     mPath = path;
     TiXmlDocument doc;
     const TiXmlElement& root = loadXmlRoot(doc, path);
-    int number = 0;
-    for (const TiXmlElement* element = root.FirstChildElement("bullet"); element;
-         element = element->NextSiblingElement("bullet"))
-    {
-        ++number;
-        const char* name = element->Attribute("name");
-        try
-        {
-            if (!name)
-                throw GameError("\"bullet\" element has no \"name\" attribute");
-            if (mTypes.count(name))
-                throw GameError("Bullet type \"" + std::string(name) + "\" is defined twice");
-            const std::string kind = requireAttribute(*element, "type");
-            const auto prototype = mPrototypes.find(kind);
-            if (prototype == mPrototypes.end())
-                throw GameError("\"" + kind + "\" type blueprint doesn't exist");
-            std::unique_ptr<BulletType> type = prototype->second->clone(name);
-            type->deserialize(*element);
-            requireEffect(type->getDefaultCollisionFX());
-            for (const auto& effect : type->getCollisionEffects())
-                requireEffect(effect.second.sfx);
-            mTypes[name] = std::move(type);
-        }
-        catch (...)
-        {
-            rethrowWithPlace(name ? placeOf(path, "bullet", name)
-                                  : path + ", \"bullet\" element number " + std::to_string(number));
-        }
-    }
+    forEachNamedElement(root, "bullet", path,
+                        [&](const TiXmlElement& element)
+                        {
+                            const std::string name = requireAttribute(element, "name");
+                            if (mTypes.count(name))
+                                throw GameError("Bullet type \"" + std::string(name) + "\" is defined twice");
+                            const std::string kind = requireAttribute(element, "type");
+                            const auto prototype = mPrototypes.find(kind);
+                            if (prototype == mPrototypes.end())
+                                throw GameError("\"" + kind + "\" type blueprint doesn't exist");
+                            std::unique_ptr<BulletType> type = prototype->second->clone(name);
+                            type->deserialize(element);
+                            requireEffect(type->getDefaultCollisionFX());
+                            for (const auto& effect : type->getCollisionEffects())
+                                requireEffect(effect.second.sfx);
+                            mTypes[name] = std::move(type);
+                        });
 }
 
 void BulletManager::requireBulletTypesOf(const WeaponManager& weapons) const

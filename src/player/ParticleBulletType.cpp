@@ -45,7 +45,7 @@ void ParticleBulletType::deserialize(const TiXmlElement& element)
         {
             CollisionEffect entry;
             entry.sfx = requireAttribute(*effect, "sfx");
-            entry.useDefault = Ogre::StringConverter::parseBool(requireAttribute(*effect, "useDefault"));
+            entry.useDefault = requireBoolAttribute(*effect, "useDefault");
             mCollisionEffects[requireAttribute(*effect, "material")] = entry;
         }
     }

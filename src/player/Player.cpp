@@ -51,8 +51,8 @@ std::string real6(Ogre::Real value)
     return Ogre::StringConverter::toString(value, 6);
 }
 
-// Whether the mission map counts the level as completed; the map is not part of the game
-// yet, and it answers false for a level it does not know.
+// Whether the level counts as completed for what the player carries into the next one. No
+// record of completed missions is kept, so none does: a new level keeps only the pistol.
 bool isMissionComplete(const std::string& level)
 {
     (void)level;
@@ -135,7 +135,7 @@ void Player::create(const Ogre::Vector3& position, const Ogre::Quaternion& orien
     const PlayerType& type = *mPlayerType;
     kind = ObjectKind::Player;
 
-    // 1. The capsule: radius, straight part and the third dimension.
+    // The capsule: radius, straight part and the third dimension.
     const std::string params =
         "stepoffset: 20, slopelimit: 0.7854, type: capsule, dimensions: " + real6(type.size.x) + " " +
         real6(type.size.y - 2 * type.size.x) + " " + real6(type.size.z);
@@ -144,13 +144,13 @@ void Player::create(const Ogre::Vector3& position, const Ogre::Quaternion& orien
     mCharacter->setDirection(orientation);
     mCharacter->setCustomData(this);
 
-    // 2. The hit report and the nodes.
+    // The hit report and the nodes.
     mCollisionReport = std::make_unique<PlayerCollisionReport>();
     scene->getCharacterController().addHitReport(mCollisionReport.get());
     mCharacterNode = mCharacter->createNode();
     mPlayerNode = mCharacterNode->createChildSceneNode(mName);
 
-    // 3. The mesh, its feet at the capsule's bottom.
+    // The mesh, its feet at the capsule's bottom.
     try
     {
         mEntity = mSceneManager->createEntity(mName, type.meshName);
@@ -162,7 +162,7 @@ void Player::create(const Ogre::Vector3& position, const Ogre::Quaternion& orien
     mPlayerNode->attachObject(mEntity);
     mPlayerNode->setPosition(0, -type.size.y * 0.5f, 0);
 
-    // 4. Movement, shadows, blending, the hand.
+    // Movement, shadows, blending, the hand.
     mMovementController = std::make_unique<NxCharacterMovementController>(type.speed);
     mCharacter->setMovementVectorController(mMovementController.get());
     mEntity->setCastShadows(true);
@@ -171,7 +171,7 @@ void Player::create(const Ogre::Vector3& position, const Ogre::Quaternion& orien
     mEntity->getSkeleton()->setBlendMode(Ogre::ANIMBLEND_CUMULATIVE);
     mHandBone = mEntity->getSkeleton()->getBone(kHandBone);
 
-    // 5. Animations.
+    // Animations.
     mUpperAnimation = animationOf(*mEntity, type.animPistolRest);
     mUpperAnimation->setLoop(true);
     mUpperAnimation->setEnabled(true);
@@ -185,7 +185,7 @@ void Player::create(const Ogre::Vector3& position, const Ogre::Quaternion& orien
                                     &type.animRunRight, &type.animRestTop, &type.animRunTop})
         animationOf(*mEntity, *name);
 
-    // 6. The camera rig, with the game camera on it.
+    // The camera rig, with the game camera on it.
     mCamera = std::make_unique<PlayerCamera>(*mPlayerNode);
     for (const PlayerType::CameraSlot& slot : type.cameraSlots)
         mCamera->addSlot(slot.position, slot.target);
@@ -201,13 +201,13 @@ void Player::create(const Ogre::Vector3& position, const Ogre::Quaternion& orien
     camera.track(mCamera->getTargetNode());
     mCharacter->render(0);
 
-    // 7-8. The weapons' shoot callbacks, the slots and the pistol.
+    // The weapons' shoot callbacks, the slots and the pistol.
     createWeapons();
 
-    // 9. The shooting point.
+    // The shooting point.
     mShootingNode = mSceneManager->getRootSceneNode()->createChildSceneNode(mName + "_shooting_node");
 
-    // 10. The light.
+    // The light.
     createLight();
 }
 
@@ -387,7 +387,6 @@ void Player::holdWeapon(Weapon* previous, Weapon* selected)
     mEntity->attachObjectToBone(kHandBone, selected->getEntity());
     selected->setOwner(this);
     switchAnimation(mUpperAnimation, selected->getRestAnimation());
-    // The HUD's weapon display is refreshed here once the HUD exists.
 }
 
 Ogre::Vector3 Player::getFeetPosition() const
@@ -498,10 +497,6 @@ void Player::enableCE(bool flag)
     mCEEnabledInLevel = Level::getSingleton().getName();
 }
 
-// Absorbing and giving CE (startCE, stopCE and the aim under the cursor), the three CE
-// powers (usePower, EMP, Heal, Destruction) and the trigger commands (enterTrigger,
-// leaveTrigger, activate) join the player with the CE powers, the CE objects and the triggers.
-
 // ---------------------------------------------------------------------------------------
 // The frame
 
@@ -537,15 +532,13 @@ void Player::update(float dt)
 {
     if (!mCharacter)
         return;
-    // 1. The dead only fall.
+    // The dead only fall.
     if (!mAlive)
     {
         mDieAnimation->addTime(dt);
         return;
     }
-    // 2. The CE aim joins here with the CE objects.
-
-    // 3. Movement: sideways first, the forward axis decides the animation.
+    // Movement: sideways first, the forward axis decides the animation.
     mInput.normaliseMoveIntent();
     const Ogre::Vector3& intent = mInput.getMoveIntent();
     if (intent.z < 0)
@@ -559,29 +552,26 @@ void Player::update(float dt)
     const bool standing = intent == Ogre::Vector3::ZERO;
     switchAnimation(mLowerAnimation, lowerAnimationFor(*mPlayerType, intent));
 
-    // 4. The upper body: the plain rest or run without a weapon, the held weapon's rest
-    //    animation otherwise; while shooting it keeps the shoot animation.
+    // The upper body: the plain rest or run without a weapon, the held weapon's rest
+    // animation otherwise; while shooting it keeps the shoot animation.
     if (!mShooting || !mWeapons.getCurrent())
         switchAnimation(mUpperAnimation, upperRestAnimation(standing));
 
-    // 5. Every weapon's cadence runs on; only the one in hand can be held.
+    // Every weapon's cadence runs on; only the one in hand can be held.
     if (mWeapons.advanceTriggers(dt, mShooting))
         mFireNow = true;
 
-    // 6.
     mUpperAnimation->addTime(dt);
     mLowerAnimation->addTime(dt);
     mCamera->update(dt);
-
-    // 7. The CE transfer joins here with the CE objects.
 }
 
 void Player::postStep()
 {
     if (!mCharacter)
         return;
-    // 1. The skeleton as animated now, and the shooting point at the held weapon's muzzle,
-    //    given in the hand bone's frame.
+    // The skeleton as animated now, and the shooting point at the held weapon's muzzle,
+    // given in the hand bone's frame.
     updateNodes();
     mEntity->getSkeleton()->setAnimationState(*mEntity->getAllAnimationStates());
     Weapon* held = mWeapons.getCurrent();
@@ -591,16 +581,15 @@ void Player::postStep()
     mShootingNode->setPosition(mPlayerNode->_getFullTransform() * muzzle);
     mShootingNode->setOrientation(mPlayerNode->_getDerivedOrientation());
 
-    // 2. A due shot.
+    // A due shot.
     if (mFireNow)
     {
         mFireNow = false;
         if (held)
             held->shoot();
-        // The HUD's ammunition display is refreshed here once the HUD exists.
     }
 
-    // 3. The listener hears from the player's place, facing its way.
+    // The listener hears from the player's place, facing its way.
     SoundLibrary::getSingleton().setListener(mPlayerNode->_getDerivedPosition(),
                                              mPlayerNode->_getDerivedOrientation() * Ogre::Vector3::UNIT_X);
 }

@@ -18,7 +18,7 @@ int PlayerCollisionReport::onActor(Physics::Character* character, Physics::Actor
     if (!character || !actor || kindOf(*character) != ObjectKind::Player ||
         kindOf(*actor) != ObjectKind::LandMine)
         return Nothing;
-    // The mine explodes here once land mines are part of the game.
+    // Touching is all the report says; what a mine does about it is the mine's business.
     return MineTouched;
 }
 

@@ -20,7 +20,7 @@ bool PlayerInput::actionPressed(const std::string& action)
         mPlayer.activate();
     else if (action == "AbsorbCE" || action == "EMP" || action == "Heal" || action == "Destruction")
     {
-        // Absorbing CE and the three CE powers join here with the CE powers and objects.
+        // The CE actions belong to the player, though none of them commands anything.
     }
     else
         return false;
@@ -41,7 +41,7 @@ bool PlayerInput::actionReleased(const std::string& action)
         mPlayer.stopShooting();
     else if (action == "AbsorbCE")
     {
-        // Stopping the CE exchange joins here with the CE objects.
+        // As when pressed: the player's, commanding nothing.
     }
     else
         return false;

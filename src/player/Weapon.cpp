@@ -73,11 +73,11 @@ void Weapon::addBullets(int count)
     mBulletCount = std::min(mBulletCount + count, mType->getMaxBulletCount());
 }
 
-// 1. Uses a bullet. 2. The shot leaves the holder's shooting node, 3. along the holder's
-// facing, 4. unless the aim ray (camera through the cursor) finds something: then it flies
-// towards the nearest thing found. 5. One bullet goes straight; several spread randomly by up
-// to "bulletAngle" each. 6. The muzzle effect plays on the shooting node. 7. An empty weapon
-// makes the holder change to one with bullets; endless ammunition stays endless.
+// A shot uses a bullet and leaves the holder's shooting node along the holder's facing, unless
+// the aim ray (camera through the cursor) finds something: then it flies towards the nearest
+// thing found. One bullet goes straight; several spread randomly by up to "bulletAngle" each.
+// The muzzle effect plays on the shooting node. An empty weapon makes the holder change to one
+// with bullets; endless ammunition stays endless.
 void Weapon::shoot()
 {
     if (mBulletCount <= 0 || !mOwner)

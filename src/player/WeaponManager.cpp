@@ -35,33 +35,22 @@ void WeaponManager::load(const std::string& path, Ogre::SceneManager& sceneManag
 {
     TiXmlDocument doc;
     const TiXmlElement& root = loadXmlRoot(doc, path);
-    int number = 0;
-    for (const TiXmlElement* element = root.FirstChildElement("weapon"); element;
-         element = element->NextSiblingElement("weapon"))
-    {
-        ++number;
-        const char* name = element->Attribute("name");
-        try
-        {
-            if (!name)
-                throw GameError("\"weapon\" element has no \"name\" attribute");
-            if (mTypes.count(name))
-                throw GameError("Weapon \"" + std::string(name) + "\" is defined twice");
-            auto type = std::make_unique<WeaponType>(name);
-            type->deserialize(*element);
-            if (!type->getShootEffect().empty() &&
-                !SpecialEffectLibrary::getSingleton().has(type->getShootEffect()))
-                throw GameError("Special effect \"" + type->getShootEffect() + "\" not found.");
-            std::unique_ptr<Weapon> weapon = type->createWeapon(name, sceneManager);
-            mTypes[name] = std::move(type);
-            mWeapons[name] = std::move(weapon);
-        }
-        catch (...)
-        {
-            rethrowWithPlace(name ? placeOf(path, "weapon", name)
-                                  : path + ", \"weapon\" element number " + std::to_string(number));
-        }
-    }
+    forEachNamedElement(root, "weapon", path,
+                        [&](const TiXmlElement& element)
+                        {
+                            const std::string name = requireAttribute(element, "name");
+                            if (mTypes.count(name))
+                                throw GameError("Weapon \"" + std::string(name) + "\" is defined twice");
+                            auto type = std::make_unique<WeaponType>(name);
+                            type->deserialize(element);
+                            if (!type->getShootEffect().empty() &&
+                                !SpecialEffectLibrary::getSingleton().has(type->getShootEffect()))
+                                throw GameError("Special effect \"" + type->getShootEffect() +
+                                                "\" not found.");
+                            std::unique_ptr<Weapon> weapon = type->createWeapon(name, sceneManager);
+                            mTypes[name] = std::move(type);
+                            mWeapons[name] = std::move(weapon);
+                        });
     // The indices number the player's slots, one per type.
     std::vector<const WeaponType*> slots(mTypes.size(), nullptr);
     for (const auto& entry : mTypes)

@@ -72,7 +72,7 @@ void Level::loadNew(const std::string& name, const TiXmlElement* carriedState)
         const std::string file = mFolder + "/objects.xml";
         TiXmlDocument doc;
         const TiXmlElement& root =
-            LevelLoader::loadFile(doc, file, "Can't load object file \"" + file + "\"");
+            loadXmlRootWithFailure(doc, file, "Can't load object file \"" + file + "\"");
         mNumDestructibles = mLoader.createObjects(root, file, LevelLoader::ObjectSource::LevelFile, false);
     }
     createTerrain();

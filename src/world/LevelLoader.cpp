@@ -31,24 +31,11 @@ LevelLoader::LevelLoader(ObjectRegistry& objects) : mObjects(objects) {}
 
 LevelLoader::~LevelLoader() = default;
 
-const TiXmlElement& LevelLoader::loadFile(TiXmlDocument& doc, const std::string& file,
-                                          const std::string& failure)
-{
-    try
-    {
-        return loadXmlRoot(doc, file);
-    }
-    catch (const GameError& e)
-    {
-        throw GameError(failure + " (" + e.what() + ")");
-    }
-}
-
 void LevelLoader::readLevelFile(const std::string& name, const std::string& folder)
 {
     const std::string file = folder + "/level.xml";
     auto doc = std::make_unique<TiXmlDocument>();
-    const TiXmlElement& root = loadFile(*doc, file, "Can't level \"" + name + "\"");
+    const TiXmlElement& root = loadXmlRootWithFailure(*doc, file, "Can't level \"" + name + "\"");
     if (const TiXmlElement* world = root.FirstChildElement("world"))
     {
         try
@@ -68,7 +55,8 @@ void LevelLoader::readLevelFile(const std::string& name, const std::string& fold
     mPlayerLightDoc = std::make_unique<TiXmlDocument>();
     try
     {
-        loadFile(*mPlayerLightDoc, mPlayerLightFile, "Can't load object file \"" + mPlayerLightFile + "\"");
+        loadXmlRootWithFailure(*mPlayerLightDoc, mPlayerLightFile,
+                               "Can't load object file \"" + mPlayerLightFile + "\"");
     }
     catch (const GameError& e)
     {
@@ -102,34 +90,24 @@ int LevelLoader::createObjects(const TiXmlElement& parent, const std::string& fi
                                bool autoName)
 {
     int destructibles = 0;
-    int number = 0;
-    for (const TiXmlElement* element = parent.FirstChildElement("object"); element;
-         element = element->NextSiblingElement("object"))
-    {
-        ++number;
-        const char* fileName = element->Attribute("name");
-        try
+    forEachNamedElement(
+        parent, "object", file,
+        [&](const TiXmlElement& element)
         {
-            const std::string type = requireAttribute(*element, "type");
+            const std::string type = requireAttribute(element, "type");
             const std::string name =
                 autoName ? kAutoNamePrefix + std::to_string(AutoIncrement::getSingleton().next())
-                         : requireAttribute(*element, "name");
-            checkScriptOf(*element);
+                         : requireAttribute(element, "name");
+            checkScriptOf(element);
             GameObject& object = createObject(type, name);
             if (source == ObjectSource::SavedGame)
-                object.deserialize(*element);
+                object.deserialize(element);
             else
-                object.initialize(*element);
+                object.initialize(element);
             // The statistics count the breakable objects of the level's own list.
             if (source == ObjectSource::LevelFile && object.getType()->getKind() == "breakable_object")
                 ++destructibles;
-        }
-        catch (...)
-        {
-            rethrowWithPlace(fileName ? placeOf(file, "object", fileName)
-                                      : file + ", \"object\" element number " + std::to_string(number));
-        }
-    }
+        });
     return destructibles;
 }
 
@@ -165,8 +143,8 @@ void LevelLoader::loadObjectsFromFile(const std::string& folder, const std::stri
     requireNameInsideFolder(fileName);
     const std::string file = folder + "/" + fileName;
     TiXmlDocument doc;
-    createObjects(loadFile(doc, file, "Can't load \"" + file + "\""), file, ObjectSource::ExtraFile,
-                  autoName);
+    createObjects(loadXmlRootWithFailure(doc, file, "Can't load \"" + file + "\""), file,
+                  ObjectSource::ExtraFile, autoName);
 }
 
 } // namespace Tarvek

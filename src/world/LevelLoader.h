@@ -35,10 +35,6 @@ public:
     LevelLoader(const LevelLoader&) = delete;
     LevelLoader& operator=(const LevelLoader&) = delete;
 
-    // Loads an XML file of a level; failing, throws `failure` followed by the reason in brackets.
-    static const TiXmlElement& loadFile(TiXmlDocument& doc, const std::string& file,
-                                        const std::string& failure);
-
     // Reads "level.xml" of the level `name` in `folder`, and its "player_light.xml" (a level
     // without a player needs none: a reading error shows when the player asks for it).
     void readLevelFile(const std::string& name, const std::string& folder);

@@ -5,7 +5,6 @@
 #include <OgreEntity.h>
 #include <OgreSceneManager.h>
 #include <OgreSceneNode.h>
-#include <OgreStringConverter.h>
 #include <tinyxml.h>
 
 namespace Tarvek
@@ -41,8 +40,7 @@ Terrain::Terrain(const TiXmlElement& terrain, Ogre::SceneManager& sceneManager, 
         {
             const std::string mesh = requireAttribute(*current, "mesh");
             const std::string material = requireAttribute(*current, "material");
-            const bool affectsBullets =
-                Ogre::StringConverter::parseBool(requireAttribute(*current, "affectsBullets"));
+            const bool affectsBullets = requireBoolAttribute(*current, "affectsBullets");
             mCollisions.push_back(std::make_unique<TerrainCollision>(scene, mesh, material, affectsBullets));
         }
     }

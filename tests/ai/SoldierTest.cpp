@@ -13,6 +13,7 @@
 #include "core/AutoIncrement.h"
 #include "data/MeshManager.h"
 #include "data/ObjectTypeManager.h"
+#include "effects/ExplosionManager.h"
 #include "effects/SpecialEffectLibrary.h"
 #include "effects/SpecialEffectManager.h"
 #include "ingame/BlueprintClasses.h"
@@ -313,6 +314,38 @@ TEST_F(SoldierInLevel, NoticesThePlayerRunsToHimFiresBurstsThatHurtAndReloads)
     EXPECT_LE(player().getHealth(), health - 4 * 4);
 }
 
+TEST_F(SoldierInLevel, ReachesAHiddenPlayerAlongTheGraphAndGivesUpWithoutAWay)
+{
+    // Behind the wall (x 1000..1040, z -300..300) from the player, who stands at its foot.
+    player().setPose({900, 0, 0}, Ogre::Quaternion::IDENTITY);
+    BasicSoldier& soldier = spawn({1300, 0, 0});
+    run(0.1f);
+    // Without a graph there is no way round: the soldier goes back to idling where he is.
+    soldier.machine().changeState(BasicSoldierSeekingState::getSingleton());
+    run(0.5f);
+    EXPECT_TRUE(soldier.machine().isInState(BasicSoldierIdleState::getSingleton()));
+    EXPECT_TRUE(soldier.getPosition().positionEquals({1300, 0, 0}, 5.0f)) << soldier.getPosition();
+
+    // Waypoints round the wall's north end lead him to the player.
+    TestFiles::writeAll(fs::path(level->getFolder()) / "graph.xml",
+                        "<graph><node position=\"1200 0 0\"/><node position=\"1200 0 -400\"/>"
+                        "<node position=\"900 0 -400\"/><node position=\"800 0 0\"/></graph>");
+    graph->load(level->getFolder());
+    ASSERT_EQ(graph->getEdges(1).size(), 2u); // the north corner sees both sides
+    soldier.machine().changeState(BasicSoldierSeekingState::getSingleton());
+    float northmost = 0;
+    bool shot = false;
+    run(6.0f,
+        [&]
+        {
+            northmost = std::min(northmost, soldier.getPosition().z);
+            shot = shot || soldier.machine().isInState(BasicSoldierShootingState::getSingleton());
+        });
+    EXPECT_LT(northmost, -300.0f) << "round the wall's end";
+    EXPECT_TRUE(soldier.seesPlayer()) << soldier.getPosition();
+    EXPECT_TRUE(shot) << "he shoots once he sees the player";
+}
+
 TEST_F(SoldierInLevel, WithoutAChanceItNeverNoticesAndFarAwayItFreezes)
 {
     TestFiles::writeAll(data.path / "blind.xml", "<object_types>" +
@@ -348,9 +381,16 @@ TEST_F(SoldierInLevel, DiesOnceByBulletsOrExplosionsCountedWithOneDeathEffectAnd
     // Four slugs of 5 from the side take its 20.
     for (int i = 0; i < 4; ++i)
         bullets->fire("slug", {-300, 100, 400}, Ogre::Vector3::UNIT_X);
-    blown.damage(50);
-    blown.damage(50); // already dying: nothing more happens
-    run(0.3f);
+    // An explosion's ring reaches the other one (and hurts it once).
+    ExplosionManager explosions;
+    explosions.setTargets(&level->getRegistry());
+    explosions.createExplosion({0, 50, -400}, 2000, 300, 50);
+    for (int i = 0; i < 12; ++i)
+    {
+        explosions.update(0.025f);
+        run(0.025f);
+    }
+    explosions.setTargets(nullptr);
     for (BasicSoldier* soldier : {&shot, &blown})
     {
         EXPECT_TRUE(soldier->isDying()) << soldier->getName();

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <stdexcept>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -16,6 +18,19 @@ using TestFiles::writeAll;
 
 namespace
 {
+// The config text with the key's value replaced (null: the key's element removed).
+std::string withValue(std::string text, const std::string& key, const char* value)
+{
+    const std::string open = "<" + key + ">", close = "</" + key + ">";
+    const size_t start = text.find(open);
+    const size_t end = text.find(close, start);
+    if (start == std::string::npos || end == std::string::npos)
+        throw std::runtime_error("the defaults have no key " + key);
+    if (value)
+        return text.replace(start + open.size(), end - start - open.size(), value);
+    return text.erase(start, end + close.size() - start);
+}
+
 struct ConfigDir : ::testing::Test
 {
     TestFiles::TempDir tmp{"zelvane_config"};
@@ -49,10 +64,13 @@ TEST_F(ConfigDir, UnreadableFileIsKeptAsBrokenAndReplaced)
         const char* what;
         const char* text;
     };
+    const std::string badValue = withValue(readAll(defaults), "mouse_sensitivity", "fast");
     const Case cases[] = {
         {"malformed XML", "<config><renderer>GL</config>"},
         {"wrong root element", "<settings><renderer>GL</renderer></settings>"},
         {"empty file", ""},
+        {"a start-up key missing", "<config><renderer>GL</renderer></config>"},
+        {"a value that is not a number", badValue.c_str()},
     };
     for (const Case& c : cases)
     {
@@ -62,27 +80,50 @@ TEST_F(ConfigDir, UnreadableFileIsKeptAsBrokenAndReplaced)
         std::ostringstream messages;
         ConfigFile file = ConfigFile::open(config, defaults, messages);
         EXPECT_EQ(file.text("renderer"), "OpenGL Rendering Subsystem");
+        EXPECT_EQ(file.real("mouse_sensitivity"), 500.0f) << "the default took the file's place";
         EXPECT_EQ(readAll(config + ".broken"), c.text) << "the player's file is kept as it was";
         EXPECT_NE(messages.str().find("config.xml.broken"), std::string::npos) << messages.str();
     }
+    EXPECT_NE(readAll(config + ".broken").find("fast"), std::string::npos);
 }
 
 TEST_F(ConfigDir, ErrorsNameTheFileAndKey)
 {
-    writeAll(config, "<config><renderer>GL</renderer></config>");
-    std::ostringstream messages;
-    ConfigFile file = ConfigFile::open(config, defaults, messages);
-    try
+    struct Case
     {
-        file.text("video_mode");
-        FAIL() << "a missing key must be an error";
-    }
-    catch (const GameError& e)
+        const char* key;
+        const char* value; // null: the key is missing
+        std::function<void(const ConfigFile&)> read;
+    };
+    const Case cases[] = {
+        {"video_mode", nullptr, [](const ConfigFile& f) { f.text("video_mode"); }},
+        {"mouse_sensitivity", "fast", [](const ConfigFile& f) { f.real("mouse_sensitivity"); }},
+        {"volume", "0.7 loud", [](const ConfigFile& f) { f.real("volume"); }},
+        {"texture_shadow_size", "1024.5", [](const ConfigFile& f) { f.integer("texture_shadow_size"); }},
+        {"level_lights_cast_shadows", "maybe",
+         [](const ConfigFile& f) { f.boolean("level_lights_cast_shadows"); }},
+    };
+    for (const Case& c : cases)
     {
-        EXPECT_NE(std::string(e.what()).find("video_mode"), std::string::npos) << e.what();
-        EXPECT_NE(std::string(e.what()).find("config.xml"), std::string::npos) << e.what();
+        SCOPED_TRACE(c.key);
+        writeAll(config, withValue(readAll(defaults), c.key, c.value));
+        const ConfigFile file = ConfigFile::load(config);
+        try
+        {
+            c.read(file);
+            ADD_FAILURE() << "a missing or malformed value must be an error, not a silent default";
+        }
+        catch (const GameError& e)
+        {
+            const std::string message = e.what();
+            EXPECT_NE(message.find(c.key), std::string::npos) << message;
+            EXPECT_NE(message.find("config.xml"), std::string::npos) << message;
+            if (c.value)
+                EXPECT_NE(message.find(c.value), std::string::npos) << message;
+        }
     }
 
+    std::ostringstream messages;
     fs::remove(config);
     try
     {

@@ -176,7 +176,7 @@ TEST_F(Blueprints, ErrorsNameTheFileTheBlueprintAndTheProblem)
     }
 
     const std::string missing = ::testing::TempDir() + "/no_such_types.xml";
-    EXPECT_EQ(loadError(missing), "Cannot open \"" + missing + "\"");
+    EXPECT_EQ(loadError(missing), "\"" + missing + "\" cannot be opened");
 }
 
 TEST_F(Blueprints, LookupsOfUnknownNamesThrowTheirMessages)

@@ -269,7 +269,7 @@ TEST(DataError, UnreadableXmlFilesNameTheFile)
     {
         std::string path;
         std::string start;
-    } cases[] = {{missing, "Cannot open \"" + missing + "\""},
+    } cases[] = {{missing, "\"" + missing + "\" cannot be opened"},
                  {broken, "\"" + broken + "\" is not valid XML"},
                  {rootless, "\"" + rootless + "\""}};
     for (const auto& c : cases)

@@ -313,8 +313,9 @@ TEST_F(ProfileManagerTest, LoadingABadSaveNamesTheFile)
         const char* inMessage;
     };
     for (const Case& c :
-         {Case{0, "save0.xml\" cannot be loaded: it does not exist"}, Case{1, "save1.xml\" cannot be loaded"},
-          Case{2, "save2.xml\" cannot be loaded: its root element is not \"level\""},
+         {Case{0, "save0.xml\" cannot be loaded: it cannot be opened"},
+          Case{1, "save1.xml\" cannot be loaded: it is not valid XML"},
+          Case{2, "save2.xml\" cannot be loaded: it has the root element \"config\" instead of \"level\""},
           Case{3, "\"../../../x.xml\", which is not a plain file name"}})
     {
         const auto entry = std::find_if(manager->getSaves().begin(), manager->getSaves().end(),

@@ -15,6 +15,9 @@ cases=(
     "init_script_error|init.lua\":.*init.lua:1: Variable named \"missing\" doesn't exist"
     "trigger_script_error|corridor_entry.lua\":.*corridor_entry.lua:1: attempt to call global 'nonsense'"
     "triggers_malformed|triggers.xml"
+    "graph_node_malformed|graph.xml, node 2"
+    "soldier_blueprint_key_missing|\"reload_time\" doesn't exist (in .*object_types.xml, type \"BasicSoldier\")"
+    "soldier_blueprint_unknown|Sergeant"
 )
 for c in "${cases[@]}"; do
     what=${c%%|*}
@@ -43,6 +46,20 @@ for c in "${cases[@]}"; do
         ;;
     triggers_malformed)
         printf '<triggers><trigger name="x">' >data_DEMO/levels/level01/triggers.xml
+        args=(--profile test --level level01 --frames 3)
+        ;;
+    graph_node_malformed)
+        sed -i '0,/<node position="-650 0 -250" \/>/s||<node position="-650 0" />|' \
+            data_DEMO/levels/level01/graph.xml
+        args=(--profile test --level level01 --frames 3)
+        ;;
+    soldier_blueprint_key_missing)
+        sed -i '/<type name="BasicSoldier" /,/<\/type>/{/name="reload_time"/d}' data_DEMO/levels/object_types.xml
+        args=(--profile test --level level01 --frames 3)
+        ;;
+    soldier_blueprint_unknown)
+        sed -i 's|<object type="BasicSoldier" name="soldier_control">|<object type="Sergeant" name="soldier_control">|' \
+            data_DEMO/levels/level01/objects.xml
         args=(--profile test --level level01 --frames 3)
         ;;
     esac
