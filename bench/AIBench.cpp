@@ -25,7 +25,7 @@
 #include "world/GameCamera.h"
 #include "world/Level.h"
 #include "world/Terrain.h"
-#include "HeadlessParticles.h"
+#include "HeadlessOgre.h"
 #include "../tests/script/NoScriptHooks.h"
 #include "core/DataPath.h"
 #include <benchmark/benchmark.h>
@@ -252,7 +252,7 @@ struct Level01World
     }
 
     fs::path previous;
-    BenchSupport::HeadlessParticles ogre;
+    TestSupport::HeadlessOgre ogre{TestSupport::HeadlessOgre::Particles::Yes};
     std::unique_ptr<Ogre::PointGravityAffectorFactory> gravity =
         std::make_unique<Ogre::PointGravityAffectorFactory>();
     Ogre::SceneManager* sceneManager = nullptr;

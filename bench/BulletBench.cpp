@@ -5,7 +5,7 @@
 #include "physics/World.h"
 #include "player/BulletManager.h"
 #include "world/NxCustomData.h"
-#include "HeadlessParticles.h"
+#include "HeadlessOgre.h"
 #include <Ogre.h>
 #include <OgreDefaultHardwareBufferManager.h>
 #include <benchmark/benchmark.h>
@@ -37,7 +37,7 @@ struct Wall : Tarvek::NxCustomData
 
 void BM_BulletFrame(benchmark::State& state)
 {
-    BenchSupport::HeadlessParticles ogre;
+    TestSupport::HeadlessOgre ogre{TestSupport::HeadlessOgre::Particles::Yes};
     Ogre::MaterialManager::getSingleton()
         .create("Bench/Tracer", "General")
         ->getTechnique(0)

@@ -8,7 +8,7 @@
 #include "effects/PointGravityAffector.h"
 #include "effects/SpecialEffectLibrary.h"
 #include "effects/SpecialEffectManager.h"
-#include "HeadlessParticles.h"
+#include "HeadlessOgre.h"
 #include <Ogre.h>
 #include <OgreDefaultHardwareBufferManager.h>
 #include <benchmark/benchmark.h>
@@ -33,7 +33,7 @@ void makeTemplate(const std::string& name, float rate, float life)
 
 void BM_EffectManagersUpdate(benchmark::State& state)
 {
-    auto ogre = std::make_unique<BenchSupport::HeadlessParticles>();
+    auto ogre = std::make_unique<TestSupport::HeadlessOgre>(TestSupport::HeadlessOgre::Particles::Yes);
     auto gravity = std::make_unique<Ogre::PointGravityAffectorFactory>();
     Ogre::ParticleSystemManager::getSingleton().addAffectorFactory(gravity.get());
     Ogre::MaterialManager::getSingleton()

@@ -275,7 +275,7 @@ double seconds(std::chrono::steady_clock::duration d)
 // starting again every 120 frames so the boxes are always in motion.
 void PhysicsStepVersusRawBullet(benchmark::State& state)
 {
-    TestKit::HeadlessOgre ogre;
+    TestSupport::HeadlessOgre ogre;
     makeLevelMesh();
     double layerTime = 0, rawTime = 0;
     int frames = 0;
@@ -313,7 +313,7 @@ BENCHMARK(PhysicsStepVersusRawBullet)->Unit(benchmark::kMillisecond)->Iterations
 
 void FilteredRaysVersusRawBullet(benchmark::State& state)
 {
-    TestKit::HeadlessOgre ogre;
+    TestSupport::HeadlessOgre ogre;
     makeLevelMesh();
     LayerScene layer;
     RawScene raw(layer.world->getShapeCache());

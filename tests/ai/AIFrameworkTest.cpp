@@ -128,7 +128,7 @@ struct NodeWalker : ISteerable
 
 TEST(Steering, SeeksAtFullSpeedInThePlaneAndStandsWithoutASeek)
 {
-    TestKit::HeadlessOgre ogre;
+    TestSupport::HeadlessOgre ogre;
     Ogre::SceneManager* scene = ogre.sceneManager;
     NodeWalker walker(scene->getRootSceneNode()->createChildSceneNode(Ogre::Vector3(100, 0, 0)));
     SteeringAgent agent(walker, 300);

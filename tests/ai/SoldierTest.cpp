@@ -128,7 +128,7 @@ class SoldierInLevel : public ::testing::Test
 protected:
     static void SetUpTestSuite()
     {
-        ogre = new TestKit::HeadlessOgre;
+        ogre = new TestSupport::HeadlessOgre;
         TestKit::useGeneratedMeshes("SoldierTest");
         TestKit::makeMesh("soldier_ground.mesh", TestKit::floorTriangles(4000));
         // A wall across the x axis at x = 1000, from z = -300 to 300.
@@ -257,7 +257,7 @@ protected:
         run(seconds, [] {});
     }
 
-    static inline TestKit::HeadlessOgre* ogre = nullptr;
+    static inline TestSupport::HeadlessOgre* ogre = nullptr;
     TestFiles::TempDir data{"zelvane_soldier"};
     fs::path previous;
     std::unique_ptr<TestKit::GameServices> services;

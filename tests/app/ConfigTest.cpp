@@ -119,7 +119,9 @@ TEST_F(ConfigDir, ErrorsNameTheFileAndKey)
             EXPECT_NE(message.find(c.key), std::string::npos) << message;
             EXPECT_NE(message.find("config.xml"), std::string::npos) << message;
             if (c.value)
+            {
                 EXPECT_NE(message.find(c.value), std::string::npos) << message;
+            }
         }
     }
 

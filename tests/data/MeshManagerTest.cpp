@@ -47,7 +47,7 @@ protected:
         delete ogre;
         ogre = nullptr;
     }
-    Ogre::SceneManager& scene() { return ogre->scene(); }
+    Ogre::SceneManager& scene() { return *ogre->sceneManager; }
 
     static TestSupport::HeadlessOgre* ogre;
 };

@@ -2,7 +2,7 @@
 #include "ErrorOf.h"
 #include "TestFiles.h"
 #include "core/Error.h"
-#include "data/HeadlessOgre.h"
+#include "HeadlessOgre.h"
 #include "effects/DynamicLight.h"
 #include <gtest/gtest.h>
 
@@ -39,7 +39,7 @@ protected:
     TestFiles::TempDir dir{"zelvane_lights"};
     TestSupport::HeadlessOgre ogre;
     std::unique_ptr<DynamicLightLibrary> library;
-    DynamicLightManager manager{ogre.scene()};
+    DynamicLightManager manager{*ogre.sceneManager};
 };
 
 TEST_F(DynamicLightTest, DefinitionsBecomeHiddenOgreLights)
@@ -64,7 +64,7 @@ TEST_F(DynamicLightTest, DefinitionsBecomeHiddenOgreLights)
     EXPECT_EQ(manager.createLight("sun", "SFXLight_3").getLight()->getType(), Ogre::Light::LT_DIRECTIONAL);
 
     manager.destroyLight("SFXLight_2");
-    EXPECT_FALSE(ogre.scene().hasLight("SFXLight_2"));
+    EXPECT_FALSE(ogre.sceneManager->hasLight("SFXLight_2"));
     EXPECT_EQ(manager.getLights().size(), 2u);
 }
 
@@ -95,7 +95,7 @@ TEST_F(DynamicLightTest, NameAndTypeErrors)
             EXPECT_EQ(e.what(), c.message);
         }
     }
-    EXPECT_FALSE(ogre.scene().hasLight("three"));
+    EXPECT_FALSE(ogre.sceneManager->hasLight("three"));
     EXPECT_EQ(manager.getLights().size(), 1u);
 
     // Without definitions (no level running) a light is refused, not made from nothing.

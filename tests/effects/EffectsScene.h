@@ -1,10 +1,10 @@
-// A headless Ogre scene for the effects tests: the ParticleFX plug-in (emitters), the
+// A headless Ogre scene for the effects tests: particles (HeadlessOgre.h), the
 // "PointGravity" affector, the auto-name counter, a texture-less particle material and
 // particle templates made in code, and frames driven through Ogre's controllers.
 #pragma once
 #include "core/AutoIncrement.h"
 #include "effects/PointGravityAffector.h"
-#include "data/HeadlessOgre.h"
+#include "HeadlessOgre.h"
 #include <Ogre.h>
 #include <memory>
 
@@ -17,11 +17,6 @@ public:
     // codeTemplates: the test templates, among them a stand-in "absorbe_cyber_energy".
     explicit EffectsScene(bool codeTemplates = true)
     {
-        // Made by Root::initialise, which a headless root skips: particle systems take their time from it.
-        mControllers = std::make_unique<Ogre::ControllerManager>();
-        Ogre::Root::getSingleton().loadPlugin(std::string(ZELVANE_OGRE_PLUGIN_DIR) + "/Plugin_ParticleFX");
-        // Registers the billboard renderer (done by Root::initialise, which a headless root skips).
-        Ogre::ParticleSystemManager::getSingleton()._initialise();
         Ogre::ParticleSystemManager::getSingleton().addAffectorFactory(mGravity.get());
         // Particle materials need a texture unit 0 (its animation is reset on creation).
         Ogre::MaterialPtr material = Ogre::MaterialManager::getSingleton().create("Test/Particle", "General");
@@ -35,11 +30,11 @@ public:
     ~EffectsScene()
     {
         // Systems go before the affector factory their affectors came from.
-        mOgre.scene().clearScene();
-        mOgre.scene().destroyAllParticleSystems();
+        mOgre.sceneManager->clearScene();
+        mOgre.sceneManager->destroyAllParticleSystems();
     }
 
-    Ogre::SceneManager& scene() { return mOgre.scene(); }
+    Ogre::SceneManager& scene() { return *mOgre.sceneManager; }
 
     // One point emitter shooting up at `velocity` with `rate` particles a second.
     static void makeTemplate(const std::string& name, float rate, float life, float velocity)
@@ -73,8 +68,7 @@ public:
 private:
     std::unique_ptr<Ogre::PointGravityAffectorFactory> mGravity =
         std::make_unique<Ogre::PointGravityAffectorFactory>();
-    HeadlessOgre mOgre;
-    std::unique_ptr<Ogre::ControllerManager> mControllers;
+    HeadlessOgre mOgre{HeadlessOgre::Particles::Yes};
     Tarvek::AutoIncrement mAutoIncrement;
 };
 

@@ -54,7 +54,7 @@ void makeSharedMesh(const std::string& name)
 
 TEST(MeshShapes, TrianglesComeOutOfSharedVerticesListsAndStrips)
 {
-    TestKit::HeadlessOgre ogre;
+    TestSupport::HeadlessOgre ogre;
     makeSharedMesh("shared.mesh");
     std::vector<Ogre::Vector3> vertices;
     std::vector<int> indices;
@@ -71,7 +71,7 @@ TEST(MeshShapes, TrianglesComeOutOfSharedVerticesListsAndStrips)
 
 TEST(MeshShapes, AMissingMeshIsAnErrorNamingIt)
 {
-    TestKit::HeadlessOgre ogre;
+    TestSupport::HeadlessOgre ogre;
     std::vector<Ogre::Vector3> vertices;
     std::vector<int> indices;
     try

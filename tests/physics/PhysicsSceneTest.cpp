@@ -9,7 +9,7 @@
 
 using namespace Tarvek;
 using namespace Tarvek::Physics;
-using TestKit::HeadlessOgre;
+using TestSupport::HeadlessOgre;
 
 namespace
 {

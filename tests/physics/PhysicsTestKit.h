@@ -1,6 +1,8 @@
-// Headless Ogre (no window) with a scene manager, meshes made from triangles, and a
-// physics world with the game's scene "Main". Shared by the physics and world tests.
+// Meshes made from triangles and a walking controller for physics scenes run on a headless
+// Ogre (HeadlessOgre.h). Shared by the physics, world, player, script and AI tests and the
+// physics benchmark.
 #pragma once
+#include "HeadlessOgre.h"
 #include "physics/World.h"
 #include <Ogre.h>
 #include <OgreDefaultHardwareBufferManager.h>
@@ -10,33 +12,6 @@
 
 namespace Tarvek::TestKit
 {
-
-class HeadlessOgre
-{
-public:
-    HeadlessOgre()
-    {
-        // A quiet default log: nothing on the console or on disk.
-        logs = std::make_unique<Ogre::LogManager>();
-        logs->createLog("headless", true, false, true);
-        root = std::make_unique<Ogre::Root>("", "", "");
-        buffers = std::make_unique<Ogre::DefaultHardwareBufferManager>();
-        Ogre::MaterialManager::getSingleton().initialise();
-        sceneManager = root->createSceneManager();
-    }
-    ~HeadlessOgre()
-    {
-        root->destroySceneManager(sceneManager);
-        Ogre::MeshManager::getSingleton().removeAll();
-        buffers.reset();
-        root.reset();
-        logs.reset();
-    }
-    std::unique_ptr<Ogre::LogManager> logs;
-    std::unique_ptr<Ogre::Root> root;
-    std::unique_ptr<Ogre::DefaultHardwareBufferManager> buffers;
-    Ogre::SceneManager* sceneManager = nullptr;
-};
 
 // A mesh of the given triangles (three corners each), one submesh with its own vertices.
 inline void makeMesh(const std::string& name, const std::vector<Ogre::Vector3>& corners)

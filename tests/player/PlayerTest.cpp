@@ -299,7 +299,7 @@ TEST(PlayerMovementController, MovesAlongTheFacingAtItsSpeedForTheFramesTime)
 class PlayerCameraRig : public ::testing::Test
 {
 protected:
-    TestKit::HeadlessOgre ogre;
+    TestSupport::HeadlessOgre ogre;
     GameCamera camera{ogre.sceneManager};
     Ogre::SceneNode* parent = ogre.sceneManager->getRootSceneNode()->createChildSceneNode("holder");
 };
@@ -438,7 +438,7 @@ class PlayerInLevel : public ::testing::Test
 protected:
     static void SetUpTestSuite()
     {
-        ogre = new TestKit::HeadlessOgre;
+        ogre = new TestSupport::HeadlessOgre;
         TestKit::useGeneratedMeshes("PlayerTest");
         TestKit::makeMesh("ground.mesh", TestKit::floorTriangles(3000));
     }
@@ -546,7 +546,7 @@ protected:
     // The player's feet, as the saved game has them.
     Ogre::Vector3 feet() { return player().getFeetPosition(); }
 
-    static inline TestKit::HeadlessOgre* ogre = nullptr;
+    static inline TestSupport::HeadlessOgre* ogre = nullptr;
     TestFiles::TempDir data{"zelvane_player"};
     fs::path previous;
     std::unique_ptr<Physics::World> world;

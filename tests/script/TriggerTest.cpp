@@ -67,7 +67,7 @@ std::string trigger(const std::string& name, const std::string& position, bool e
 
 struct TriggerTest : testing::Test
 {
-    static void SetUpTestSuite() { gOgre = new TestKit::HeadlessOgre; }
+    static void SetUpTestSuite() { gOgre = new TestSupport::HeadlessOgre; }
     static void TearDownTestSuite()
     {
         delete gOgre;
@@ -106,7 +106,7 @@ struct TriggerTest : testing::Test
         world->simulate(1.0f / 60.0f);
     }
 
-    static inline TestKit::HeadlessOgre* gOgre = nullptr;
+    static inline TestSupport::HeadlessOgre* gOgre = nullptr;
     TestFiles::TempDir folder{"zelvane_triggers"};
     ScriptVars vars;
     ScriptFlags flags;

@@ -177,14 +177,14 @@ const char* const kMeshes = R"(<meshes>
   <mesh name="sign" mesh_name="floor.mesh" position="0 0 0" rotation="1 0 0 0" visible="true"/>
 </meshes>)";
 
-TestKit::HeadlessOgre* gOgre = nullptr;
+TestSupport::HeadlessOgre* gOgre = nullptr;
 
 class LevelLife : public ::testing::Test
 {
 protected:
     static void SetUpTestSuite()
     {
-        gOgre = new TestKit::HeadlessOgre;
+        gOgre = new TestSupport::HeadlessOgre;
         TestKit::makeMesh("floor.mesh", TestKit::floorTriangles(1000));
         TestKit::makeMesh("wall.mesh", TestKit::boxTriangles({100, 0, -100}, {120, 300, 100}));
         TestKit::makeMesh("fence.mesh", TestKit::boxTriangles({200, 0, -100}, {220, 300, 100}));
@@ -720,7 +720,7 @@ TEST(DemoLevel, Level01LoadsWithoutAWindow)
     const fs::path previous = fs::current_path();
     fs::current_path(ZELVANE_GAME_DIR);
     {
-        TestKit::HeadlessOgre ogre;
+        TestSupport::HeadlessOgre ogre;
         Ogre::ResourceGroupManager::getSingleton().addResourceLocation(
             (fs::path(ZELVANE_DATA_DIR) / "meshes").string(), "FileSystem");
         Physics::World world;

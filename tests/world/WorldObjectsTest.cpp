@@ -15,7 +15,7 @@ using namespace Tarvek;
 namespace
 {
 
-TestKit::HeadlessOgre* gOgre = nullptr;
+TestSupport::HeadlessOgre* gOgre = nullptr;
 
 // A plain object with a kinematic box, counting its deletions.
 class Crate : public GameObject
@@ -61,7 +61,7 @@ class WorldObjects : public ::testing::Test
 protected:
     static void SetUpTestSuite()
     {
-        gOgre = new TestKit::HeadlessOgre;
+        gOgre = new TestSupport::HeadlessOgre;
         TestKit::makeMesh("wall_a.mesh", TestKit::boxTriangles({100, 0, -100}, {120, 300, 100}));
         TestKit::makeMesh("wall_b.mesh", TestKit::boxTriangles({200, 0, -100}, {220, 300, 100}));
         TestKit::makeMesh("ground.mesh", TestKit::floorTriangles(1000));
