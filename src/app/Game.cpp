@@ -31,6 +31,7 @@
 #include "frontend/TextBoxManager.h"
 #include "frontend/TextManager.h"
 #include "ingame/IngameState.h"
+#include "ingame/IngameStateLink.h"
 #include "input/InputManager.h"
 #include "physics/World.h"
 
@@ -155,8 +156,9 @@ Game::Game(Automation& automation)
       mainMenuState(std::make_unique<MainMenuState>()), loadState(std::make_unique<LoadState>()),
       saveState(std::make_unique<SaveState>()), optionsState(std::make_unique<OptionsState>()),
       demoEndState(std::make_unique<DemoEndState>()), ingameState(std::make_unique<IngameState>()),
-      mapState(std::make_unique<MapState>()), comicState(std::make_unique<ComicState>()),
-      pauseState(std::make_unique<PauseState>()), missionFailedState(std::make_unique<MissionFailedState>()),
+      ingameLink(std::make_unique<IngameStateLink>(*ingameState)), mapState(std::make_unique<MapState>()),
+      comicState(std::make_unique<ComicState>()), pauseState(std::make_unique<PauseState>()),
+      missionFailedState(std::make_unique<MissionFailedState>()),
       missionAccomplishedState(std::make_unique<MissionAccomplishedState>()),
       gameEndState(std::make_unique<GameEndState>())
 {
@@ -234,10 +236,7 @@ void Game::init()
         profileManager->loadProfileList();
         profileManager->selectStoredCurrentProfile();
         setRestart(false);
-        MusicStream& music = soundLibrary->getMusic();
-        music.open("lumen2008.ogg");
-        music.setVolume(settings->values.volume);
-        music.play(true);
+        Screen::playMenuMusic();
         stateManager->changeState(mainMenuState.get());
     }
 

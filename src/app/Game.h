@@ -47,6 +47,7 @@ class GuiSetUp;
 class OverlaySetUp;
 class WindowRegistration;
 class IngameState;
+class IngameStateLink;
 class InputManager;
 class IntroState;
 class LoadState;
@@ -131,6 +132,7 @@ private:
     std::unique_ptr<OptionsState> optionsState;
     std::unique_ptr<DemoEndState> demoEndState;
     std::unique_ptr<IngameState> ingameState;
+    std::unique_ptr<IngameStateLink> ingameLink;
     std::unique_ptr<MapState> mapState;
     std::unique_ptr<ComicState> comicState;
     std::unique_ptr<PauseState> pauseState;

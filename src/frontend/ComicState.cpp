@@ -1,5 +1,7 @@
 #include "frontend/ComicState.h"
 
+#include "states/GameStateManager.h"
+
 namespace Tarvek
 {
 
@@ -35,8 +37,11 @@ bool ComicState::keyPressed(const OIS::KeyEvent& evt)
     return true;
 }
 
+// Until the screen offers its own way out, Escape goes back to the screen below.
 bool ComicState::keyReleased(const OIS::KeyEvent& evt)
 {
+    if (evt.key == OIS::KC_ESCAPE && Screen::noFadeRunning())
+        GameStateManager::getSingleton().popState();
     return true;
 }
 

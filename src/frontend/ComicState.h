@@ -1,4 +1,4 @@
-// The comic screen. It shows its layout only.
+// The comic screen. It shows its layout only; Escape goes back.
 // One instance, owned by Game.
 #pragma once
 #include "frontend/ScreenCommon.h"

@@ -1,10 +1,7 @@
 #include "frontend/IntroState.h"
 
 #include "states/Fader.h"
-#include "core/Settings.h"
 #include "states/GameStateManager.h"
-#include "audio/MusicStream.h"
-#include "audio/SoundLibrary.h"
 #include "frontend/ProfileState.h"
 
 namespace Tarvek
@@ -22,10 +19,7 @@ void IntroState::enter()
     Screen::showMouseCursor(false);
     timeLeft = displayTime;
     // The front-end music starts with the intro.
-    MusicStream& music = SoundLibrary::getSingleton().getMusic();
-    music.open("lumen2008.ogg");
-    music.setVolume(Settings::getSingleton().values.volume);
-    music.play(true);
+    Screen::playMenuMusic();
 }
 
 void IntroState::exit()

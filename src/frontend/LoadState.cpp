@@ -1,5 +1,8 @@
 #include "frontend/LoadState.h"
 
+#include "states/GameStateManager.h"
+#include "frontend/MainMenuState.h"
+
 namespace Tarvek
 {
 
@@ -35,8 +38,17 @@ bool LoadState::keyPressed(const OIS::KeyEvent& evt)
     return true;
 }
 
+// Until the screen offers its list, Escape leaves it: back to the screen it was pushed over,
+// or to the main menu it replaced.
 bool LoadState::keyReleased(const OIS::KeyEvent& evt)
 {
+    if (evt.key != OIS::KC_ESCAPE || !Screen::noFadeRunning())
+        return true;
+    GameStateManager& states = GameStateManager::getSingleton();
+    if (states.getStackSize() > 1)
+        states.popState();
+    else
+        states.changeState(&MainMenuState::getSingleton());
     return true;
 }
 

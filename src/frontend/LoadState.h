@@ -1,4 +1,4 @@
-// The load screen. It shows its layout only.
+// The load screen. It shows its layout only; Escape goes back.
 // One instance, owned by Game.
 #pragma once
 #include "frontend/ScreenCommon.h"

@@ -1,45 +1,270 @@
 #include "frontend/MainMenuState.h"
 
+#include "core/Error.h"
+#include "core/FileUtil.h"
 #include "states/Fader.h"
+#include "states/GameStateManager.h"
+#include "frontend/ComicState.h"
+#include "frontend/IngameLink.h"
+#include "frontend/LoadState.h"
+#include "frontend/OptionsState.h"
+#include "frontend/ProfileManager.h"
+#include "frontend/TextManager.h"
 
-#include <CEGUI/Window.h>
+#include <CEGUI/CEGUI.h>
+#include <tinyxml.h>
 
 namespace Tarvek
 {
 
-// While another state lies above, this screen lets go of the input, the texts and the frame listener.
+namespace
+{
+// Every menu button and picture ends at this fraction of the screen's width.
+const float kMenuRightEdge = 0.93f;
+
+// The player's "config.xml" names the shop's address in its element "web"; empty when the
+// file or the element is missing.
+std::string webAddress()
+{
+    TiXmlDocument doc;
+    if (!doc.LoadFile("config.xml") || !doc.RootElement())
+        return "";
+    const TiXmlElement* web = doc.RootElement()->FirstChildElement("web");
+    return web && web->GetText() ? web->GetText() : "";
+}
+} // namespace
+
+// While another state lies above, the menu lets go of everything and hides.
 Screen::Hooks MainMenuState::released()
 {
     return Screen::hooksOf(this);
 }
 
+void MainMenuState::subscribe(CEGUI::Window* window, bool (MainMenuState::*handler)(const CEGUI::EventArgs&))
+{
+    window->subscribeEvent(CEGUI::PushButton::EventClicked, CEGUI::Event::Subscriber(handler, this));
+}
+
 void MainMenuState::enter()
 {
-    rootWindow = Screen::enterScreen(Screen::hooksOf(this), "MainMenu.layout");
+    Screen::setInputListeners(this, this);
+    Screen::addLanguageListener(this);
+    Screen::setMenuCursorAndFont();
+
+    Screen::requireImageset("TarvekMenuBackground");
+    background = Screen::loadLayout("MenuBackground.layout");
+    background->moveToBack();
+    mainWindow = Screen::loadLayout("MainMenu.layout");
+    message = mainWindow->getChild("textMessage");
+    message->hide();
+    dialogLayout = Screen::readLayout("Dialog.layout");
+    dialog = Screen::detachToRoot(dialogLayout, "wDialog");
+    loadingLayout = Screen::readLayout("Loading.layout");
+    loading = Screen::detachToRoot(loadingLayout, "wLoading");
+
+    subscribe(mainWindow->getChild("btnContinue"), &MainMenuState::onContinue);
+    subscribe(mainWindow->getChild("btnLoad"), &MainMenuState::onLoad);
+    subscribe(mainWindow->getChild("btnOptions"), &MainMenuState::onOptions);
+    subscribe(mainWindow->getChild("btnCredits"), &MainMenuState::onCredits);
+    subscribe(mainWindow->getChild("btnExit"), &MainMenuState::onExit);
+    subscribe(mainWindow->getChild("btnBuyNow"), &MainMenuState::onBuyNow);
+    subscribe(dialog->getChild("btnOk"), &MainMenuState::onDialogOk);
+    subscribe(dialog->getChild("btnCancel"), &MainMenuState::onDialogCancel);
+    continueRequest = ContinueRequest::Idle;
+
     languageChanged();
+    Screen::addFrameListener(this);
+    Fader::getSingleton().fadeIn(this, 0);
 }
 
 void MainMenuState::exit()
 {
-    Screen::exitScreen(Screen::hooksOf(this), rootWindow);
+    Screen::setInputListeners(nullptr, nullptr);
+    Screen::removeLanguageListener(this);
+    dialog->setModalState(false);
+    loading->setModalState(false);
+    Screen::destroyWindow(loading);
+    Screen::destroyWindow(loadingLayout);
+    Screen::destroyWindow(dialog);
+    Screen::destroyWindow(dialogLayout);
+    Screen::destroyWindow(mainWindow);
+    Screen::destroyWindow(background);
+    message = nullptr;
+    Screen::removeFrameListener(this);
+    Screen::showMouseCursor(true);
 }
 
 void MainMenuState::pause()
 {
     Screen::pauseScreen(released());
-    rootWindow->hide();
+    mainWindow->hide();
+    background->hide();
 }
 
+// The Continue button's pictures are chosen again: the player may have saved meanwhile.
 void MainMenuState::resume()
 {
     Screen::resumeScreen(released());
     languageChanged();
-    rootWindow->show();
+    background->show();
+    mainWindow->show();
     Fader::getSingleton().fadeIn(this, 0);
+}
+
+void MainMenuState::showPicture(CEGUI::Window* window, const std::string& picture, float endFraction)
+{
+    Screen::showPicture(window, TextManager::getSingleton().getPictureImage(picture), endFraction);
+}
+
+void MainMenuState::showMenuButton(CEGUI::Window* button, const std::string& stem)
+{
+    const TextManager& texts = TextManager::getSingleton();
+    const std::string normal = texts.getPictureImage(stem + "Normal");
+    const std::string select = texts.getPictureImage(stem + "Select");
+    // The normal picture sizes and places the button.
+    Screen::sizeToPicture(button, normal, kMenuRightEdge);
+    button->setProperty("NormalImage", normal);
+    button->setProperty("DisabledImage", normal);
+    button->setProperty("HoverImage", select);
+    button->setProperty("PushedImage", select);
+}
+
+void MainMenuState::languageChanged()
+{
+    using Screen::guiText;
+    using Screen::localText;
+    dialog->getChild("btnOk")->setText(guiText(localText("Ok")));
+    dialog->getChild("btnCancel")->setText(guiText(localText("Cancel")));
+    dialog->getChild("textMessage")->setText(guiText(localText("ExitGameMessage")));
+    mainWindow->getChild("textCopyright")->setText(guiText(localText("MainMenu_Copyright")));
+
+    const bool hasSaves = ProfileManager::getSingleton().getNewestSave() != nullptr;
+    showMenuButton(mainWindow->getChild("btnContinue"), hasSaves ? "Continue" : "New");
+    showMenuButton(mainWindow->getChild("btnLoad"), "Load");
+    showMenuButton(mainWindow->getChild("btnOptions"), "Options");
+    showMenuButton(mainWindow->getChild("btnCredits"), "Credits");
+    showMenuButton(mainWindow->getChild("btnExit"), "Exit");
+    showMenuButton(mainWindow->getChild("btnBuyNow"), "BuyNow");
+    showPicture(mainWindow->getChild("imgGetFullVersion"), "GetFullVersion", kMenuRightEdge);
+    showPicture(dialog->getChild("imgTitle"), "Exit", Screen::kCentred);
+    showPicture(loading->getChild("imgLoading"), "LoadingState", Screen::kCentred);
+}
+
+void MainMenuState::setDialogShown(bool shown)
+{
+    Screen::setModalShown(dialog, shown);
+}
+
+void MainMenuState::setLoadingShown(bool shown)
+{
+    Screen::setModalShown(loading, shown);
+    Screen::showMouseCursor(!shown);
+}
+
+bool MainMenuState::onContinue(const CEGUI::EventArgs&)
+{
+    Screen::playClick();
+    message->hide();
+    continueRequest = ContinueRequest::Requested;
+    setLoadingShown(true);
+    return true;
+}
+
+bool MainMenuState::onLoad(const CEGUI::EventArgs&)
+{
+    Screen::playClick();
+    Fader::getSingleton().fadeOut(this, kToLoad);
+    return true;
+}
+
+bool MainMenuState::onOptions(const CEGUI::EventArgs&)
+{
+    Screen::playClick();
+    Fader::getSingleton().fadeOut(this, kToOptions);
+    return true;
+}
+
+bool MainMenuState::onCredits(const CEGUI::EventArgs&)
+{
+    Screen::playClick();
+    Fader::getSingleton().fadeOut(this, kToCredits);
+    return true;
+}
+
+bool MainMenuState::onExit(const CEGUI::EventArgs&)
+{
+    Screen::playClick();
+    setDialogShown(true);
+    return true;
+}
+
+// The game goes on while the browser opens; an address that is not http(s) opens nothing.
+bool MainMenuState::onBuyNow(const CEGUI::EventArgs&)
+{
+    Screen::playClick();
+    FileUtil::openWebAddress(webAddress());
+    return true;
+}
+
+bool MainMenuState::onDialogOk(const CEGUI::EventArgs&)
+{
+    Screen::playClick();
+    GameStateManager::getSingleton().requestQuit();
+    return true;
+}
+
+bool MainMenuState::onDialogCancel(const CEGUI::EventArgs&)
+{
+    Screen::playClick();
+    setDialogShown(false);
+    return true;
+}
+
+bool MainMenuState::frameStarted(const Ogre::FrameEvent& evt)
+{
+    switch (continueRequest)
+    {
+    case ContinueRequest::RunThisFrame:
+        continueRequest = ContinueRequest::Idle;
+        continueGame();
+        return true;
+    case ContinueRequest::Requested:
+        continueRequest = ContinueRequest::RunThisFrame;
+        break;
+    case ContinueRequest::Idle:
+        break;
+    }
+    return ScreenFrameListener::frameStarted(evt);
+}
+
+void MainMenuState::continueGame()
+{
+    setLoadingShown(false);
+    ProfileManager& profiles = ProfileManager::getSingleton();
+    IngameLink& ingame = IngameLink::getSingleton();
+    if (const SaveInfo* newest = profiles.getNewestSave())
+    {
+        try
+        {
+            ingame.playSavedGame(*profiles.loadSavedGame(*newest));
+        }
+        catch (const GameError& error)
+        {
+            // The menu stays and says why; the player's other saves are untouched.
+            message->setText(Screen::guiText(error.what()));
+            message->show();
+            return;
+        }
+    }
+    else
+        ingame.playLevel(kFirstLevel);
+    GameStateManager::getSingleton().changeState(&ingame.state());
 }
 
 bool MainMenuState::keyPressed(const OIS::KeyEvent& evt)
 {
+    if (evt.key == OIS::KC_ESCAPE && Screen::noFadeRunning() && continueRequest == ContinueRequest::Idle)
+        setDialogShown(!dialog->isVisible());
     return true;
 }
 
@@ -48,8 +273,23 @@ bool MainMenuState::keyReleased(const OIS::KeyEvent& evt)
     return true;
 }
 
-void MainMenuState::languageChanged() {}
-
-void MainMenuState::fadeFinished(int tag) {}
+void MainMenuState::fadeFinished(int tag)
+{
+    GameStateManager& states = GameStateManager::getSingleton();
+    switch (tag)
+    {
+    case kToOptions:
+        states.pushState(&OptionsState::getSingleton());
+        break;
+    case kToLoad:
+        states.changeState(&LoadState::getSingleton());
+        break;
+    case kToCredits:
+        states.pushState(&ComicState::getSingleton());
+        break;
+    default:
+        break;
+    }
+}
 
 } // namespace Tarvek

@@ -1,7 +1,14 @@
-// The main menu. It shows its layout only.
-// One instance, owned by Game.
+// The main menu, shown once a profile is chosen: Continue (or New for a profile without
+// saves), Load, Options, Credits, Exit with its question, and the "buy" button. Continue shows
+// the loading picture first and starts two frames later, so that the picture is on screen
+// while the level loads. One instance, owned by Game.
 #pragma once
 #include "frontend/ScreenCommon.h"
+
+namespace CEGUI
+{
+class EventArgs;
+}
 
 namespace Tarvek
 {
@@ -15,21 +22,67 @@ class MainMenuState : public Singleton<MainMenuState>,
                       public ScreenFrameListener
 {
 public:
+    // The level New starts: the first mission of the campaign.
+    static constexpr const char* kFirstLevel = "level01";
+
     void enter() override;
     void exit() override;
     void pause() override;
     void resume() override;
     const char* stateName() const override { return "MainMenuState"; }
 
+    // Escape opens the exit question, or closes it when it is open; ignored while a fade runs.
     bool keyPressed(const OIS::KeyEvent& evt) override;
     bool keyReleased(const OIS::KeyEvent& evt) override;
     void languageChanged() override;
+    // Tags: kToOptions, kToLoad, kToCredits; any other does nothing.
     void fadeFinished(int tag) override;
+    // Runs a requested Continue on the second frame after the click, else advances the fader.
+    bool frameStarted(const Ogre::FrameEvent& evt) override;
 
 private:
-    Screen::Hooks released();
+    enum FadeTag
+    {
+        kToOptions = 2,
+        kToLoad = 5,
+        kToCredits = 6
+    };
+    // Where a requested Continue stands.
+    enum class ContinueRequest
+    {
+        Idle,
+        Requested,
+        RunThisFrame
+    };
 
-    CEGUI::Window* rootWindow = nullptr;
+    Screen::Hooks released();
+    void subscribe(CEGUI::Window* window, bool (MainMenuState::*handler)(const CEGUI::EventArgs&));
+    void showMenuButton(CEGUI::Window* button, const std::string& stem);
+    // A picture of the current language's imageset.
+    void showPicture(CEGUI::Window* window, const std::string& picture, float endFraction);
+    void setDialogShown(bool shown);
+    void setLoadingShown(bool shown);
+    // Starts the newest save of the profile, or the first level when it has none. A save that
+    // cannot be read keeps the menu, which says why.
+    void continueGame();
+
+    bool onContinue(const CEGUI::EventArgs&);
+    bool onLoad(const CEGUI::EventArgs&);
+    bool onOptions(const CEGUI::EventArgs&);
+    bool onCredits(const CEGUI::EventArgs&);
+    bool onExit(const CEGUI::EventArgs&);
+    bool onBuyNow(const CEGUI::EventArgs&);
+    bool onDialogOk(const CEGUI::EventArgs&);
+    bool onDialogCancel(const CEGUI::EventArgs&);
+
+    CEGUI::Window* background = nullptr;    // "MenuBackgroundWindow"
+    CEGUI::Window* mainWindow = nullptr;    // "MainWindow"
+    CEGUI::Window* message = nullptr;       // "MainWindow/textMessage": why Continue failed
+    CEGUI::Window* dialogLayout = nullptr;  // "DialogWindow", the rest of "Dialog.layout"
+    CEGUI::Window* dialog = nullptr;        // "DialogWindow/wDialog", moved under the GUI root
+    CEGUI::Window* loadingLayout = nullptr; // "LoadingWindow", the rest of "Loading.layout"
+    CEGUI::Window* loading = nullptr;       // "LoadingWindow/wLoading", moved under the GUI root
+    ContinueRequest continueRequest = ContinueRequest::Idle;
 };
 
 } // namespace Tarvek

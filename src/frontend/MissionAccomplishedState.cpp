@@ -1,7 +1,22 @@
 #include "frontend/MissionAccomplishedState.h"
 
+#include "states/GameStateManager.h"
+#include "frontend/IngameLink.h"
+#include "frontend/PauseState.h"
+#include "frontend/TextManager.h"
+
+#include <CEGUI/CEGUI.h>
+
 namespace Tarvek
 {
+
+namespace
+{
+// The title picture ends at this fraction of the screen's width.
+const float kTitleRightEdge = 0.85f;
+} // namespace
+
+MissionAccomplishedState::MissionAccomplishedState() : shown(kSecondsShown, false, 0.0f, this) {}
 
 // While another state lies above, this screen lets go of the mouse and the keyboard.
 Screen::Hooks MissionAccomplishedState::released()
@@ -13,10 +28,12 @@ void MissionAccomplishedState::enter()
 {
     rootWindow = Screen::enterScreen(Screen::hooksOf(this), "MissionAccomplish.layout");
     languageChanged();
+    shown.start();
 }
 
 void MissionAccomplishedState::exit()
 {
+    shown.stop();
     Screen::exitScreen(Screen::hooksOf(this), rootWindow);
 }
 
@@ -30,6 +47,14 @@ void MissionAccomplishedState::resume()
     Screen::resumeScreen(released());
 }
 
+bool MissionAccomplishedState::mousePressed(const OIS::MouseEvent& evt, OIS::MouseButtonID id)
+{
+    ScreenMouseListener::mousePressed(evt, id);
+    for (const char* picture : {"Back", "imgTitle", "textGoOn"})
+        rootWindow->getChild(picture)->moveToFront();
+    return true;
+}
+
 bool MissionAccomplishedState::keyPressed(const OIS::KeyEvent& evt)
 {
     return true;
@@ -37,11 +62,38 @@ bool MissionAccomplishedState::keyPressed(const OIS::KeyEvent& evt)
 
 bool MissionAccomplishedState::keyReleased(const OIS::KeyEvent& evt)
 {
+    if (evt.key == OIS::KC_ESCAPE || evt.key == OIS::KC_RETURN)
+        goOn();
     return true;
 }
 
-void MissionAccomplishedState::languageChanged() {}
+void MissionAccomplishedState::languageChanged()
+{
+    const std::string goOn = Screen::keyLine(Screen::keyName(OIS::KC_RETURN), "missionAccomplishedGoOn");
+    rootWindow->getChild("textGoOn")->setText(Screen::guiText(goOn));
+    Screen::showPicture(rootWindow->getChild("imgTitle"),
+                        TextManager::getSingleton().getPictureImage("MissionAccomplish"), kTitleRightEdge);
+}
 
-void MissionAccomplishedState::fadeFinished(int tag) {}
+bool MissionAccomplishedState::frameStarted(const Ogre::FrameEvent& evt)
+{
+    ScreenFrameListener::frameStarted(evt);
+    shown.update(evt.timeSinceLastFrame);
+    return true;
+}
+
+void MissionAccomplishedState::execute(void*)
+{
+    goOn();
+}
+
+// The level stays below, stopped, while the pause screen shows how the mission went.
+void MissionAccomplishedState::goOn()
+{
+    shown.stop();
+    IngameLink::getSingleton().stopLevelFrames();
+    PauseState::getSingleton().setOrigin(PauseState::kAfterMission);
+    GameStateManager::getSingleton().pushState(&PauseState::getSingleton());
+}
 
 } // namespace Tarvek

@@ -1,6 +1,13 @@
 #include "frontend/MissionFailedState.h"
 
+#include "core/Error.h"
+#include "states/GameStateManager.h"
+#include "frontend/IngameLink.h"
+#include "frontend/MainMenuState.h"
+#include "frontend/TextManager.h"
 #include "input/InputManager.h"
+
+#include <CEGUI/CEGUI.h>
 
 namespace Tarvek
 {
@@ -15,6 +22,7 @@ template <class S> Screen::Hooks withoutFrame(S* screen)
     hooks.fader = nullptr;
     return hooks;
 }
+
 } // namespace
 
 Screen::Hooks MissionFailedState::released()
@@ -54,15 +62,42 @@ bool MissionFailedState::keyPressed(const OIS::KeyEvent& evt)
 
 bool MissionFailedState::keyReleased(const OIS::KeyEvent& evt)
 {
+    if (evt.key == OIS::KC_ESCAPE || evt.key == OIS::KC_RETURN)
+    {
+        IngameLink::getSingleton().leaveLevel();
+        GameStateManager::getSingleton().changeState(&MainMenuState::getSingleton());
+        Screen::playMenuMusic();
+    }
     return true;
 }
 
-void MissionFailedState::languageChanged() {}
+void MissionFailedState::languageChanged()
+{
+    rootWindow->getChild("textLoad")
+        ->setText(Screen::guiText(Screen::keyLine(Screen::keyName(OIS::KC_RETURN), "missionFailedQuit")));
+    // The retry is offered only when there is a quick save and a key to load it with.
+    std::string retry;
+    if (IngameLink::getSingleton().hasQuickSave())
+    {
+        try
+        {
+            const std::string key = InputManager::getSingleton().getInputName("QuickLoad");
+            retry = Screen::keyLine(key, "missionFailedLoad");
+        }
+        catch (const GameError&)
+        {
+        }
+    }
+    rootWindow->getChild("textKey")->setText(Screen::guiText(retry));
+    Screen::showPicture(rootWindow->getChild("imgTitle"),
+                        TextManager::getSingleton().getPictureImage("MissionFailed"), Screen::kCentred);
+}
 
-void MissionFailedState::fadeFinished(int tag) {}
-
-void MissionFailedState::actionPressed(const std::string& action) {}
-
-void MissionFailedState::actionReleased(const std::string& action) {}
+void MissionFailedState::actionPressed(const std::string& action)
+{
+    IngameLink& ingame = IngameLink::getSingleton();
+    if (action == "QuickLoad" && ingame.hasQuickSave())
+        ingame.retryFromQuickSave();
+}
 
 } // namespace Tarvek

@@ -1,5 +1,6 @@
-// The mission-failed screen. It shows its layout only.
-// One instance, owned by Game.
+// The mission-failed screen over the level the player died in: the quick-load action retries
+// from the level's quick save (offered only when the profile has one), Escape or Return go
+// back to the main menu. One instance, owned by Game.
 #pragma once
 #include "frontend/ScreenCommon.h"
 #include "input/ActionListener.h"
@@ -32,16 +33,18 @@ public:
     const char* stateName() const override { return "MissionFailedState"; }
 
     bool keyPressed(const OIS::KeyEvent& evt) override;
+    // Escape or Return leave the level for the main menu.
     bool keyReleased(const OIS::KeyEvent& evt) override;
     void languageChanged() override;
-    void fadeFinished(int tag) override;
+    void fadeFinished(int tag) override {}
+    // "QuickLoad" retries from the quick save when there is one.
     void actionPressed(const std::string& action) override;
-    void actionReleased(const std::string& action) override;
+    void actionReleased(const std::string& action) override {}
 
 private:
     Screen::Hooks released();
 
-    CEGUI::Window* rootWindow = nullptr;
+    CEGUI::Window* rootWindow = nullptr; // "FailedWindow"
 };
 
 } // namespace Tarvek

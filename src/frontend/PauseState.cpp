@@ -1,10 +1,31 @@
 #include "frontend/PauseState.h"
 
+#include "script/Objectives.h"
+#include "script/ScriptTable.h"
 #include "states/Fader.h"
 #include "states/GameStateManager.h"
+#include "frontend/IngameLink.h"
+#include "frontend/LoadState.h"
+#include "frontend/MainMenuState.h"
+#include "frontend/MissionStatus.h"
+#include "frontend/OptionsState.h"
+#include "frontend/SaveState.h"
+#include "frontend/TextManager.h"
+
+#include <CEGUI/CEGUI.h>
 
 namespace Tarvek
 {
+
+namespace
+{
+const char* const kCompleteColours = "tl:FF276688 tr:FF276688 bl:FF276688 br:FF276688";
+
+void setText(CEGUI::Window* window, const std::string& utf8)
+{
+    window->setText(Screen::guiText(utf8));
+}
+} // namespace
 
 // While another state lies above, this screen lets go of the input and the frame listener.
 Screen::Hooks PauseState::released()
@@ -12,15 +33,35 @@ Screen::Hooks PauseState::released()
     return Screen::Hooks{this, this, nullptr, this};
 }
 
+void PauseState::subscribe(const char* button, bool (PauseState::*handler)(const CEGUI::EventArgs&))
+{
+    statusWindow->getChild(button)->subscribeEvent(CEGUI::PushButton::EventClicked,
+                                                   CEGUI::Event::Subscriber(handler, this));
+}
+
 void PauseState::enter()
 {
     rootWindow = Screen::enterScreen(Screen::hooksOf(this), "Pause.layout");
+    statusWindow = rootWindow->getChild("StatusWindow");
+    subscribe("btnOptions", &PauseState::onOptions);
+    subscribe("btnSave", &PauseState::onSave);
+    subscribe("btnLoad", &PauseState::onLoad);
+    subscribe("btnResume", &PauseState::onResume);
+    subscribe("btnRestart", &PauseState::onRestart);
+    subscribe("btnQuit", &PauseState::onQuit);
+    // After a finished mission there is nothing left to change or save in it.
+    const bool inMission = origin == kFromLevel;
+    for (const char* button : {"btnOptions", "btnSave", "btnLoad", "btnRestart"})
+        statusWindow->getChild(button)->setVisible(inMission);
     languageChanged();
 }
 
 void PauseState::exit()
 {
     Screen::exitScreen(Screen::hooksOf(this), rootWindow);
+    statusWindow = nullptr;
+    // Shown after a mission only once: the next pause comes from a running level.
+    origin = kFromLevel;
 }
 
 void PauseState::pause()
@@ -39,16 +80,125 @@ bool PauseState::keyPressed(const OIS::KeyEvent& evt)
     return true;
 }
 
-// The screen has no buttons: Escape resumes the level.
+// The key that paused the level also resumes it; after a mission the buttons lead on.
 bool PauseState::keyReleased(const OIS::KeyEvent& evt)
 {
-    if (evt.key == OIS::KC_ESCAPE)
+    if (evt.key == OIS::KC_ESCAPE && origin == kFromLevel)
         GameStateManager::getSingleton().popState();
     return true;
 }
 
-void PauseState::languageChanged() {}
+void PauseState::showObjectives(bool primary)
+{
+    const std::string kind = primary ? "Pri" : "Sec";
+    const std::vector<ObjectiveLine> lines = objectiveLines(LevelObjectiveManager::getSingleton(), primary);
+    for (std::size_t row = 0; row < lines.size(); ++row)
+    {
+        const std::string suffix = "0" + std::to_string(row);
+        CEGUI::Window* description = statusWindow->getChild(kind + "ObjDesc" + suffix);
+        CEGUI::Window* counter = statusWindow->getChild(kind + "ObjCounter" + suffix);
+        CEGUI::Window* complete = statusWindow->getChild(kind + "ObjComplete" + suffix);
+        const ObjectiveLine& line = lines[row];
+        setText(description, Screen::localText(line.descriptionTextID.c_str()));
+        setText(counter, line.counter);
+        setText(complete, Screen::localText(line.complete ? "ObjectiveComplete" : "ObjectiveIncomplete"));
+        if (line.complete)
+            for (CEGUI::Window* window : {description, counter, complete})
+                window->setProperty("TextColours", kCompleteColours);
+    }
+}
 
-void PauseState::fadeFinished(int tag) {}
+void PauseState::showStatistics()
+{
+    Statistics& statistics = Statistics::getSingleton();
+    setText(statusWindow->getChild("titleSecrets"), Screen::localText("TitleSecrets"));
+    setText(statusWindow->getChild("countSecrets"), secretsText(ScriptVars::getSingleton()));
+    setText(statusWindow->getChild("titleKillEnemies"), Screen::localText("TitleKillEnemies"));
+    setText(statusWindow->getChild("countKillEnemies"), statistics.killPercentText());
+    setText(statusWindow->getChild("titleDestruction"), Screen::localText("TitleDestruction"));
+    setText(statusWindow->getChild("countDestruction"), statistics.destroyedPercentText());
+    setText(statusWindow->getChild("titleTime"), Screen::localText("TitleTime"));
+    setText(statusWindow->getChild("countTime"), statistics.timeText());
+}
+
+void PauseState::languageChanged()
+{
+    setText(statusWindow->getChild("btnOptions"), Screen::localText("Options"));
+    setText(statusWindow->getChild("btnSave"), Screen::localText("Save"));
+    setText(statusWindow->getChild("btnLoad"), Screen::localText("Load"));
+    setText(statusWindow->getChild("btnResume"), Screen::localText("Pause_Resume"));
+    setText(statusWindow->getChild("btnRestart"), Screen::localText("Pause_Restart"));
+    setText(statusWindow->getChild("btnQuit"), Screen::localText("Pause_Quit"));
+    showObjectives(true);
+    showObjectives(false);
+    showStatistics();
+
+    const TextManager& texts = TextManager::getSingleton();
+    Screen::showPicture(rootWindow->getChild("imgTitle"), texts.getPictureImage("Pause"), Screen::kCentred);
+    Screen::showPicture(statusWindow->getChild("imgStatus"), texts.getPictureImage("MissionStatus"),
+                        Screen::kCentred);
+    Screen::showPicture(rootWindow->getChild("imgLeftBar"), guiImageName("TarvekExtrasInterface", "LeftBar"),
+                        Screen::kKeepPlace);
+    Screen::showPicture(rootWindow->getChild("imgRightBar"),
+                        guiImageName("TarvekExtrasInterface", "RightBar"), 1.0f);
+}
+
+bool PauseState::onOptions(const CEGUI::EventArgs&)
+{
+    Screen::playClick();
+    GameStateManager::getSingleton().pushState(&OptionsState::getSingleton());
+    return true;
+}
+
+bool PauseState::onSave(const CEGUI::EventArgs&)
+{
+    Screen::playClick();
+    GameStateManager::getSingleton().pushState(&SaveState::getSingleton());
+    return true;
+}
+
+bool PauseState::onLoad(const CEGUI::EventArgs&)
+{
+    Screen::playClick();
+    GameStateManager::getSingleton().pushState(&LoadState::getSingleton());
+    return true;
+}
+
+// From the level: back into it. After a finished mission the campaign goes on from the main
+// menu, whose Continue picks up the autosave the mission wrote.
+bool PauseState::onResume(const CEGUI::EventArgs&)
+{
+    Screen::playClick();
+    if (origin == kFromLevel)
+        GameStateManager::getSingleton().popState();
+    else
+    {
+        IngameLink::getSingleton().leaveLevel();
+        GameStateManager::getSingleton().changeState(&MainMenuState::getSingleton());
+        Screen::playMenuMusic();
+    }
+    return true;
+}
+
+// The mission starts again from its beginning.
+bool PauseState::onRestart(const CEGUI::EventArgs&)
+{
+    Screen::playClick();
+    IngameLink& ingame = IngameLink::getSingleton();
+    const std::string level = ingame.levelName();
+    ingame.leaveLevel();
+    ingame.playLevel(level);
+    GameStateManager::getSingleton().changeState(&ingame.state());
+    return true;
+}
+
+bool PauseState::onQuit(const CEGUI::EventArgs&)
+{
+    Screen::playClick();
+    IngameLink::getSingleton().leaveLevel();
+    GameStateManager::getSingleton().changeState(&MainMenuState::getSingleton());
+    Screen::playMenuMusic();
+    return true;
+}
 
 } // namespace Tarvek

@@ -1,7 +1,5 @@
 #include "frontend/ProfileState.h"
 
-#include "audio/SoundManager.h"
-
 #include "core/Error.h"
 #include "states/Fader.h"
 #include "states/GameStateManager.h"
@@ -19,38 +17,22 @@ namespace Tarvek
 namespace
 {
 const int kToMainMenu = 1;
-// Where a picture goes across the screen: centred, or left where the layout put it.
-const float kCentred = -1.0f;
-const float kKeepPlace = 0.0f;
+
+using Screen::detachToRoot;
+using Screen::guiText;
+using Screen::kCentred;
+using Screen::kKeepPlace;
+using Screen::playClick;
+using Screen::utf8Text;
 
 CEGUI::GUIContext& gui()
 {
     return CEGUI::System::getSingleton().getDefaultGUIContext();
 }
 
-std::string utf8Text(const CEGUI::String& text)
-{
-    return std::string(text.c_str());
-}
-
 const std::string& text(const char* id)
 {
-    return TextManager::getSingleton().getText(id);
-}
-
-void playClick()
-{
-    SoundManager::getSingleton().play("gui_click", Ogre::Vector3::ZERO);
-}
-
-// Moves a window out of its layout to the GUI root, so it can be shown modal over everything.
-CEGUI::Window* detachToRoot(CEGUI::Window* layout, const char* name)
-{
-    CEGUI::Window* window = layout->getChild(name);
-    layout->removeChild(window);
-    gui().getRootWindow()->addChild(window);
-    window->hide();
-    return window;
+    return Screen::localText(id);
 }
 } // namespace
 
@@ -147,25 +129,6 @@ void ProfileState::resume()
     Screen::resumeScreen(released());
 }
 
-void ProfileState::showPicture(CEGUI::Window* window, const std::string& image, float endFraction)
-{
-    Screen::requireImagesetOf(image);
-    CEGUI::ImageManager& images = CEGUI::ImageManager::getSingleton();
-    if (!images.isDefined(image))
-        throw GameError("The GUI image \"" + image + "\" shown on \"" + utf8Text(window->getNamePath()) +
-                        "\" is not defined by its imageset");
-    window->setProperty("Image", image);
-    const CEGUI::Sizef picture = images.get(image).getRenderedSize();
-    const CEGUI::Sizef screen = CEGUI::System::getSingleton().getRenderer()->getDisplaySize();
-    const CEGUI::Sizef parent = window->getParentPixelSize();
-    const PicturePlacement place =
-        placePicture(picture.d_width, picture.d_height, screen.d_width, screen.d_height, endFraction,
-                     parent.d_width / screen.d_width, parent.d_height / screen.d_height);
-    window->setSize(CEGUI::USize(CEGUI::UDim(place.relWidth, 0), CEGUI::UDim(place.relHeight, 0)));
-    if (endFraction != kKeepPlace)
-        window->setXPosition(CEGUI::UDim(place.relX, 0));
-}
-
 void ProfileState::languageChanged()
 {
     selectWindow->getChild("btnLoad")->setText(Screen::guiText(text("Profile_Load")));
@@ -181,14 +144,16 @@ void ProfileState::languageChanged()
     // Word pictures of the current language, centred; the left bar keeps its place from the
     // layout, the right one ends at the screen's edge.
     const TextManager& texts = TextManager::getSingleton();
-    showPicture(profileWindow->getChild("imgTitle"), texts.getPictureImage("Profiles"), kCentred);
-    showPicture(selectWindow->getChild("imgSelect"), texts.getPictureImage("SelectYourProfile"), kCentred);
-    showPicture(selectWindow->getChild("imgNewProfile"), texts.getPictureImage("NewProfile"), kCentred);
-    showPicture(dialog->getChild("imgTitle"), texts.getPictureImage("DeleteProfile"), kCentred);
-    showPicture(profileWindow->getChild("imgLeftBar"), guiImageName("TarvekExtrasInterface", "LeftBar"),
-                kKeepPlace);
-    showPicture(profileWindow->getChild("imgRightBar"), guiImageName("TarvekExtrasInterface", "RightBar"),
-                1.0f);
+    Screen::showPicture(profileWindow->getChild("imgTitle"), texts.getPictureImage("Profiles"), kCentred);
+    Screen::showPicture(selectWindow->getChild("imgSelect"), texts.getPictureImage("SelectYourProfile"),
+                        kCentred);
+    Screen::showPicture(selectWindow->getChild("imgNewProfile"), texts.getPictureImage("NewProfile"),
+                        kCentred);
+    Screen::showPicture(dialog->getChild("imgTitle"), texts.getPictureImage("DeleteProfile"), kCentred);
+    Screen::showPicture(profileWindow->getChild("imgLeftBar"),
+                        guiImageName("TarvekExtrasInterface", "LeftBar"), kKeepPlace);
+    Screen::showPicture(profileWindow->getChild("imgRightBar"),
+                        guiImageName("TarvekExtrasInterface", "RightBar"), 1.0f);
 }
 
 bool ProfileState::onLoad(const CEGUI::EventArgs&)

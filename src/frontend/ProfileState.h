@@ -43,10 +43,6 @@ private:
     CEGUI::ListboxTextItem* addName(const std::string& name);
     void subscribe(CEGUI::Window* window, const char* event,
                    bool (ProfileState::*handler)(const CEGUI::EventArgs&));
-    // Shows an image on a window sized to the image's own pixel size; endFraction places it
-    // across the screen (see placePicture), 0 leaves the layout's position.
-    void showPicture(CEGUI::Window* window, const std::string& image, float endFraction);
-
     bool onLoad(const CEGUI::EventArgs&);
     bool onNew(const CEGUI::EventArgs&);
     bool onDelete(const CEGUI::EventArgs&);

@@ -1,5 +1,7 @@
 #include "frontend/SaveState.h"
 
+#include "states/GameStateManager.h"
+
 namespace Tarvek
 {
 
@@ -34,8 +36,11 @@ bool SaveState::keyPressed(const OIS::KeyEvent& evt)
     return true;
 }
 
+// Until the screen offers its own way out, Escape goes back to the screen below.
 bool SaveState::keyReleased(const OIS::KeyEvent& evt)
 {
+    if (evt.key == OIS::KC_ESCAPE && Screen::noFadeRunning())
+        GameStateManager::getSingleton().popState();
     return true;
 }
 

@@ -1,5 +1,9 @@
 #include "frontend/ScreenCommon.h"
 
+#include "audio/MusicStream.h"
+#include "audio/SoundLibrary.h"
+#include "audio/SoundManager.h"
+#include "core/Settings.h"
 #include "core/CLocale.h"
 #include "core/Error.h"
 #include "states/Fader.h"
@@ -8,6 +12,9 @@
 
 #include <CEGUI/CEGUI.h>
 #include <OgreRoot.h>
+
+#include <algorithm>
+#include <cctype>
 
 namespace Tarvek
 {
@@ -51,11 +58,6 @@ CEGUI::Window* loadLayout(const std::string& file)
     CEGUI::Window* layout = readLayout(file);
     root->addChild(layout);
     return layout;
-}
-
-CEGUI::String guiText(const std::string& utf8)
-{
-    return CEGUI::String(reinterpret_cast<const CEGUI::utf8*>(utf8.c_str()));
 }
 
 void requireImageset(const std::string& name)
@@ -137,6 +139,96 @@ void showMouseCursor(bool visible)
         cursor.show();
     else
         cursor.hide();
+}
+
+CEGUI::String guiText(const std::string& utf8)
+{
+    return CEGUI::String(reinterpret_cast<const CEGUI::utf8*>(utf8.c_str()));
+}
+
+std::string utf8Text(const CEGUI::String& text)
+{
+    return std::string(text.c_str());
+}
+
+const std::string& localText(const char* id)
+{
+    return TextManager::getSingleton().getText(id);
+}
+
+std::string keyName(OIS::KeyCode key)
+{
+    const std::map<int, std::string>& names = InputManager::getSingleton().getKeyNames();
+    const auto name = names.find(key);
+    return name != names.end() && !name->second.empty() ? name->second : std::to_string(int(key));
+}
+
+std::string keyLine(const std::string& keyName, const char* textId)
+{
+    std::string key = keyName;
+    std::transform(key.begin(), key.end(), key.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return "<" + key + "> " + localText(textId);
+}
+
+void playClick()
+{
+    SoundManager::getSingleton().play("gui_click", Ogre::Vector3::ZERO);
+}
+
+void playMenuMusic()
+{
+    MusicStream& music = SoundLibrary::getSingleton().getMusic();
+    music.open("lumen2008.ogg");
+    music.setVolume(Settings::getSingleton().values.volume);
+    music.play(true);
+}
+
+CEGUI::Window* detachToRoot(CEGUI::Window* layout, const char* name)
+{
+    CEGUI::Window* window = layout->getChild(name);
+    layout->removeChild(window);
+    gui().getRootWindow()->addChild(window);
+    window->hide();
+    return window;
+}
+
+void setModalShown(CEGUI::Window* window, bool shown)
+{
+    if (shown)
+    {
+        window->show();
+        window->setModalState(true);
+    }
+    else
+    {
+        window->setModalState(false);
+        window->hide();
+    }
+}
+
+void showPicture(CEGUI::Window* window, const std::string& image, float endFraction)
+{
+    sizeToPicture(window, image, endFraction);
+    window->setProperty("Image", image);
+}
+
+void sizeToPicture(CEGUI::Window* window, const std::string& image, float endFraction)
+{
+    requireImagesetOf(image);
+    CEGUI::ImageManager& images = CEGUI::ImageManager::getSingleton();
+    if (!images.isDefined(image))
+        throw GameError("The GUI image \"" + image + "\" shown on \"" + utf8Text(window->getNamePath()) +
+                        "\" is not defined by its imageset");
+    const CEGUI::Sizef picture = images.get(image).getRenderedSize();
+    const CEGUI::Sizef screen = CEGUI::System::getSingleton().getRenderer()->getDisplaySize();
+    const CEGUI::Sizef parent = window->getParentPixelSize();
+    const PicturePlacement place =
+        placePicture(picture.d_width, picture.d_height, screen.d_width, screen.d_height, endFraction,
+                     parent.d_width / screen.d_width, parent.d_height / screen.d_height);
+    window->setSize(CEGUI::USize(CEGUI::UDim(place.relWidth, 0), CEGUI::UDim(place.relHeight, 0)));
+    if (endFraction != kKeepPlace)
+        window->setXPosition(CEGUI::UDim(place.relX, 0));
 }
 
 bool noFadeRunning()

@@ -16,8 +16,9 @@
 
 namespace CEGUI
 {
+class String;
 class Window;
-}
+} // namespace CEGUI
 
 namespace Tarvek
 {
@@ -68,8 +69,6 @@ void resumeScreen(const Hooks& hooks);
 CEGUI::Window* readLayout(const std::string& file);
 // Reads a layout file and adds its root window under the GUI root "Root"; returns the root.
 CEGUI::Window* loadLayout(const std::string& file);
-// A UTF-8 text (as the text files hold it) in the GUI's string type.
-CEGUI::String guiText(const std::string& utf8);
 // Loads the imageset "<name>.imageset" unless it is loaded already. Only the look and the intro
 // come with the scheme, so that the first picture shows soon after start; every other screen
 // asks for the pictures it shows when it is entered.
@@ -92,6 +91,36 @@ void setMenuCursorAndFont();
 void showMouseCursor(bool visible);
 // True when no fade is running.
 bool noFadeRunning();
+
+// UTF-8 text as the GUI's string, and back.
+CEGUI::String guiText(const std::string& utf8);
+std::string utf8Text(const CEGUI::String& text);
+// The current language's text of this id.
+const std::string& localText(const char* id);
+// The keyboard's own name of a key (its code when the keyboard gives none).
+std::string keyName(OIS::KeyCode key);
+// "<KEY> text" of the current language: the key's name in capitals before a line that says
+// what the key does.
+std::string keyLine(const std::string& keyName, const char* textId);
+// The click every button makes.
+void playClick();
+// The front-end music from its start, looped, at the configured volume.
+void playMenuMusic();
+// Moves a child window of a layout under the GUI root, hidden, so that it can be shown modal
+// over everything; returns it.
+CEGUI::Window* detachToRoot(CEGUI::Window* layout, const char* name);
+// Shows or hides a window made modal while it shows.
+void setModalShown(CEGUI::Window* window, bool shown);
+
+// Where showPicture puts a picture across the screen, besides the fraction it ends at.
+constexpr float kCentred = -1.0f;
+constexpr float kKeepPlace = 0.0f; // where the layout put it
+// Shows a GUI image ("<imageset>/<image>", its imageset loaded when needed) on a window sized
+// to the image's own pixel size, placed across the screen by endFraction (see placePicture).
+// Throws GameError naming the image and the window when the imageset lacks the image.
+void showPicture(CEGUI::Window* window, const std::string& image, float endFraction);
+// Sizes and places the window as showPicture does, without setting its "Image" (image buttons).
+void sizeToPicture(CEGUI::Window* window, const std::string& image, float endFraction);
 
 } // namespace Screen
 

@@ -5,6 +5,7 @@
 #include "frontend/ComicState.h"
 #include "frontend/DemoEndState.h"
 #include "frontend/GameEndState.h"
+#include "frontend/IngameLink.h"
 #include "frontend/IntroState.h"
 #include "frontend/LoadState.h"
 #include "frontend/MainMenuState.h"
@@ -21,6 +22,8 @@
 #include <filesystem>
 #include <unistd.h>
 #include "input/InputManager.h"
+#include "script/Objectives.h"
+#include "script/ScriptTable.h"
 
 #include <CEGUI/CEGUI.h>
 #include <CEGUI/RendererModules/Null/Renderer.h>
@@ -33,6 +36,9 @@
 #include "core/Settings.h"
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <tinyxml.h>
+
+#include <fstream>
 
 using namespace Tarvek;
 
@@ -46,6 +52,42 @@ struct QuietPanel : FadePanel
     explicit QuietPanel(float* alpha) : alpha(alpha) {}
     void setAlpha(float a) override { *alpha = a; }
     void show() override {}
+};
+
+// The in-game state as the menus see it: it plays nothing and keeps what it was asked.
+struct FakeIngame : GameState, IngameLink
+{
+    std::string level;
+    bool fromSave = false;
+    bool quickSave = false;
+    int retries = 0;
+    int framesStopped = 0;
+
+    void enter() override {}
+    void exit() override {}
+    void pause() override {}
+    void resume() override {}
+    const char* stateName() const override { return "IngameState"; }
+
+    GameState& state() override { return *this; }
+    void playLevel(const std::string& name) override
+    {
+        level = name;
+        fromSave = false;
+    }
+    void playSavedGame(const TiXmlElement& save) override
+    {
+        level = save.Attribute("name") ? save.Attribute("name") : "";
+        fromSave = true;
+    }
+    bool hasQuickSave() const override { return quickSave; }
+    void retryFromQuickSave() override
+    {
+        ++retries;
+        GameStateManager::getSingleton().popState();
+    }
+    std::string levelName() const override { return level; }
+    void stopLevelFrames() override { ++framesStopped; }
 };
 
 // A silent Ogre log, made before the root so that the root does not make a noisy one.
@@ -87,6 +129,11 @@ struct Screens : testing::Test
     MissionFailedState failed;
     MissionAccomplishedState accomplished;
     GameEndState gameEnd;
+    // What the pause screen shows of the running level.
+    FakeIngame ingame;
+    LevelObjectiveManager objectives;
+    ScriptVars vars;
+    Statistics statistics;
 
     Screens()
     {
@@ -130,6 +177,18 @@ struct Screens : testing::Test
     {
         input->mouseReleased(OIS::MouseEvent(nullptr, OIS::MouseState()), button);
     }
+
+    void pressKey(OIS::KeyCode key) { input->keyPressed(OIS::KeyEvent(nullptr, key, 0)); }
+
+    // A click on a GUI button, given by its path below the GUI root.
+    void click(const char* path)
+    {
+        CEGUI::Window* button = guiRoot->getChild(path);
+        CEGUI::WindowEventArgs args(button);
+        button->fireEvent(CEGUI::PushButton::EventClicked, args, CEGUI::PushButton::EventNamespace);
+    }
+    std::string textOf(const char* path) const { return guiRoot->getChild(path)->getText().c_str(); }
+    bool shown(const char* path) const { return guiRoot->getChild(path)->isVisible(); }
 
     std::vector<std::string> layoutRoots() const
     {
@@ -215,7 +274,7 @@ TEST_F(Screens, PausedMainMenuHidesAndFadesInAgainOnResume)
     stack->changeState(&mainMenu);
     frame(1.0f);
     stack->pushState(&map);
-    EXPECT_EQ(layoutRoots(), (std::vector<std::string>{"MainWindow", "MapWindow"}));
+    EXPECT_THAT(layoutRoots(), testing::IsSupersetOf({"MainWindow", "MapWindow"}));
     EXPECT_FALSE(guiRoot->getChild("MainWindow")->isVisible());
     frame(1.0f);
     ASSERT_TRUE(fader->isFinished());
@@ -239,4 +298,196 @@ TEST_F(Screens, ImagesetsLoadOnFirstRequestOnly)
     EXPECT_EQ(TestKit::errorOf([] { Screen::requireImagesetOf("TarvekLook/MouseArrow"); }), "no error");
     const std::string missing = TestKit::errorOf([] { Screen::requireImageset("TarvekNoSuchSheet"); });
     EXPECT_THAT(missing, testing::HasSubstr("\"TarvekNoSuchSheet.imageset\" cannot be loaded"));
+}
+
+TEST_F(Screens, MainMenuNewStartsTheFirstLevelAfterTheLoadingPictureShows)
+{
+    stack->changeState(&mainMenu);
+    frame(1.0f);
+    // A profile without saves offers a new game.
+    EXPECT_EQ(guiRoot->getChild("MainWindow/btnContinue")->getProperty("NormalImage"),
+              texts->getPictureImage("NewNormal"));
+    click("MainWindow/btnContinue");
+    EXPECT_TRUE(shown("wLoading"));
+    EXPECT_FALSE(gui().getMouseCursor().isVisible());
+    frame(0.1f);
+    EXPECT_EQ(stack->getTop(), &mainMenu); // the loading picture is drawn first
+    frame(0.1f);
+    EXPECT_EQ(stack->getTop(), &ingame);
+    EXPECT_EQ(ingame.level, "level01");
+    EXPECT_FALSE(ingame.fromSave);
+    EXPECT_TRUE(gui().getMouseCursor().isVisible());
+    EXPECT_TRUE(layoutRoots().empty());
+}
+
+TEST_F(Screens, MainMenuContinueRestoresTheNewestSaveOrStaysAndSaysWhyItCannot)
+{
+    ASSERT_TRUE(profiles->createProfile("player"));
+    ASSERT_TRUE(profiles->setCurrentProfile("player"));
+    TiXmlElement save("level");
+    save.SetAttribute("name", "level01");
+    ASSERT_TRUE(profiles->quickSave(save));
+
+    const auto continueNow = [this]
+    {
+        stack->changeState(&mainMenu);
+        frame(1.0f);
+        EXPECT_EQ(guiRoot->getChild("MainWindow/btnContinue")->getProperty("NormalImage"),
+                  texts->getPictureImage("ContinueNormal"));
+        click("MainWindow/btnContinue");
+        frame(0.1f);
+        frame(0.1f);
+    };
+    continueNow();
+    EXPECT_EQ(stack->getTop(), &ingame);
+    EXPECT_TRUE(ingame.fromSave);
+    EXPECT_EQ(ingame.level, "level01");
+
+    const std::string file = "data_DEMO/profiles/profile0/" + profiles->getNewestSave()->saveFile;
+    std::ofstream(file) << "<level name=";
+    ingame.level.clear();
+    continueNow();
+    EXPECT_EQ(stack->getTop(), &mainMenu);
+    EXPECT_TRUE(ingame.level.empty());
+    EXPECT_FALSE(shown("wLoading"));
+    EXPECT_TRUE(shown("MainWindow/textMessage"));
+    EXPECT_THAT(textOf("MainWindow/textMessage"), testing::HasSubstr(profiles->getNewestSave()->saveFile));
+}
+
+TEST_F(Screens, MainMenuEscapeTogglesTheExitQuestionWhoseOkEndsTheGame)
+{
+    stack->changeState(&mainMenu);
+    pressKey(OIS::KC_ESCAPE); // ignored while the menu fades in
+    EXPECT_FALSE(shown("wDialog"));
+    frame(1.0f);
+    pressKey(OIS::KC_ESCAPE);
+    EXPECT_TRUE(shown("wDialog"));
+    EXPECT_TRUE(guiRoot->getChild("wDialog")->getModalState());
+    pressKey(OIS::KC_ESCAPE);
+    EXPECT_FALSE(shown("wDialog"));
+    click("MainWindow/btnExit");
+    click("wDialog/btnCancel");
+    EXPECT_FALSE(shown("wDialog"));
+    EXPECT_FALSE(stack->isQuitRequested());
+    click("MainWindow/btnExit");
+    click("wDialog/btnOk");
+    EXPECT_TRUE(stack->isQuitRequested());
+}
+
+TEST_F(Screens, PauseShowsTheMissionAndLeadsBackIntoTheLevelOrOutToTheMainMenu)
+{
+    // Four primary objectives (three rows) and one secondary; texts of any id will do.
+    for (const char* name : {"first", "second", "third", "fourth"})
+        objectives.addObjective(name, "Save", true);
+    objectives.getObjective("first").descriptionTextID = "Load";
+    objectives.getObjective("first").counter = 2;
+    objectives.getObjective("first").maxCounter = 5;
+    objectives.setObjectiveComplete("second");
+    objectives.addObjective("extra", "Options", false);
+    statistics.setNumEnemies(4);
+    statistics.enemyKilled();
+
+    stack->changeState(&ingame);
+    stack->pushState(&pauseScreen);
+    EXPECT_EQ(textOf("PauseWindow/StatusWindow/PriObjDesc00"), "Load");
+    EXPECT_EQ(textOf("PauseWindow/StatusWindow/PriObjCounter00"), "2/5");
+    EXPECT_EQ(textOf("PauseWindow/StatusWindow/PriObjComplete00"), "Open");
+    EXPECT_EQ(textOf("PauseWindow/StatusWindow/PriObjCounter01"), "0/0");
+    EXPECT_EQ(textOf("PauseWindow/StatusWindow/PriObjComplete01"), "Complete");
+    EXPECT_EQ(guiRoot->getChild("PauseWindow/StatusWindow/PriObjDesc01")->getProperty("TextColours"),
+              "tl:FF276688 tr:FF276688 bl:FF276688 br:FF276688");
+    EXPECT_EQ(textOf("PauseWindow/StatusWindow/SecObjDesc00"), "Options");
+    EXPECT_EQ(textOf("PauseWindow/StatusWindow/SecObjDesc01"), "");
+    EXPECT_EQ(textOf("PauseWindow/StatusWindow/countKillEnemies"), "25 %");
+    EXPECT_EQ(textOf("PauseWindow/StatusWindow/countSecrets"), "\xE2\x80\x93"); // no secret counters
+
+    // A level with secrets, and the texts of another language.
+    vars.createVar("numSecrets");
+    vars.createVar("totalSecrets");
+    vars.setVar("totalSecrets", 2);
+    vars.incVar("numSecrets", 1);
+    texts->loadLanguage("german");
+    EXPECT_EQ(textOf("PauseWindow/StatusWindow/countSecrets"), "1/2");
+    EXPECT_EQ(textOf("PauseWindow/StatusWindow/btnResume"), "Weiter");
+    EXPECT_EQ(textOf("PauseWindow/StatusWindow/PriObjComplete01"), "Erfüllt");
+    EXPECT_TRUE(shown("PauseWindow/StatusWindow/btnSave"));
+
+    click("PauseWindow/StatusWindow/btnResume");
+    EXPECT_EQ(stack->getTop(), &ingame);
+    EXPECT_EQ(ingame.framesStopped, 0);
+    stack->pushState(&pauseScreen);
+    releaseKey(OIS::KC_ESCAPE);
+    EXPECT_EQ(stack->getTop(), &ingame);
+
+    stack->pushState(&pauseScreen);
+    click("PauseWindow/StatusWindow/btnQuit");
+    EXPECT_EQ(stack->getTop(), &mainMenu);
+    EXPECT_EQ(stack->getStackSize(), 1u);
+    EXPECT_EQ(ingame.framesStopped, 1);
+}
+
+TEST_F(Screens, MissionAccomplishedMovesOnToTheStatisticsByKeyOrAfterAMoment)
+{
+    struct Case
+    {
+        const char* what;
+        OIS::KeyCode key;    // KC_UNASSIGNED: none
+        float secondsBefore; // shown this long without moving on
+    };
+    const std::vector<Case> cases = {
+        {"nothing pressed", OIS::KC_UNASSIGNED, 4.4f},
+        {"Return", OIS::KC_RETURN, 0.0f},
+        {"Escape", OIS::KC_ESCAPE, 0.0f},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ingame.framesStopped = 0;
+        stack->changeState(&ingame);
+        stack->pushState(&accomplished);
+        for (float t = 0.0f; t < c.secondsBefore; t += 0.2f)
+            frame(0.2f);
+        EXPECT_EQ(stack->getTop(), &accomplished);
+        if (c.key != OIS::KC_UNASSIGNED)
+            releaseKey(c.key);
+        else
+            frame(0.2f);
+        ASSERT_EQ(stack->getTop(), &pauseScreen);
+        EXPECT_EQ(ingame.framesStopped, 1);
+        // After the mission only Resume and Quit remain; Resume leaves the level.
+        EXPECT_FALSE(shown("PauseWindow/StatusWindow/btnSave"));
+        EXPECT_FALSE(shown("PauseWindow/StatusWindow/btnRestart"));
+        releaseKey(OIS::KC_ESCAPE); // the mission is over: no way back into it
+        EXPECT_EQ(stack->getTop(), &pauseScreen);
+        click("PauseWindow/StatusWindow/btnResume");
+        EXPECT_EQ(stack->getTop(), &mainMenu);
+        EXPECT_EQ(stack->getStackSize(), 1u);
+    }
+    // The next pause comes from a running level again, with every button.
+    stack->changeState(&ingame);
+    stack->pushState(&pauseScreen);
+    EXPECT_TRUE(shown("PauseWindow/StatusWindow/btnSave"));
+}
+
+TEST_F(Screens, MissionFailedRetriesFromTheQuickSaveOnlyWhenThereIsOne)
+{
+    input->setKeyForAction("QuickLoad", OIS::KC_F9);
+    stack->changeState(&ingame);
+    stack->pushState(&failed);
+    EXPECT_EQ(textOf("FailedWindow/textKey"), "");
+    EXPECT_THAT(textOf("FailedWindow/textLoad"), testing::HasSubstr("> Return to the main menu"));
+    failed.actionPressed("QuickLoad");
+    EXPECT_EQ(stack->getTop(), &failed);
+    EXPECT_EQ(ingame.retries, 0);
+    releaseKey(OIS::KC_RETURN);
+    EXPECT_EQ(stack->getTop(), &mainMenu);
+    EXPECT_EQ(ingame.framesStopped, 1);
+
+    ingame.quickSave = true;
+    stack->changeState(&ingame);
+    stack->pushState(&failed);
+    EXPECT_THAT(textOf("FailedWindow/textKey"), testing::HasSubstr("> Retry from the quick save"));
+    failed.actionPressed("QuickLoad");
+    EXPECT_EQ(ingame.retries, 1);
+    EXPECT_EQ(stack->getTop(), &ingame);
 }

@@ -1,0 +1,33 @@
+#include "frontend/MissionStatus.h"
+
+#include "script/Objectives.h"
+#include "script/ScriptTable.h"
+
+namespace Tarvek
+{
+
+std::vector<ObjectiveLine> objectiveLines(const LevelObjectiveManager& objectives, bool primary)
+{
+    std::vector<ObjectiveLine> lines;
+    for (const std::string& name : objectives.displayOrder())
+    {
+        const LevelObjective& objective = objectives.objectives().at(name);
+        if (objective.isPrimary != primary)
+            continue;
+        if (static_cast<int>(lines.size()) == kObjectiveRows)
+            break;
+        lines.push_back({objective.descriptionTextID,
+                         std::to_string(objective.counter) + "/" + std::to_string(objective.maxCounter),
+                         objective.completed});
+    }
+    return lines;
+}
+
+std::string secretsText(const ScriptVars& vars)
+{
+    if (!vars.exists("numSecrets") || !vars.exists("totalSecrets"))
+        return "\xE2\x80\x93"; // an en dash
+    return std::to_string(vars.getVar("numSecrets")) + "/" + std::to_string(vars.getVar("totalSecrets"));
+}
+
+} // namespace Tarvek

@@ -1,0 +1,64 @@
+#include "ingame/IngameStateLink.h"
+
+#include "ingame/IngameState.h"
+#include "states/GameStateManager.h"
+
+#include <OgreRoot.h>
+#include <tinyxml.h>
+
+namespace Tarvek
+{
+
+namespace
+{
+// The resume mode of a retry: the level resumes without starting its music again.
+const int kRetryResume = 7;
+} // namespace
+
+IngameStateLink::IngameStateLink(IngameState& ingame) : ingame(ingame) {}
+
+IngameStateLink::~IngameStateLink() = default;
+
+GameState& IngameStateLink::state()
+{
+    return ingame;
+}
+
+void IngameStateLink::playLevel(const std::string& name)
+{
+    ingame.setSavedGame(nullptr);
+    savedGame.reset();
+    ingame.setLevelName(name);
+}
+
+void IngameStateLink::playSavedGame(const TiXmlElement& save)
+{
+    savedGame.reset(save.Clone()->ToElement());
+    ingame.setSavedGame(savedGame.get());
+    if (const char* name = savedGame->Attribute("name"))
+        ingame.setLevelName(name);
+}
+
+bool IngameStateLink::hasQuickSave() const
+{
+    return ingame.hasQuickSave();
+}
+
+void IngameStateLink::retryFromQuickSave()
+{
+    ingame.setResumeMode(kRetryResume);
+    GameStateManager::getSingleton().popState();
+    ingame.retryFromQuickSave();
+}
+
+std::string IngameStateLink::levelName() const
+{
+    return ingame.getLevelName();
+}
+
+void IngameStateLink::stopLevelFrames()
+{
+    Ogre::Root::getSingleton().removeFrameListener(&ingame);
+}
+
+} // namespace Tarvek

@@ -1,0 +1,33 @@
+// The menus' link to the in-game state (see frontend/IngameLink.h). It keeps the saved game
+// the next entry restores, since the in-game state only points at it. One instance, owned
+// by Game.
+#pragma once
+#include "frontend/IngameLink.h"
+
+#include <memory>
+
+namespace Tarvek
+{
+
+class IngameState;
+
+class IngameStateLink : public IngameLink
+{
+public:
+    explicit IngameStateLink(IngameState& ingame);
+    ~IngameStateLink() override;
+
+    GameState& state() override;
+    void playLevel(const std::string& name) override;
+    void playSavedGame(const TiXmlElement& save) override;
+    bool hasQuickSave() const override;
+    void retryFromQuickSave() override;
+    std::string levelName() const override;
+    void stopLevelFrames() override;
+
+private:
+    IngameState& ingame;
+    std::unique_ptr<TiXmlElement> savedGame;
+};
+
+} // namespace Tarvek

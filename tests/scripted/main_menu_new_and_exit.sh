@@ -1,0 +1,54 @@
+#!/bin/bash
+# The way into the game: intro, a new profile, the main menu, whose first button (New for a
+# profile without saves) starts level01 through the in-game state; started again, Escape opens
+# the exit question, a second Escape closes it, and Ok on it ends the game with 0.
+source "$(dirname "$0")/lib.sh"
+small_window
+
+run() { # input file, frames, output log
+    ./zelvane --frames "$2" --fixed-dt 0.033 --log-states --input "$1" > "$3" 2> "$3.err" ||
+        { cat "$3.err" >&2; fail "the game ended with an error ($1)"; }
+}
+
+# At 320 x 240: the profile screen's "New" is at (160, 190) and "Play" at (116, 190); the
+# menu's first button starts at 30 % of the height and ends at 93 % of the width; the exit
+# question's Ok is at (132, 141).
+click() { # frame x y
+    echo "$1 mouse move -3000 -3000"
+    echo "$(($1 + 1)) mouse move $2 $3"
+    echo "$(($1 + 3)) mouse down 0"
+    echo "$(($1 + 4)) mouse up 0"
+}
+{
+    printf '25 key down 28\n26 key up 28\n'
+    click 85 160 190
+    printf '95 text T\n100 key down 28\n101 key up 28\n'
+    click 160 290 76
+} > new.txt
+run new.txt 200 new.log
+states="$(grep '^state ' new.log || true)"
+expected="state enter IntroState
+state exit IntroState
+state enter ProfileState
+state exit ProfileState
+state enter MainMenuState
+state exit MainMenuState
+state enter IngameState"
+[ "$(echo "$states" | head -7)" = "$expected" ] || fail "New did not lead from the main menu into the level:
+$states"
+grep -q "state exit IngameState" new.log || fail "the level did not run to the end of the run"
+grep -q "ERROR" new.log.err && { cat new.log.err >&2; fail "the run printed an error"; }
+
+# Started again the profile is chosen with "Play"; Escape twice opens and closes the
+# question, a third time opens it and Ok ends the game long before the frame limit.
+{
+    printf '25 key down 28\n26 key up 28\n'
+    click 85 116 190
+    printf '160 key down 1\n161 key up 1\n170 key down 1\n171 key up 1\n180 key down 1\n181 key up 1\n'
+    click 190 132 141
+} > exit.txt
+timeout 120 ./zelvane --frames 100000 --fixed-dt 0.033 --log-states --input exit.txt > exit.log 2> exit.log.err ||
+    { cat exit.log.err >&2; fail "Ok on the exit question did not end the game with 0"; }
+grep -q "state enter MainMenuState" exit.log || fail "the main menu was not reached before the exit question"
+grep -q "state enter IngameState" exit.log && fail "the exit question started the game"
+echo "OK"
