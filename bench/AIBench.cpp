@@ -26,7 +26,7 @@
 #include "world/Level.h"
 #include "world/Terrain.h"
 #include "HeadlessOgre.h"
-#include "QuietHooks.h"
+#include "../tests/script/NoScriptHooks.h"
 #include "core/DataPath.h"
 #include <benchmark/benchmark.h>
 #include <boost/graph/adjacency_list.hpp>
@@ -318,7 +318,7 @@ BENCHMARK(PlanningOnLevel01)->Unit(benchmark::kMillisecond)->UseRealTime()->Iter
 void TwoHundredSoldiers(benchmark::State& state)
 {
     Level01World base;
-    BenchSupport::QuietHooks hooks;
+    Tarvek::TestKit::NoScriptHooks hooks;
     double levelSeconds = 0, physicsSeconds = 0, cpuMicroseconds = 0;
     long frames = 0;
     {

@@ -5,7 +5,7 @@
 #pragma once
 #include "audio/SoundLibrary.h"
 #include "audio/SoundManager.h"
-#include "script/GameScript.h"
+#include "script/NoScriptHooks.h"
 #include "world/GameCamera.h"
 #include <OgreResourceGroupManager.h>
 #include <filesystem>
@@ -23,17 +23,6 @@ struct GameServices : SilentSound
 {
     explicit GameServices(Ogre::SceneManager& scene) : camera(&scene) {}
     GameCamera camera;
-};
-
-// Level scripts whose music, camera, weapons and notices go nowhere.
-struct NoScriptHooks : GameScriptHooks
-{
-    void playMusic(const std::string&) override {}
-    void stopMusic() override {}
-    void setCamera(const Ogre::Vector3&, const Ogre::Vector3&) override {}
-    void addPlayerWeapon(const std::string&) override {}
-    void showObjectiveCompleted() override {}
-    void showSecretFound() override {}
 };
 
 // Makes the meshes the build generated (players, soldiers, weapons) loadable, as a resource group.

@@ -84,7 +84,7 @@ void ProfileState::enter()
 CEGUI::ListboxTextItem* ProfileState::addName(const std::string& name)
 {
     static const CEGUI::Colour selection(0.078f, 0.431f, 0.615f, 1.0f);
-    auto* item = new CEGUI::ListboxTextItem(guiText(name));
+    auto* item = new CEGUI::ListboxTextItem(Screen::guiText(name));
     item->setSelectionBrushImage(guiImageName("TarvekLook", "ListboxSelectionBrush"));
     item->setSelectionColours(selection);
     names->addItem(item);
@@ -131,15 +131,15 @@ void ProfileState::resume()
 
 void ProfileState::languageChanged()
 {
-    selectWindow->getChild("btnLoad")->setText(guiText(text("Profile_Load")));
-    selectWindow->getChild("btnNew")->setText(guiText(text("Profile_New")));
-    selectWindow->getChild("btnDelete")->setText(guiText(text("Profile_Delete")));
-    newWindow->getChild("btnOk")->setText(guiText(text("Ok")));
-    newWindow->getChild("btnCancel")->setText(guiText(text("Cancel")));
-    newWindow->getChild("textMessage")->setText(guiText(text("Profile_MessageNew")));
-    dialog->getChild("btnOk")->setText(guiText(text("Ok")));
-    dialog->getChild("btnCancel")->setText(guiText(text("Cancel")));
-    dialog->getChild("textMessage")->setText(guiText(text("Profile_DeleteMessage")));
+    selectWindow->getChild("btnLoad")->setText(Screen::guiText(text("Profile_Load")));
+    selectWindow->getChild("btnNew")->setText(Screen::guiText(text("Profile_New")));
+    selectWindow->getChild("btnDelete")->setText(Screen::guiText(text("Profile_Delete")));
+    newWindow->getChild("btnOk")->setText(Screen::guiText(text("Ok")));
+    newWindow->getChild("btnCancel")->setText(Screen::guiText(text("Cancel")));
+    newWindow->getChild("textMessage")->setText(Screen::guiText(text("Profile_MessageNew")));
+    dialog->getChild("btnOk")->setText(Screen::guiText(text("Ok")));
+    dialog->getChild("btnCancel")->setText(Screen::guiText(text("Cancel")));
+    dialog->getChild("textMessage")->setText(Screen::guiText(text("Profile_DeleteMessage")));
 
     // Word pictures of the current language, centred; the left bar keeps its place from the
     // layout, the right one ends at the screen's edge.
@@ -171,7 +171,7 @@ bool ProfileState::onNew(const CEGUI::EventArgs&)
 {
     playClick();
     nameField->setText("");
-    newWindow->getChild("textMessage")->setText(guiText(text("Profile_MessageNew")));
+    newWindow->getChild("textMessage")->setText(Screen::guiText(text("Profile_MessageNew")));
     selectWindow->disable();
     selectWindow->getChild("imgSelect")->hide();
     selectWindow->getChild("imgNewProfile")->show();
@@ -250,7 +250,7 @@ bool ProfileState::create()
         const bool taken = std::find(profiles.getNames().begin(), profiles.getNames().end(), name) !=
                            profiles.getNames().end();
         newWindow->getChild("textMessage")
-            ->setText(guiText(taken ? text("Profile_NameTaken") : profiles.getMessage()));
+            ->setText(Screen::guiText(taken ? text("Profile_NameTaken") : profiles.getMessage()));
         return false;
     }
     addName(name);

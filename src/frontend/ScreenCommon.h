@@ -9,6 +9,7 @@
 
 #include <OISKeyboard.h>
 #include <OISMouse.h>
+#include <CEGUI/String.h>
 #include <OgreFrameListener.h>
 #include <string>
 #include <type_traits>

@@ -1,10 +1,13 @@
 #include "ingame/IngameState.h"
+#include "ingame/CircularMap.h"
+#include "ingame/Hud.h"
 
 #include "core/Error.h"
 #include "core/FrameStats.h"
 #include "core/Settings.h"
 #include "audio/MusicStream.h"
 #include "audio/SoundLibrary.h"
+#include "audio/SoundManager.h"
 #include "data/Difficulty.h"
 #include "effects/ExplosionManager.h"
 #include "effects/SpecialEffectManager.h"
@@ -16,6 +19,7 @@
 #include "ingame/LevelWorld.h"
 #include "input/InputManager.h"
 #include "physics/World.h"
+#include "script/ScriptTable.h"
 #include "player/Player.h"
 #include "player/PlayerInput.h"
 #include "states/Fader.h"
@@ -89,9 +93,6 @@ void IngameState::enter()
     boxes.showTextBox("txtFPS", showFps);
     boxes.addTextBox("game_over", "GAME OVER", 400, 300, 200, 200, Ogre::ColourValue::White);
     boxes.showTextBox("game_over", false);
-    boxes.addTextBox("notice", "", 400, 200, 300, 40, Ogre::ColourValue(1.0f, 0.85f, 0.3f));
-    boxes.showTextBox("notice", false);
-    noticeTimeLeft = 0.0f;
     minimapShown = true;
 
     // A saved game brings its difficulty.
@@ -112,17 +113,9 @@ void IngameState::enter()
     const ConfigValues& settings = Settings::getSingleton().values;
     world.connectDebugger(settings.physicsDebuggerHost, kPhysicsDebuggerPort);
 
-    // The HUD's layout (an empty root window when the GUI has none), the in-game cursor
-    // and font.
+    // The heads-up display with its tutorial message and key cards; the in-game cursor and font.
     Screen::addLanguageListener(this);
-    if (Ogre::ResourceGroupManager::getSingleton().resourceExistsInAnyGroup("Ingame.layout"))
-        hudRoot = Screen::loadLayout("Ingame.layout");
-    else
-    {
-        hudRoot = CEGUI::WindowManager::getSingleton().createWindow("DefaultWindow", "IngameRoot");
-        gui().getRootWindow()->addChild(hudRoot);
-    }
-    languageChanged();
+    hud = std::make_unique<Hud>();
     setIngameCursorAndFont();
 
     // The level, fresh or from the saved game.
@@ -135,8 +128,10 @@ void IngameState::enter()
         else
             levelWorld->restore(*savedGame);
     }
+    hud->getKeyCards().update(ScriptFlags::getSingleton());
 
     findPlayer();
+    setMinimapVisible(minimapShown);
 
     InputManager& input = InputManager::getSingleton();
     input.setActionListener(this);
@@ -149,7 +144,6 @@ void IngameState::exit()
     TextBoxManager& boxes = TextBoxManager::getSingleton();
     boxes.removeTextBox("txtFPS");
     boxes.removeTextBox("game_over");
-    boxes.removeTextBox("notice");
 
     // The level, its managers and the physics scene.
     level = nullptr;
@@ -163,8 +157,7 @@ void IngameState::exit()
     input.setKeyListener(nullptr);
     Screen::removeLanguageListener(this);
 
-    // The HUD's windows.
-    Screen::destroyWindow(hudRoot);
+    hud.reset();
 
     savedGame = nullptr;
     mapSave = nullptr;
@@ -213,7 +206,10 @@ void IngameState::actionPressed(const std::string& action)
     if (player->getInput().actionPressed(action))
         return;
     if (action == "QuickSave")
+    {
+        hud->showSaving(true);
         quickSaves.requestSave();
+    }
     else if (action == "HideMap")
         toggleMinimap();
     else if (action == "Options")
@@ -227,7 +223,10 @@ void IngameState::actionReleased(const std::string& action)
     if (action == "Exit")
         openPauseScreen();
     else if (action == "QuickLoad")
+    {
+        hud->showLoading(true);
         quickSaves.requestLoad();
+    }
 }
 
 bool IngameState::mouseMoved(const OIS::MouseEvent& event)
@@ -288,13 +287,6 @@ bool IngameState::frameStarted(const Ogre::FrameEvent& event)
     if (!level || level->isPaused())
         return true;
 
-    if (noticeTimeLeft > 0.0f)
-    {
-        noticeTimeLeft -= dt;
-        if (noticeTimeLeft <= 0.0f)
-            TextBoxManager::getSingleton().showTextBox("notice", false);
-    }
-
     // The level music repeats while the level runs.
     if (resumeMode != 7)
         startLevelMusic();
@@ -313,6 +305,12 @@ bool IngameState::frameStarted(const Ogre::FrameEvent& event)
     {
         StatsTimer timer(FrameStats::current().levelUpdateMs);
         levelWorld->update(dt);
+    }
+
+    if (player)
+    {
+        hud->refresh(dt, HudReadout::of(*player));
+        levelWorld->getMinimap().update(player->getPosition(), player->getOrientation());
     }
 
     Fader::getSingleton().update(dt);
@@ -341,7 +339,8 @@ bool IngameState::frameEnded(const Ogre::FrameEvent&)
 
 void IngameState::languageChanged()
 {
-    // The notices fetch their text each time they are shown.
+    if (hud)
+        hud->languageChanged();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -368,25 +367,43 @@ void IngameState::retryFromQuickSave()
     setHudVisible(true);
     if (minimapShown)
         setMinimapVisible(true);
+    hud->showLoading(true);
     quickSaves.requestLoad();
 }
 
-// The notices are a line of overlay text in the middle of the screen.
 void IngameState::showObjectiveComplete(float seconds)
 {
-    showNotice("Picture_ObjectiveComplete", seconds);
+    hud->showObjectiveComplete(seconds);
 }
 void IngameState::showSecretFound(float seconds)
 {
-    showNotice("Picture_SecretFound", seconds);
+    hud->showSecretFound(seconds);
+}
+void IngameState::showInfo(float seconds)
+{
+    hud->showInfo(seconds);
 }
 
-void IngameState::showNotice(const std::string& textId, float seconds)
+void IngameState::flagsChanged()
 {
-    TextBoxManager& boxes = TextBoxManager::getSingleton();
-    boxes.setText("notice", TextManager::getSingleton().getText(textId));
-    boxes.showTextBox("notice", true);
-    noticeTimeLeft = seconds;
+    hud->getKeyCards().update(ScriptFlags::getSingleton());
+}
+
+void IngameState::showGUIMessage(const std::string& textId, const std::string& imageset,
+                                 const std::string& image, float seconds)
+{
+    hud->getMessage().show(textId, imageset, image, seconds);
+    SoundManager::getSingleton().play("gui_effect", Ogre::Vector3::ZERO);
+}
+
+void IngameState::hideGUIMessage()
+{
+    hud->getMessage().clear();
+}
+
+void IngameState::showMapPoint(const std::string& name, bool visible)
+{
+    levelWorld->getMinimap().setPointVisible(name, visible);
 }
 
 void IngameState::playMusic(const std::string& fileName)
@@ -408,7 +425,6 @@ void IngameState::addPlayerWeapon(const std::string& weaponName)
 {
     player->addWeapon(weaponName);
 }
-void IngameState::showInfo(float) {}
 
 void IngameState::showFinalComic(const std::string& comic, float seconds)
 {
@@ -454,14 +470,19 @@ void IngameState::toggleMinimap()
 
 void IngameState::setMinimapVisible(bool visible)
 {
-    // The level shows no minimap: there is nothing to show or hide.
-    (void)visible;
+    if (!levelWorld)
+        return;
+    CircularMap& minimap = levelWorld->getMinimap();
+    if (visible)
+        minimap.show();
+    else
+        minimap.hide();
 }
 
 void IngameState::setHudVisible(bool visible)
 {
-    if (hudRoot)
-        hudRoot->setVisible(visible);
+    if (hud)
+        hud->setVisible(visible);
 }
 
 void IngameState::stopMusic()
@@ -487,15 +508,24 @@ void IngameState::startLevelMusic()
 void IngameState::afterQuickSaves(QuickSaves::Ran ran)
 {
     if (ran == QuickSaves::Ran::Save)
+    {
+        hud->showSaving(false);
         return;
+    }
     resumeMode = 0;
+    hud->showLoading(false);
     if (ran == QuickSaves::Ran::Load)
+    {
+        hud->getMessage().clear();
+        hud->reset();
+        hud->getKeyCards().update(ScriptFlags::getSingleton());
         findPlayer();
+    }
     else
         // Nothing to load, or a quick save that cannot be read: the player hears why and
         // plays on.
-        showNotice(ran == QuickSaves::Ran::BrokenQuickSave ? "QuickLoad_Broken" : "QuickLoad_None",
-                   kNoticeSeconds);
+        hud->showInfoText(ran == QuickSaves::Ran::BrokenQuickSave ? "QuickLoad_Broken" : "QuickLoad_None",
+                          kNoticeSeconds);
 }
 
 void IngameState::setIngameCursorAndFont()

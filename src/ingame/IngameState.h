@@ -29,6 +29,7 @@ class Window;
 namespace Tarvek
 {
 
+class Hud;
 class Level;
 class LevelWorld;
 class Player;
@@ -104,6 +105,11 @@ public:
     void addPlayerWeapon(const std::string& weaponName) override;
     void showObjectiveCompleted() override { showObjectiveComplete(kNoticeSeconds); }
     void showSecretFound() override { showSecretFound(kNoticeSeconds); }
+    void flagsChanged() override;
+    void showGUIMessage(const std::string& textId, const std::string& imageset, const std::string& image,
+                        float seconds) override;
+    void hideGUIMessage() override;
+    void showMapPoint(const std::string& name, bool visible) override;
 
     // Schedules the final comic: after `seconds` the comic screen opens with it.
     void showFinalComic(const std::string& comic, float seconds);
@@ -128,8 +134,6 @@ private:
     void setMinimapVisible(bool visible);
     void setHudVisible(bool visible);
     void startLevelMusic();
-    // Shows a line of text in the middle of the screen for the given seconds.
-    void showNotice(const std::string& textId, float seconds);
     // The notice or the player lookup that follows a frame of the quick saves.
     void afterQuickSaves(QuickSaves::Ran ran);
     void setIngameCursorAndFont();
@@ -148,9 +152,8 @@ private:
     // The per-level world built by enter() and destroyed by exit(), and its level.
     std::unique_ptr<LevelWorld> levelWorld;
     Level* level = nullptr;
-    CEGUI::Window* hudRoot = nullptr;
+    std::unique_ptr<Hud> hud;
     std::string fpsText; // reused for the frame-rate box
-    float noticeTimeLeft = 0.0f;
     static constexpr float kNoticeSeconds = 2.0f;
 };
 

@@ -13,7 +13,9 @@
 #include "effects/ParticleFX.h"
 #include "effects/SpecialEffectLibrary.h"
 #include "effects/SpecialEffectManager.h"
+#include "core/Error.h"
 #include "ingame/BlueprintClasses.h"
+#include "ingame/CircularMap.h"
 #include "physics/World.h"
 #include "script/GameScript.h"
 #include "script/Objectives.h"
@@ -167,6 +169,12 @@ void LevelWorld::loadScriptedParts(const TiXmlElement* save)
         mStatistics->setNumDestructibles(mLevel->getNumDestructibles());
     }
     mNavGraph->load(folder);
+    if (!mMinimap)
+        mMinimap = std::make_unique<CircularMap>(folder);
+    if (const TiXmlElement* points = save ? save->FirstChildElement("minimap_points") : nullptr)
+        mMinimap->deserialize(*points);
+    else
+        mMinimap->resetPoints();
 
     mScripts->runFile(folder + "/scripts/init.lua");
     if (!save)
@@ -177,6 +185,13 @@ void LevelWorld::loadScriptedParts(const TiXmlElement* save)
         mFlags->deserialize(*flags);
     if (const TiXmlElement* objectives = save->FirstChildElement("objectives"))
         mObjectives->deserialize(*objectives);
+}
+
+CircularMap& LevelWorld::getMinimap() const
+{
+    if (!mMinimap)
+        throw GameError("The minimap is made when a level loads; none has loaded");
+    return *mMinimap;
 }
 
 std::unique_ptr<TiXmlElement> LevelWorld::serialize() const
@@ -204,6 +219,8 @@ std::unique_ptr<TiXmlElement> LevelWorld::serialize() const
     insertBefore(middle, *mVars->serialize());
     insertBefore(middle, *mFlags->serialize());
     insertBefore(last, *mObjectives->serialize());
+    if (mMinimap)
+        insertBefore(middle + 1, *mMinimap->serialize());
     return level;
 }
 

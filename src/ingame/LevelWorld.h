@@ -33,6 +33,7 @@ class ScriptVars;
 class Statistics;
 class TriggerManager;
 class AutoIncrement;
+class CircularMap;
 class BulletManager;
 class CEEffectSystemManager;
 class DynamicLightLibrary;
@@ -64,6 +65,8 @@ public:
 
     Level& getLevel() const { return *mLevel; }
     NavGraph& getNavGraph() const { return *mNavGraph; }
+    // The level's minimap, from its first load on.
+    CircularMap& getMinimap() const;
 
     // A fresh start of the mission `name` (mapSave: the mission map's record, may be null):
     // the level's files, its triggers, navigation graph and statistics, then its start script.
@@ -131,6 +134,8 @@ private:
     // enemies' planners use both until the level's objects are gone.
     std::unique_ptr<LevelSight> mSight;
     std::unique_ptr<NavGraph> mNavGraph;
+    // Made by the first load, when the level's folder is known.
+    std::unique_ptr<CircularMap> mMinimap;
     std::unique_ptr<Level> mLevel;
     std::unique_ptr<PhysicsListener> mPhysicsListener;
     StepListenerSetting mStepListener;

@@ -78,6 +78,7 @@ int incVar(lua_State* L)
 int setFlag(lua_State* L)
 {
     ScriptFlags::getSingleton().setFlag(stringArg(L, 1, "setFlag"), boolArg(L, 2));
+    GameScript::getSingleton().hooks().flagsChanged();
     return 0;
 }
 int createFlag(lua_State* L)
@@ -92,6 +93,7 @@ int getFlag(lua_State* L)
 int flipFlag(lua_State* L)
 {
     ScriptFlags::getSingleton().flipFlag(stringArg(L, 1, "flipFlag"));
+    GameScript::getSingleton().hooks().flagsChanged();
     return 0;
 }
 int getRandomFloat(lua_State* L)
@@ -259,6 +261,25 @@ int addPlayerWeapon(lua_State* L)
     return 0;
 }
 
+int showGUIMessage(lua_State* L)
+{
+    GameScript::getSingleton().hooks().showGUIMessage(
+        stringArg(L, 1, "showGUIMessage"), stringArg(L, 2, "showGUIMessage"),
+        stringArg(L, 3, "showGUIMessage"), static_cast<float>(numberArg(L, 4)));
+    return 0;
+}
+int hideGUIMessage(lua_State*)
+{
+    GameScript::getSingleton().hooks().hideGUIMessage();
+    return 0;
+}
+
+int showMapPoint(lua_State* L)
+{
+    GameScript::getSingleton().hooks().showMapPoint(stringArg(L, 1, "showMapPoint"), boolArg(L, 2));
+    return 0;
+}
+
 // A function whose part of the game is not built: calling it stops the script with a
 // message naming it, rather than doing nothing in silence.
 template <const char* Name> int notAvailable(lua_State*)
@@ -275,9 +296,6 @@ template <const char* Name> int notAvailable(lua_State*)
 
 ZELVANE_NOT_AVAILABLE(openDoor)
 ZELVANE_NOT_AVAILABLE(closeDoor)
-ZELVANE_NOT_AVAILABLE(showGUIMessage)
-ZELVANE_NOT_AVAILABLE(hideGUIMessage)
-ZELVANE_NOT_AVAILABLE(showMapPoint)
 ZELVANE_NOT_AVAILABLE(getCE)
 ZELVANE_NOT_AVAILABLE(getEMPPower)
 ZELVANE_NOT_AVAILABLE(getHealPower)

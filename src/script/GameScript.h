@@ -27,6 +27,15 @@ public:
     // The notices of a completed objective and of a found secret, shown for two seconds.
     virtual void showObjectiveCompleted() = 0;
     virtual void showSecretFound() = 0;
+    // A script set or flipped a flag: the key-card pictures follow the flags.
+    virtual void flagsChanged() = 0;
+    // The tutorial message box: the text `textId` of the current language and, unless image is
+    // empty, the picture "<imageset>/<image>", for `seconds`, with the GUI sound.
+    virtual void showGUIMessage(const std::string& textId, const std::string& imageset,
+                                const std::string& image, float seconds) = 0;
+    virtual void hideGUIMessage() = 0;
+    // Shows or hides a point of the minimap; an unknown point is an error naming it.
+    virtual void showMapPoint(const std::string& name, bool visible) = 0;
 };
 
 class GameScript : public Script, public Singleton<GameScript>

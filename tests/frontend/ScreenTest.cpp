@@ -31,6 +31,7 @@
 #include <OgreRoot.h>
 #include "ErrorOf.h"
 #include "GameServices.h"
+#include "NullGui.h"
 #include "frontend/ScreenCommon.h"
 #include "core/Settings.h"
 #include <gmock/gmock.h>
@@ -103,7 +104,8 @@ struct Screens : testing::Test
     Settings settings{ConfigValues{}};
     // The intro plays the front-end music; no device is needed (nothing is heard without one).
     TestKit::SilentSound sound;
-    CEGUI::Window* guiRoot = nullptr;
+    TestKit::NullGui nullGui;
+    CEGUI::Window* guiRoot = nullGui.root;
     float fadeAlpha = 0.0f;
     std::unique_ptr<TextManager> texts;
     std::unique_ptr<InputManager> input;
@@ -136,21 +138,6 @@ struct Screens : testing::Test
     Screens()
     {
         sound.library.init(ZELVANE_DATA_DIR "/sounds/", "no such device");
-        CEGUI::NullRenderer::bootstrapSystem();
-        // The game's own look, as built into the data folder.
-        auto* resources =
-            static_cast<CEGUI::DefaultResourceProvider*>(CEGUI::System::getSingleton().getResourceProvider());
-        const std::string guiDir = ZELVANE_DATA_DIR "/gui/";
-        for (const char* group : {"schemes", "imagesets", "fonts", "looknfeel", "layouts"})
-            resources->setResourceGroupDirectory(group, guiDir + group + "/");
-        CEGUI::ImageManager::setImagesetDefaultResourceGroup("imagesets");
-        CEGUI::Font::setDefaultResourceGroup("fonts");
-        CEGUI::Scheme::setDefaultResourceGroup("schemes");
-        CEGUI::WidgetLookManager::setDefaultResourceGroup("looknfeel");
-        CEGUI::WindowManager::setDefaultResourceGroup("layouts");
-        CEGUI::SchemeManager::getSingleton().createFromFile("TarvekLook.scheme");
-        guiRoot = CEGUI::WindowManager::getSingleton().createWindow("DefaultWindow", "Root");
-        gui().setRootWindow(guiRoot);
 
         texts = std::make_unique<TextManager>(ZELVANE_SOURCE_DIR "/content/data_DEMO/texts");
         texts->loadLanguage("english");
@@ -173,8 +160,6 @@ struct Screens : testing::Test
         profiles.reset();
         std::filesystem::current_path(oldDir);
         std::filesystem::remove_all(workDir);
-        CEGUI::WindowManager::getSingleton().destroyWindow(guiRoot);
-        CEGUI::NullRenderer::destroySystem();
     }
 
     static CEGUI::GUIContext& gui() { return CEGUI::System::getSingleton().getDefaultGUIContext(); }

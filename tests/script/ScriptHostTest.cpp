@@ -26,6 +26,17 @@ struct RecordingHooks : GameScriptHooks
     void addPlayerWeapon(const std::string& weapon) override { calls.push_back("weapon " + weapon); }
     void showObjectiveCompleted() override { calls.push_back("objective notice"); }
     void showSecretFound() override { calls.push_back("secret notice"); }
+    void flagsChanged() override { calls.push_back("flags"); }
+    void showGUIMessage(const std::string& text, const std::string& set, const std::string& image,
+                        float seconds) override
+    {
+        calls.push_back("message " + text + " " + set + "/" + image + " " + std::to_string(int(seconds)));
+    }
+    void hideGUIMessage() override { calls.push_back("hide message"); }
+    void showMapPoint(const std::string& name, bool visible) override
+    {
+        calls.push_back("map point " + name + (visible ? " shown" : " hidden"));
+    }
 };
 
 // A level folder with a "scripts" folder, the tables and the host of one in-game stay.
@@ -96,7 +107,9 @@ TEST_F(ScriptHostTest, ArgumentsFollowTheScriptConventions)
             "createFlag('h') flipFlag('h')\n"
             "if getVar('A') ~= 2 or getFlag('f') ~= true then error('read back') end\n"
             "local r = getRandomFloat(5, 5) if r ~= 5 then error('random ' .. r) end\n"
-            "setCamera(1, 2, 3, 4, 5) playMusic('theme.ogg') stopMusic() addPlayerWeapon('shotgun')"),
+            "setCamera(1, 2, 3, 4, 5) playMusic('theme.ogg') stopMusic() addPlayerWeapon('shotgun')\n"
+            "showGUIMessage('Tutorial_Move', 'TarvekLook', 'MouseArrow', 4.5) hideGUIMessage()\n"
+            "showMapPoint('exit', true) showMapPoint('console')"),
         "no error");
     EXPECT_EQ(vars.getVar("a"), 2);
     EXPECT_EQ(vars.getVar("b"), -2);
@@ -106,7 +119,10 @@ TEST_F(ScriptHostTest, ArgumentsFollowTheScriptConventions)
     EXPECT_FALSE(flags.getFlag("g"));
     EXPECT_TRUE(flags.getFlag("h"));
     EXPECT_EQ(hooks.calls,
-              (std::vector<std::string>{"camera 1 3 5", "music theme.ogg", "stop music", "weapon shotgun"}));
+              (std::vector<std::string>{"flags", "flags", "flags", "flags", "camera 1 3 5", "music theme.ogg",
+                                        "stop music", "weapon shotgun",
+                                        "message Tutorial_Move TarvekLook/MouseArrow 4", "hide message",
+                                        "map point exit shown", "map point console hidden"}));
     EXPECT_EQ(run("getVar()"), "Error running script \"" + path("run.lua") + "\": " + path("run.lua") +
                                    ":1: getVar: argument 1 must be a string");
 }

@@ -7,6 +7,7 @@
 #include "script/GameScript.h"
 #include "script/ScriptTable.h"
 #include "script/Trigger.h"
+#include "script/NoScriptHooks.h"
 
 #include <gtest/gtest.h>
 #include <tinyxml.h>

@@ -10,7 +10,7 @@ run() { # input file, frames
 }
 # The saved player's "object" element on one line.
 saved_player_object() {
-    tr '\n' ' ' < "$(quick_save_file)" | sed 's/<object /\n<object /g' | grep -m1 '<object name="player"'
+    tr '\n' ' ' < "$(quick_save_file)" | sed 's/<object /\n<object /g' | awk 'index($0, "<object name=\"player\"") == 1 && !found { print; found = 1 }'
 }
 # The player's saved property $1.
 saved_player() {

@@ -24,7 +24,8 @@ END
 [ -s shooting.png ] && [ -s dead.png ] || fail "no screenshots"
 
 save="$(tr '\n' ' ' < "$(quick_save_file)")"
-object() { echo "$save" | sed 's/<object /\n<object /g' | grep -m1 "<object name=\"$1\""; }
+# awk reads to the end: a reader that stops at the first match would cut the pipe under pipefail.
+object() { echo "$save" | sed 's/<object /\n<object /g' | awk -v n="<object name=\"$1\"" 'index($0, n) == 1 && !found { print; found = 1 }'; }
 property() { # object, property
     object "$1" | sed -n "s/.*<property name=\"$2\" value=\"\([^\"]*\)\".*/\1/p"
 }

@@ -6,6 +6,17 @@ if placed < 6 then
     spawnObjectAutoNamePos("PracticeTarget", "", x .. " 0 -150")
     spawnObjectAutoNamePos("PracticeTarget", "", x .. " 0 150")
     setVar("consoleTargets", placed + 2)
+    setObjectiveCounter("console", placed + 2)
+    if placed + 2 >= 6 then
+        setObjectiveComplete("console")
+        -- The console is done with; the way out shows on the map.
+        showMapPoint("console", false)
+        showMapPoint("exit", true)
+    end
+end
+if not getFlag("console_used") then
+    setFlag("console_used", true)
+    showGUIMessage("Tutorial_Weapons", "TarvekWeapons", "Shotgun", 9)
 end
 if not getFlag("card_B") then
     setFlag("card_B", true)

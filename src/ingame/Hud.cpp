@@ -1,0 +1,323 @@
+#include "ingame/Hud.h"
+
+#include "core/Error.h"
+#include "frontend/ScreenCommon.h"
+#include "frontend/TextManager.h"
+#include "player/Player.h"
+#include "player/Weapon.h"
+#include "player/WeaponType.h"
+
+#include <CEGUI/CEGUI.h>
+
+#include <cstdio>
+
+namespace Tarvek
+{
+
+namespace
+{
+
+CEGUI::Window* child(CEGUI::Window& parent, const char* name, const char* layout)
+{
+    if (!parent.isChild(name))
+        throw GameError("\"" + std::string(layout) + "\" has no window \"" +
+                        std::string(parent.getName().c_str()) + "/" + name + "\"");
+    return parent.getChild(name);
+}
+
+void setNumberText(CEGUI::Window& window, const char* format, int value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, format, value);
+    window.setText(text);
+}
+
+// A window of the weapons imageset showing `image`.
+void showWeaponImage(CEGUI::Window& window, const std::string& image)
+{
+    window.setProperty("Image", guiImageName("TarvekWeapons", image));
+}
+
+} // namespace
+
+Hud::Hud()
+{
+    // The pictures of the HUD and the current language's words, before the layouts name them.
+    Screen::requireImageset("TarvekIngame");
+    Screen::requireImageset("TarvekWeapons");
+    Screen::requireImageset(TextManager::getSingleton().getImageset());
+
+    hudWindow = Screen::loadLayout("Ingame.layout");
+    try
+    {
+        hudWindow->setVisible(true);
+        CEGUI::Window* objectiveLayout = Screen::readLayout("ObjectiveComplete.layout");
+        hudWindow->addChild(objectiveLayout);
+        objectiveWindow = objectiveLayout;
+        CEGUI::Window* secretLayout = Screen::readLayout("SecretFound.layout");
+        hudWindow->addChild(secretLayout);
+        secretWindow = secretLayout;
+        objectiveWindow->setVisible(false);
+        secretWindow->setVisible(false);
+
+        const char* hud = "Ingame.layout";
+        healthText = child(*hudWindow, "textHealth", hud);
+        ceText = child(*hudWindow, "textCE", hud);
+        bulletsText = child(*hudWindow, "textBullets", hud);
+        weaponImage = child(*hudWindow, "imgWeapon", hud);
+        healthBar = child(*hudWindow, "imgHealthBar", hud);
+        ceBar = child(*hudWindow, "imgCEBar", hud);
+        loading = child(*hudWindow, "imgLoading", hud);
+        saving = child(*hudWindow, "imgSaving", hud);
+        healthText->setFont("IngameSmallFont");
+        ceText->setFont("IngameSmallFont");
+        bulletsText->setFont("IngameMediumFont");
+        for (int i = 0; i < kSlots; ++i)
+        {
+            const std::string index = std::to_string(i);
+            slotImages[i] = child(*hudWindow, ("imgSlot" + index).c_str(), hud);
+            slotTexts[i] = child(*hudWindow, ("textSlot" + index).c_str(), hud);
+            slotTexts[i]->setFont("IngameSmallFont");
+            slotImages[i]->setVisible(false);
+            slotTexts[i]->setVisible(false);
+        }
+        // The bars behind everything, their backgrounds behind them.
+        healthBar->moveToBack();
+        ceBar->moveToBack();
+        for (const char* back : {"imgHealthBarBack", "imgCEBarBack"})
+            child(*hudWindow, back, hud)->moveToBack();
+        for (const char* power : {"textCEPower", "textCEHeal", "textCEDestruction"})
+            child(*hudWindow, power, hud)->setFont("IngameMediumFont");
+        loading->setVisible(false);
+        saving->setVisible(false);
+
+        for (CEGUI::Window* notice : {objectiveWindow, secretWindow})
+            for (const char* part : {"imgBand", "imgSymbol", "imgTitle"})
+                child(*notice, part,
+                      notice == objectiveWindow ? "ObjectiveComplete.layout" : "SecretFound.layout")
+                    ->moveToFront();
+        info.window = child(*hudWindow, "textInfo", hud);
+        info.window->setFont("IngameMediumFont");
+        info.window->moveToFront();
+        info.window->setVisible(false);
+        objective.window = objectiveWindow;
+        secret.window = secretWindow;
+        info.fade.rate = 3.0f;
+
+        healthFullWidth = healthBar->getWidth().d_scale;
+        healthFullHeight = healthBar->getHeight().d_scale;
+        ceFullWidth = ceBar->getWidth().d_scale;
+        ceFullHeight = ceBar->getHeight().d_scale;
+        ceRightEdge = ceBar->getXPosition().d_scale + ceFullWidth;
+
+        languageChanged();
+        message = std::make_unique<GUIMessage>(*hudWindow);
+        keyCards = std::make_unique<KeyCardDisplay>(*hudWindow);
+    }
+    catch (...)
+    {
+        Screen::destroyWindow(hudWindow);
+        throw;
+    }
+    weaponsChanged = true;
+}
+
+Hud::~Hud()
+{
+    keyCards.reset();
+    message.reset();
+    // The notices are children of the HUD window and go with it.
+    Screen::destroyWindow(hudWindow);
+}
+
+CEGUI::Window& Hud::window(const char* name) const
+{
+    return *child(*hudWindow, name, "Ingame.layout");
+}
+
+void Hud::showObjectiveComplete(float seconds)
+{
+    objective.fade.show(seconds);
+    objective.window->setAlpha(0.0f);
+    objective.window->setVisible(true);
+    secret.fade.hide();
+    secret.window->setAlpha(0.0f);
+    secret.window->setVisible(false);
+}
+
+void Hud::showSecretFound(float seconds)
+{
+    secret.fade.show(seconds);
+    secret.window->setAlpha(0.0f);
+    secret.window->setVisible(true);
+    objective.fade.hide();
+    objective.window->setAlpha(0.0f);
+    objective.window->setVisible(false);
+}
+
+void Hud::showInfo(float seconds)
+{
+    showInfoText("Ingame_InsufficientCE", seconds);
+}
+
+void Hud::showInfoText(const std::string& textId, float seconds)
+{
+    info.window->setText(Screen::guiText(TextManager::getSingleton().getText(textId)));
+    info.fade.show(seconds);
+    info.window->setAlpha(0.0f);
+    info.window->setVisible(true);
+}
+
+void Hud::showLoading(bool shown)
+{
+    loading->setVisible(shown);
+}
+
+void Hud::showSaving(bool shown)
+{
+    saving->setVisible(shown);
+}
+
+void Hud::reset()
+{
+    for (int i = 0; i < kSlots; ++i)
+    {
+        slotImages[i]->setVisible(false);
+        slotTexts[i]->setVisible(false);
+    }
+    weaponsChanged = true;
+    healthShown = ceShown = -1;
+}
+
+void Hud::setVisible(bool visible)
+{
+    hudWindow->setVisible(visible);
+}
+
+HudReadout HudReadout::of(const Player& player)
+{
+    HudReadout readout;
+    readout.health = player.getHealth();
+    readout.maxHealth = player.getMaxHealth();
+    readout.ce = player.getCE();
+    readout.maxCE = player.getMaxCE();
+    if (const Weapon* held = player.getCurrentWeapon())
+    {
+        readout.held = &held->getType();
+        readout.heldBullets = held->getBulletCount();
+    }
+    // Slots past the row's ten are not shown.
+    for (const Weapon* weapon : player.getWeaponSlots())
+    {
+        const int index = weapon ? weapon->getType().getIndex() : -1;
+        if (index < 0 || index >= kSlots)
+            continue;
+        readout.slots[index] = &weapon->getType();
+        readout.slotBullets[index] = weapon->getBulletCount();
+    }
+    return readout;
+}
+
+void Hud::refresh(float dt, const HudReadout& player)
+{
+    message->update(dt);
+    refreshNotice(objective, dt);
+    refreshNotice(secret, dt);
+    refreshNotice(info, dt);
+    refreshWeapons(player);
+    refreshBars(player);
+}
+
+void Hud::refreshNotice(Notice& notice, float dt)
+{
+    if (!notice.window->isVisible())
+        return;
+    if (!notice.fade.step(dt))
+        return;
+    if (notice.fade.visible)
+        notice.window->setAlpha(notice.fade.alpha);
+    else
+        notice.window->setVisible(false);
+}
+
+void Hud::refreshWeapons(const HudReadout& player)
+{
+    if (!player.held)
+        return;
+    if (!weaponsChanged && player.sameWeapons(weaponsShown))
+        return;
+    weaponsChanged = false;
+    weaponsShown = player;
+
+    const WeaponType& type = *player.held;
+    char text[48];
+    std::snprintf(text, sizeof text, "%d / %d", player.heldBullets, type.getMaxBulletCount());
+    bulletsText->setText(text);
+    showWeaponImage(*weaponImage, type.getImageInterface());
+    // Every slot is hidden first, so a weapon the player lost does not stay shown.
+    for (int i = 0; i < kSlots; ++i)
+    {
+        slotImages[i]->setVisible(false);
+        slotTexts[i]->setVisible(false);
+        const WeaponType* slot = player.slots[i];
+        if (!slot)
+            continue;
+        showWeaponImage(*slotImages[i], slot == &type ? slot->getMiniImageSelectedInterface()
+                                                      : slot->getMiniImageNormalInterface());
+        slotImages[i]->setVisible(true);
+        setNumberText(*slotTexts[i], "%d", player.slotBullets[i]);
+        slotTexts[i]->setVisible(true);
+    }
+}
+
+void Hud::refreshBars(const HudReadout& player)
+{
+    const int health = HudValues::healthPercent(player.health, player.maxHealth);
+    if (health != healthShown)
+    {
+        healthShown = health;
+        setNumberText(*healthText, "%d%%", health);
+        healthBar->setSize(CEGUI::USize(CEGUI::UDim(healthFullWidth * health / 100.0f, 0),
+                                        CEGUI::UDim(healthFullHeight, 0)));
+    }
+    const int ce = player.ce;
+    if (ce != ceShown)
+    {
+        ceShown = ce;
+        setNumberText(*ceText, "%d", ce);
+        const float width = ceFullWidth * HudValues::cePercent(ce, player.maxCE) / 100.0f;
+        ceBar->setSize(CEGUI::USize(CEGUI::UDim(width, 0), CEGUI::UDim(ceFullHeight, 0)));
+        ceBar->setXPosition(CEGUI::UDim(ceRightEdge - width, 0));
+    }
+}
+
+void Hud::languageChanged()
+{
+    const TextManager& texts = TextManager::getSingleton();
+    Screen::requireImageset(texts.getImageset());
+    info.window->setText(Screen::guiText(texts.getText("Ingame_InsufficientCE")));
+    placeTitle(*child(*objectiveWindow, "imgTitle", "ObjectiveComplete.layout"),
+               texts.getPictureImage("ObjectiveComplete"), 0.85f);
+    placeTitle(*child(*secretWindow, "imgTitle", "SecretFound.layout"), texts.getPictureImage("SecretFound"),
+               0.85f);
+    placeTitle(*loading, texts.getPictureImage("LoadingIngame"), -1.0f);
+    placeTitle(*saving, texts.getPictureImage("SavingIngame"), -1.0f);
+}
+
+// Shows the picture at its own size on the screen, ending at `rightEdge` (a screen fraction), or
+// centred when rightEdge is negative.
+void Hud::placeTitle(CEGUI::Window& window, const std::string& image, float rightEdge)
+{
+    CEGUI::ImageManager& images = CEGUI::ImageManager::getSingleton();
+    if (!images.isDefined(image))
+        throw GameError("The GUI image \"" + image + "\" of the HUD is not defined by its imageset");
+    window.setProperty("Image", image);
+    const CEGUI::Sizef picture = images.get(image).getRenderedSize();
+    const CEGUI::Sizef screen = CEGUI::System::getSingleton().getRenderer()->getDisplaySize();
+    const float width = picture.d_width / screen.d_width;
+    const float height = picture.d_height / screen.d_height;
+    window.setSize(CEGUI::USize(CEGUI::UDim(width, 0), CEGUI::UDim(height, 0)));
+    window.setXPosition(CEGUI::UDim(rightEdge < 0.0f ? 0.5f - width / 2.0f : rightEdge - width, 0));
+}
+
+} // namespace Tarvek

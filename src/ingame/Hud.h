@@ -1,0 +1,119 @@
+// The heads-up display over a running level: health and CE bars with their numbers, the held
+// weapon with its ammunition, the ten weapon slots, the CE powers, the key cards, the loading
+// and saving pictures, three fading notices (objective complete, secret found, not enough CE)
+// and the tutorial message. Owned by the in-game state from entering a level to leaving it.
+#pragma once
+#include "ingame/GUIMessage.h"
+#include "ingame/HudValues.h"
+#include "ingame/KeyCardDisplay.h"
+
+#include <array>
+#include <memory>
+#include <string>
+
+namespace CEGUI
+{
+class Window;
+}
+
+namespace Tarvek
+{
+
+class Player;
+class WeaponType;
+
+// What the HUD shows of the player in one frame.
+struct HudReadout
+{
+    static constexpr int kSlots = 10;
+    int health = 0, maxHealth = 0;
+    int ce = 0, maxCE = 0;
+    // The held weapon's type (none: the weapon row stays as it is) and ammunition.
+    const WeaponType* held = nullptr;
+    int heldBullets = 0;
+    // The carried weapons by slot (none: empty slot) and their ammunition.
+    std::array<const WeaponType*, kSlots> slots{};
+    std::array<int, kSlots> slotBullets{};
+
+    static HudReadout of(const Player& player);
+    bool sameWeapons(const HudReadout& other) const
+    {
+        return held == other.held && heldBullets == other.heldBullets && slots == other.slots &&
+               slotBullets == other.slotBullets;
+    }
+};
+
+class Hud
+{
+public:
+    static constexpr int kSlots = HudReadout::kSlots;
+
+    // Loads "Ingame.layout", "ObjectiveComplete.layout" and "SecretFound.layout" under the GUI
+    // root, with the imagesets they show. A missing window throws, naming it.
+    Hud();
+    ~Hud();
+    Hud(const Hud&) = delete;
+    Hud& operator=(const Hud&) = delete;
+
+    // A notice starts again from transparent; the objective and secret notices replace each
+    // other at once.
+    void showObjectiveComplete(float seconds);
+    void showSecretFound(float seconds);
+    // "Not enough CE".
+    void showInfo(float seconds);
+    // Another text of the current language in the info line (quick load without a save).
+    void showInfoText(const std::string& textId, float seconds);
+    void showLoading(bool shown);
+    void showSaving(bool shown);
+    // After a quick load: the slot row is hidden and rebuilt in the next refresh.
+    void reset();
+    // One frame: the message, the notices, and the player's weapons, health and CE.
+    void refresh(float dt, const HudReadout& player);
+    // The pictures and texts of the current language.
+    void languageChanged();
+    void setVisible(bool visible);
+
+    GUIMessage& getMessage() { return *message; }
+    KeyCardDisplay& getKeyCards() { return *keyCards; }
+
+    // For tests: the windows by their name under "IngameWindow".
+    CEGUI::Window& window(const char* name) const;
+
+private:
+    struct Notice
+    {
+        CEGUI::Window* window = nullptr;
+        NoticeFade fade;
+    };
+    void refreshNotice(Notice& notice, float dt);
+    void refreshWeapons(const HudReadout& player);
+    void refreshBars(const HudReadout& player);
+    void placeTitle(CEGUI::Window& window, const std::string& image, float rightEdge);
+
+    CEGUI::Window* hudWindow = nullptr;
+    CEGUI::Window* objectiveWindow = nullptr;
+    CEGUI::Window* secretWindow = nullptr;
+    CEGUI::Window* healthText = nullptr;
+    CEGUI::Window* ceText = nullptr;
+    CEGUI::Window* bulletsText = nullptr;
+    CEGUI::Window* weaponImage = nullptr;
+    CEGUI::Window* healthBar = nullptr;
+    CEGUI::Window* ceBar = nullptr;
+    CEGUI::Window* loading = nullptr;
+    CEGUI::Window* saving = nullptr;
+    std::array<CEGUI::Window*, kSlots> slotImages{};
+    std::array<CEGUI::Window*, kSlots> slotTexts{};
+    Notice objective, secret, info;
+    // The bars' full relative sizes, as the layout gives them.
+    float healthFullWidth = 0.0f, healthFullHeight = 0.0f;
+    float ceFullWidth = 0.0f, ceFullHeight = 0.0f, ceRightEdge = 0.0f;
+    // The values on screen, so texts are only rebuilt when they change.
+    int healthShown = -1, ceShown = -1;
+    // The weapon row on screen; rebuilt only when the player's weapons differ from it.
+    HudReadout weaponsShown;
+    bool weaponsChanged = true;
+    std::unique_ptr<GUIMessage> message;
+    std::unique_ptr<KeyCardDisplay> keyCards;
+};
+
+} // namespace Tarvek
