@@ -277,11 +277,6 @@ void CircularMap::setPointVisible(const std::string& name, bool visible)
     point(name).visible = visible;
 }
 
-bool CircularMap::isPointVisible(const std::string& name) const
-{
-    return const_cast<CircularMap*>(this)->point(name).visible;
-}
-
 void CircularMap::resetPoints()
 {
     for (auto& [name, point] : mPoints)

@@ -88,7 +88,6 @@ public:
     bool isVisible() const;
     // An unknown point is an error naming it (scripts call this).
     void setPointVisible(const std::string& name, bool visible);
-    bool isPointVisible(const std::string& name) const;
     // Every point as the file has it.
     void resetPoints();
     // One frame: the picture and the markers follow the player. The panel's own size (from the

@@ -42,10 +42,9 @@ void showWeaponImage(CEGUI::Window& window, const std::string& image)
 
 Hud::Hud()
 {
-    // The pictures of the HUD and the current language's words, before the layouts name them.
+    // The HUD's pictures before the layouts name them; the language's words load as they are shown.
     Screen::requireImageset("TarvekIngame");
     Screen::requireImageset("TarvekWeapons");
-    Screen::requireImageset(TextManager::getSingleton().getImageset());
 
     hudWindow = Screen::loadLayout("Ingame.layout");
     try
@@ -294,30 +293,13 @@ void Hud::refreshBars(const HudReadout& player)
 void Hud::languageChanged()
 {
     const TextManager& texts = TextManager::getSingleton();
-    Screen::requireImageset(texts.getImageset());
     info.window->setText(Screen::guiText(texts.getText("Ingame_InsufficientCE")));
-    placeTitle(*child(*objectiveWindow, "imgTitle", "ObjectiveComplete.layout"),
-               texts.getPictureImage("ObjectiveComplete"), 0.85f);
-    placeTitle(*child(*secretWindow, "imgTitle", "SecretFound.layout"), texts.getPictureImage("SecretFound"),
-               0.85f);
-    placeTitle(*loading, texts.getPictureImage("LoadingIngame"), -1.0f);
-    placeTitle(*saving, texts.getPictureImage("SavingIngame"), -1.0f);
-}
-
-// Shows the picture at its own size on the screen, ending at `rightEdge` (a screen fraction), or
-// centred when rightEdge is negative.
-void Hud::placeTitle(CEGUI::Window& window, const std::string& image, float rightEdge)
-{
-    CEGUI::ImageManager& images = CEGUI::ImageManager::getSingleton();
-    if (!images.isDefined(image))
-        throw GameError("The GUI image \"" + image + "\" of the HUD is not defined by its imageset");
-    window.setProperty("Image", image);
-    const CEGUI::Sizef picture = images.get(image).getRenderedSize();
-    const CEGUI::Sizef screen = CEGUI::System::getSingleton().getRenderer()->getDisplaySize();
-    const float width = picture.d_width / screen.d_width;
-    const float height = picture.d_height / screen.d_height;
-    window.setSize(CEGUI::USize(CEGUI::UDim(width, 0), CEGUI::UDim(height, 0)));
-    window.setXPosition(CEGUI::UDim(rightEdge < 0.0f ? 0.5f - width / 2.0f : rightEdge - width, 0));
+    Screen::showPicture(child(*objectiveWindow, "imgTitle", "ObjectiveComplete.layout"),
+                        texts.getPictureImage("ObjectiveComplete"), 0.85f);
+    Screen::showPicture(child(*secretWindow, "imgTitle", "SecretFound.layout"),
+                        texts.getPictureImage("SecretFound"), 0.85f);
+    Screen::showPicture(loading, texts.getPictureImage("LoadingIngame"), Screen::kCentred);
+    Screen::showPicture(saving, texts.getPictureImage("SavingIngame"), Screen::kCentred);
 }
 
 } // namespace Tarvek

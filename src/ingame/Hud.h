@@ -88,7 +88,6 @@ private:
     void refreshNotice(Notice& notice, float dt);
     void refreshWeapons(const HudReadout& player);
     void refreshBars(const HudReadout& player);
-    void placeTitle(CEGUI::Window& window, const std::string& image, float rightEdge);
 
     CEGUI::Window* hudWindow = nullptr;
     CEGUI::Window* objectiveWindow = nullptr;
