@@ -1,6 +1,7 @@
 // Runs a fuzz target without libFuzzer, for the short pass of the test suite: every seed
 // file, then seeded mutations of them (Mutations.h) for a bounded time. The input under test
-// is kept as "<target>.last_input" in the working folder until the run ends well. Usage: <target> <seconds> <seed> <seed files...>
+// is kept as "<target>.last_input" in the working folder until the run ends well. Usage: <target> <seconds>
+// <seed> <seed files...>
 #include "Mutations.h"
 
 #include <chrono>
