@@ -28,6 +28,7 @@
 #include "HeadlessOgre.h"
 #include "../tests/script/NoScriptHooks.h"
 #include "core/DataPath.h"
+#include <Overlay/OgreOverlaySystem.h>
 #include <benchmark/benchmark.h>
 #include <boost/graph/adjacency_list.hpp>
 #include <boost/graph/astar_search.hpp>
@@ -231,7 +232,7 @@ struct Level01World
         fs::current_path(ZELVANE_GAME_DIR);
         Ogre::ParticleSystemManager::getSingleton().addAffectorFactory(gravity.get());
         auto& resources = Ogre::ResourceGroupManager::getSingleton();
-        for (const char* folder : {"meshes", "particles"})
+        for (const char* folder : {"meshes", "particles", "materials", "textures"})
             resources.addResourceLocation(std::string("data_DEMO/") + folder, "FileSystem", "AIBench");
         resources.initialiseResourceGroup("AIBench");
         sceneManager = ogre.root->createSceneManager();
@@ -252,7 +253,10 @@ struct Level01World
     }
 
     fs::path previous;
-    TestSupport::HeadlessOgre ogre{TestSupport::HeadlessOgre::Particles::Yes};
+    TestSupport::HeadlessOgre ogre{TestSupport::HeadlessOgre::Particles::Yes,
+                                   TestSupport::HeadlessOgre::Textures::Yes};
+    // The level's minimap draws with overlays.
+    std::unique_ptr<Ogre::OverlaySystem> overlays = std::make_unique<Ogre::OverlaySystem>();
     std::unique_ptr<Ogre::PointGravityAffectorFactory> gravity =
         std::make_unique<Ogre::PointGravityAffectorFactory>();
     Ogre::SceneManager* sceneManager = nullptr;

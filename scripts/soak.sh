@@ -12,13 +12,18 @@ GAME_DIR="$(cd "${3:-$BUILD_DIR/game}" && pwd)"
 DT=0.1
 FRAMES=$(awk -v m="$MINUTES" -v dt="$DT" 'BEGIN { printf "%d", m * 60 / dt }')
 WORK="$(mktemp -d /tmp/zelvane_soak.XXXXXX)"
-trap 'rm -rf "$WORK"; stop_display' EXIT
+# ZELVANE_SOAK_KEEP=1 keeps the run's folder (input, output, stats, memory samples).
+trap '[ -n "${ZELVANE_SOAK_KEEP:-}" ] && echo "kept $WORK" || rm -rf "$WORK"; stop_display' EXIT
 ensure_display
 cp "$GAME_DIR/zelvane" "$GAME_DIR/plugins.cfg" "$GAME_DIR/resources_DEMO.xml" "$WORK/"
 cp -r "$GAME_DIR/data_DEMO" "$WORK/data_DEMO"
 cd "$WORK"
 export ALSOFT_DRIVERS="${ALSOFT_DRIVERS:-null}"
 sed -e 's|<video_mode>[^<]*</video_mode>|<video_mode>320 x 240</video_mode>|' data_DEMO/default/config.xml >config.xml
+# The player of this copy cannot die: a soak measures the level running, not the result screen.
+sed -i '/<type name="Player"/,/<\/type>/s|name="maxHealth\(_easy\|_hard\)\?" value="[0-9]*"|name="maxHealth\1" value="100000000"|' \
+    data_DEMO/levels/object_types.xml
+grep -q 'value="100000000"' data_DEMO/levels/object_types.xml || { echo "the player's health was not raised"; exit 1; }
 
 # OIS codes: W 17, A 30, S 31, D 32, Escape 1, 1-4 keys 2-5, F5 63, F9 67; mouse button 0.
 awk -v seed="$SEED" -v frames="$FRAMES" 'BEGIN {
@@ -38,7 +43,7 @@ awk -v seed="$SEED" -v frames="$FRAMES" 'BEGIN {
     }
 }' | sort -n -s -k1,1 >input.txt
 
-./zelvane --profile soak --level level01 --frames "$FRAMES" --fixed-dt "$DT" --input input.txt --stats stats.csv \
+./zelvane --profile soak --level level01 --log-states --frames "$FRAMES" --fixed-dt "$DT" --input input.txt --stats stats.csv \
     >out.txt 2>err.txt &
 pid=$!
 : >memory.txt
@@ -51,6 +56,7 @@ done
 wait "$pid" || { cat err.txt >&2; echo "the soak run ended with an error (seed $SEED)"; exit 1; }
 
 echo "soak: $MINUTES game minutes ($FRAMES frames at $DT s), seed $SEED"
+grep -q "state enter MissionFailedState" out.txt && echo "note: the mission failed during the soak"
 # Memory: the first sample after a tenth of the frames is the warmed-up size.
 awk -v frames="$FRAMES" '
     $1 >= frames / 10 && !base { base = $2; baseFrame = $1 }

@@ -8,6 +8,8 @@
 #include <OgrePass.h>
 #include <OgreStringConverter.h>
 #include <OgreTechnique.h>
+#include <OgreResourceGroupManager.h>
+#include <OgreRoot.h>
 #include <OgreTextureManager.h>
 #include <OgreTextureUnitState.h>
 #include <Overlay/OgreOverlay.h>
@@ -153,8 +155,15 @@ CircularMap::CircularMap(const std::string& levelFolder)
         throw GameError("The material \"" + std::string(kMapMaterial) + "\" of the minimap is not defined");
     // The picture lives in the level's folder: the unit takes the texture itself, since it
     // would look a name up in the material's own resource group.
-    const Ogre::TexturePtr picture =
-        Ogre::TextureManager::getSingleton().load(mData.textureName, kLevelGroup);
+    if (!Ogre::ResourceGroupManager::getSingleton().resourceExists(kLevelGroup, mData.textureName))
+        throw GameError("The minimap picture \"" + mData.textureName + "\" is not in the level's folder");
+    const Ogre::TexturePtr picture = Ogre::TextureManager::getSingleton()
+                                         .createOrRetrieve(mData.textureName, kLevelGroup)
+                                         .first.staticCast<Ogre::Texture>();
+    // Read now, so a broken picture stops the level load rather than a frame; without a
+    // renderer (benchmarks of the level's update) nothing is drawn and nothing is read.
+    if (Ogre::Root::getSingleton().getRenderSystem())
+        picture->load();
     mMapUnit = material->getTechnique(0)->getPass(1)->getTextureUnitState(0);
     mMapUnit->setTexture(picture);
 

@@ -87,6 +87,8 @@ void Actor::setGlobalPose(const Pose& pose)
         mBody->setInterpolationWorldTransform(transform);
     if (isDynamic())
         mBody->activate(true);
+    else
+        mScene->noteSolidChange();
     if (btDiscreteDynamicsWorld* world = mScene->getBulletWorld(); world && !mDestroyed)
         world->updateSingleAabb(mBody.get());
     mVisualDirty = true;

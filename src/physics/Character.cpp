@@ -15,6 +15,9 @@ namespace
 {
 
 const Ogre::Vector3 kUp = Ogre::Vector3::UNIT_Y;
+// A resting character makes a full move at least this often, for changes the scene does not
+// count (a dynamic body pushed under or into it).
+constexpr int kRestingMovesBetweenChecks = 16;
 // Motions shorter than this are not worth a sweep.
 constexpr float kTinyMotion = 1e-3f;
 
@@ -167,6 +170,7 @@ void Character::setPosition(const Ogre::Vector3& position)
 {
     mPosition = position;
     mOnGround = false;
+    mResting = false;
     placeCollisionObject();
 }
 
@@ -334,11 +338,16 @@ void Character::recoverFromPenetration()
 
 void Character::move(const Ogre::Vector3& displacement)
 {
+    const bool walking =
+        displacement.x * displacement.x + displacement.z * displacement.z > kTinyMotion * kTinyMotion;
+    // Standing still on unchanged ground, pulled only down: the full move would end where it
+    // starts. Dynamic bodies do not count as changes, so it checks again every so often.
+    if (mResting && !walking && displacement.y <= 0.0f && mRestSolidChanges == mScene->getSolidChanges() &&
+        ++mRestingMoves < kRestingMovesBetweenChecks)
+        return;
     mTouched.clear();
     recoverFromPenetration();
     const Ogre::Vector3 start = mPosition;
-    const bool walking =
-        displacement.x * displacement.x + displacement.z * displacement.z > kTinyMotion * kTinyMotion;
     const float stepUp = walking && mOnGround ? mParams.stepOffset : 0.0f;
     bool grounded = false;
     Ogre::Vector3 end = tryMove(start, displacement, stepUp, grounded);
@@ -347,6 +356,9 @@ void Character::move(const Ogre::Vector3& displacement)
         end = tryMove(start, displacement, 0.0f, grounded);
     mPosition = end;
     mOnGround = grounded;
+    mResting = grounded && !walking && end.squaredDistance(start) < kTinyMotion * kTinyMotion;
+    mRestSolidChanges = mScene->getSolidChanges();
+    mRestingMoves = 0;
     placeCollisionObject();
 }
 

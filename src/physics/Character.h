@@ -134,6 +134,12 @@ private:
     CharacterMovementVectorController* mController = nullptr;
     Ogre::SceneNode* mNode = nullptr;
     bool mOnGround = false;
+    // Stood still on the ground at the end of its last full move, with the scene's solid
+    // things as they were then (Scene::getSolidChanges); such a character skips its sweeps
+    // while nothing moves it, which most standing enemies are most of the time.
+    bool mResting = false;
+    unsigned mRestSolidChanges = 0;
+    int mRestingMoves = 0;
     std::unique_ptr<btCapsuleShape> mShape;
     std::unique_ptr<btCollisionObject> mObject;
     std::vector<const btCollisionObject*> mTouched;

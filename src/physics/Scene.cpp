@@ -115,6 +115,7 @@ Actor* Scene::createActor(const std::string& name, const Shape& shape, const Pos
     const int group = groupOf(*actor);
     mDynamicsWorld->addRigidBody(actor->mBody.get(), group, maskOf(group));
     mActors.push_back(actor);
+    noteSolidChange();
     return actor;
 }
 
@@ -128,6 +129,7 @@ Body* Scene::createBody(const std::string& identifier, const Shape& shape, const
     const int group = groupOf(*body);
     mDynamicsWorld->addRigidBody(body->mBody.get(), group, maskOf(group));
     mActors.push_back(body);
+    noteSolidChange();
     return body;
 }
 
@@ -172,6 +174,7 @@ template <class T> void Scene::release(std::vector<T*>& list, T* object)
 
 void Scene::destroyActor(Actor* actor)
 {
+    noteSolidChange();
     release(mActors, actor);
 }
 

@@ -92,8 +92,15 @@ public:
 
     btDiscreteDynamicsWorld* getBulletWorld() const { return mDynamicsWorld.get(); }
 
+    // Counts changes of what characters stand on and walk against: actors made or destroyed,
+    // static and kinematic ones moved. A character resting on the ground checks again only
+    // when it changed (or now and then).
+    unsigned getSolidChanges() const { return mSolidChanges; }
+    void noteSolidChange() { ++mSolidChanges; }
+
 private:
     template <class T> void release(std::vector<T*>& list, T* object);
+    unsigned mSolidChanges = 0;
     void removeFromTriggers(SceneObject* object);
     void updateTriggers();
     void freeGraveyard();

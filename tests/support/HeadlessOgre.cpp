@@ -5,12 +5,18 @@
 namespace TestSupport
 {
 
-HeadlessOgre::HeadlessOgre(Particles particles)
+HeadlessOgre::HeadlessOgre(Particles particles, Textures withTextures)
 {
     logs = std::make_unique<Ogre::LogManager>();
     logs->createLog("headless", true, false, true);
     root = std::make_unique<Ogre::Root>("", "", "");
     buffers = std::make_unique<Ogre::DefaultHardwareBufferManager>();
+    if (withTextures == Textures::Yes)
+    {
+        textures = std::make_unique<Ogre::DefaultTextureManager>();
+        // Textures read their pictures (sizes, formats) through the image codecs.
+        root->loadPlugin(std::string(ZELVANE_OGRE_PLUGIN_DIR) + "/Codec_STBI");
+    }
     Ogre::MaterialManager::getSingleton().initialise();
     if (particles == Particles::Yes)
     {
@@ -26,6 +32,7 @@ HeadlessOgre::~HeadlessOgre()
     root->destroySceneManager(sceneManager);
     Ogre::MeshManager::getSingleton().removeAll();
     controllers.reset();
+    textures.reset();
     buffers.reset();
     root.reset();
     logs.reset();

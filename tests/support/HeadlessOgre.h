@@ -26,7 +26,15 @@ public:
         Yes
     };
 
-    explicit HeadlessOgre(Particles particles = Particles::No);
+    // With textures, materials that name pictures load too (as empty textures that draw
+    // nothing): what a whole level world needs, with its HUD materials.
+    enum class Textures
+    {
+        No,
+        Yes
+    };
+
+    explicit HeadlessOgre(Particles particles = Particles::No, Textures textures = Textures::No);
     ~HeadlessOgre();
     HeadlessOgre(const HeadlessOgre&) = delete;
     HeadlessOgre& operator=(const HeadlessOgre&) = delete;
@@ -34,6 +42,7 @@ public:
     std::unique_ptr<Ogre::LogManager> logs;
     std::unique_ptr<Ogre::Root> root;
     std::unique_ptr<Ogre::DefaultHardwareBufferManager> buffers;
+    std::unique_ptr<Ogre::TextureManager> textures;       // with textures only
     std::unique_ptr<Ogre::ControllerManager> controllers; // with particles only
     Ogre::SceneManager* sceneManager = nullptr;
 };
