@@ -207,6 +207,20 @@ void setModalShown(CEGUI::Window* window, bool shown)
     }
 }
 
+void ModalWindow::load(const std::string& file, const char* name)
+{
+    layout = readLayout(file);
+    window = detachToRoot(layout, name);
+}
+
+void ModalWindow::destroy()
+{
+    if (window)
+        window->setModalState(false);
+    destroyWindow(window);
+    destroyWindow(layout);
+}
+
 void showPicture(CEGUI::Window* window, const std::string& image, float endFraction)
 {
     sizeToPicture(window, image, endFraction);
@@ -229,6 +243,32 @@ void sizeToPicture(CEGUI::Window* window, const std::string& image, float endFra
     window->setSize(CEGUI::USize(CEGUI::UDim(place.relWidth, 0), CEGUI::UDim(place.relHeight, 0)));
     if (endFraction != kKeepPlace)
         window->setXPosition(CEGUI::UDim(place.relX, 0));
+}
+
+void showImageButton(CEGUI::Window* button, const std::string& normalImage, const std::string& selectImage,
+                     float endFraction)
+{
+    sizeToPicture(button, normalImage, endFraction);
+    button->setProperty("NormalImage", normalImage);
+    button->setProperty("DisabledImage", normalImage);
+    button->setProperty("HoverImage", selectImage);
+    button->setProperty("PushedImage", selectImage);
+}
+
+bool SecondFrameAction::due()
+{
+    switch (state)
+    {
+    case State::RunThisFrame:
+        state = State::Idle;
+        return true;
+    case State::Requested:
+        state = State::RunThisFrame;
+        break;
+    case State::Idle:
+        break;
+    }
+    return false;
 }
 
 bool noFadeRunning()

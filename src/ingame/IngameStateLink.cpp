@@ -27,8 +27,23 @@ GameState& IngameStateLink::state()
 void IngameStateLink::playLevel(const std::string& name)
 {
     ingame.setSavedGame(nullptr);
+    ingame.setMapSave(nullptr);
     savedGame.reset();
     ingame.setLevelName(name);
+}
+
+void IngameStateLink::playMission(const std::string& name, const TiXmlElement* mapRecord)
+{
+    playLevel(name);
+    missionRecord.reset(mapRecord ? mapRecord->Clone()->ToElement() : nullptr);
+    ingame.setMapSave(missionRecord.get());
+}
+
+const TiXmlElement* IngameStateLink::mapRecord() const
+{
+    if (ingame.getMapSave())
+        return ingame.getMapSave();
+    return ingame.getSavedGame();
 }
 
 void IngameStateLink::playSavedGame(const TiXmlElement& save)

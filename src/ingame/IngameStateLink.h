@@ -19,6 +19,8 @@ public:
 
     GameState& state() override;
     void playLevel(const std::string& name) override;
+    void playMission(const std::string& name, const TiXmlElement* mapRecord) override;
+    const TiXmlElement* mapRecord() const override;
     void playSavedGame(const TiXmlElement& save) override;
     bool hasQuickSave() const override;
     void retryFromQuickSave() override;
@@ -28,6 +30,7 @@ public:
 private:
     IngameState& ingame;
     std::unique_ptr<TiXmlElement> savedGame;
+    std::unique_ptr<TiXmlElement> missionRecord;
 };
 
 } // namespace Tarvek

@@ -9,6 +9,8 @@
 #include "frontend/IntroState.h"
 #include "frontend/LoadState.h"
 #include "frontend/MainMenuState.h"
+#include "frontend/Map.h"
+#include "data/Difficulty.h"
 #include "frontend/MapState.h"
 #include "frontend/MissionAccomplishedState.h"
 #include "frontend/MissionFailedState.h"
@@ -59,6 +61,7 @@ struct FakeIngame : GameState, IngameLink
 {
     std::string level;
     bool fromSave = false;
+    std::unique_ptr<TiXmlElement> record; // the map's record the mission carries
     bool quickSave = false;
     int retries = 0;
     int framesStopped = 0;
@@ -75,6 +78,12 @@ struct FakeIngame : GameState, IngameLink
         level = name;
         fromSave = false;
     }
+    void playMission(const std::string& name, const TiXmlElement* mapRecord) override
+    {
+        playLevel(name);
+        record.reset(mapRecord ? mapRecord->Clone()->ToElement() : nullptr);
+    }
+    const TiXmlElement* mapRecord() const override { return record.get(); }
     void playSavedGame(const TiXmlElement& save) override
     {
         level = save.Attribute("name") ? save.Attribute("name") : "";
@@ -116,6 +125,7 @@ struct Screens : testing::Test
     std::filesystem::path oldDir = std::filesystem::current_path();
     std::filesystem::path workDir;
     std::unique_ptr<ProfileManager> profiles;
+    Map campaign{ZELVANE_DATA_DIR "/levels/map.xml", ZELVANE_DATA_DIR "/levels"};
     IntroState intro;
     ProfileState profile;
     MainMenuState mainMenu;
@@ -273,8 +283,8 @@ TEST_F(Screens, PausedMainMenuHidesAndFadesInAgainOnResume)
 {
     stack->changeState(&mainMenu);
     frame(1.0f);
-    stack->pushState(&map);
-    EXPECT_THAT(layoutRoots(), testing::IsSupersetOf({"MainWindow", "MapWindow"}));
+    stack->pushState(&options);
+    EXPECT_THAT(layoutRoots(), testing::IsSupersetOf({"MainWindow", "OptionsWindow"}));
     EXPECT_FALSE(guiRoot->getChild("MainWindow")->isVisible());
     frame(1.0f);
     ASSERT_TRUE(fader->isFinished());
@@ -300,11 +310,13 @@ TEST_F(Screens, ImagesetsLoadOnFirstRequestOnly)
     EXPECT_THAT(missing, testing::HasSubstr("\"TarvekNoSuchSheet.imageset\" cannot be loaded"));
 }
 
-TEST_F(Screens, MainMenuNewStartsTheFirstLevelAfterTheLoadingPictureShows)
+TEST_F(Screens, MainMenuNewOpensTheMapWhoseMissionStartsAfterTheDifficultyQuestion)
 {
+    ASSERT_TRUE(profiles->createProfile("player"));
+    ASSERT_TRUE(profiles->setCurrentProfile("player"));
     stack->changeState(&mainMenu);
     frame(1.0f);
-    // A profile without saves offers a new game.
+    // A profile without saves offers a new game, which begins at the mission map.
     EXPECT_EQ(guiRoot->getChild("MainWindow/btnContinue")->getProperty("NormalImage"),
               texts->getPictureImage("NewNormal"));
     click("MainWindow/btnContinue");
@@ -313,11 +325,124 @@ TEST_F(Screens, MainMenuNewStartsTheFirstLevelAfterTheLoadingPictureShows)
     frame(0.1f);
     EXPECT_EQ(stack->getTop(), &mainMenu); // the loading picture is drawn first
     frame(0.1f);
+    ASSERT_EQ(stack->getTop(), &map);
+    EXPECT_TRUE(gui().getMouseCursor().isVisible());
+    frame(1.0f);
+
+    // The mission's button names it; the dialog tells about it and preselects the profile's
+    // difficulty.
+    const char* button = "MissionSelectionWindow/wMap/Sector01/btnLevel01";
+    EXPECT_EQ(textOf(button), "Hangar drill");
+    EXPECT_TRUE(shown(button));
+    EXPECT_FALSE(shown("wDialog"));
+    click(button);
+    EXPECT_TRUE(shown("wDialog"));
+    EXPECT_TRUE(guiRoot->getChild("wDialog")->getModalState());
+    EXPECT_TRUE(guiRoot->getChild("MissionSelectionWindow/wMap")->isDisabled());
+    EXPECT_THAT(textOf("wDialog/textDesc"), testing::HasSubstr("Hangar drill: call the practice targets"));
+    auto radio = [this](const char* name)
+    { return static_cast<CEGUI::RadioButton*>(guiRoot->getChild(std::string("wDialog/") + name)); };
+    EXPECT_TRUE(radio("rbNormal")->isSelected());
+
+    // Escape closes the question only; then Ok on Hard starts the mission two frames later.
+    releaseKey(OIS::KC_ESCAPE);
+    EXPECT_FALSE(shown("wDialog"));
+    EXPECT_EQ(stack->getTop(), &map);
+    EXPECT_FALSE(guiRoot->getChild("MissionSelectionWindow/wMap")->isDisabled());
+    click(button);
+    radio("rbHard")->setSelected(true);
+    click("wDialog/btnOk");
+    EXPECT_TRUE(shown("wLoading"));
+    EXPECT_EQ(campaign.getDifficulty(), Map::kHard);
+    EXPECT_EQ(currentDifficulty, Map::kHard);
+    frame(0.1f);
+    EXPECT_EQ(stack->getTop(), &map);
+    frame(0.1f);
     EXPECT_EQ(stack->getTop(), &ingame);
     EXPECT_EQ(ingame.level, "level01");
     EXPECT_FALSE(ingame.fromSave);
     EXPECT_TRUE(gui().getMouseCursor().isVisible());
     EXPECT_TRUE(layoutRoots().empty());
+    // The profile keeps the choice for the next start.
+    std::ifstream written(profiles->getMapFile());
+    const std::string profileMap((std::istreambuf_iterator<char>(written)), std::istreambuf_iterator<char>());
+    EXPECT_THAT(profileMap, testing::HasSubstr("<current_difficulty value=\"2\""));
+    currentDifficulty = Map::kNormal;
+}
+
+TEST_F(Screens, MapEscapeAfterOkCallsTheStartOffAndEscapeThenLeavesForTheMainMenu)
+{
+    stack->changeState(&map);
+    frame(1.0f);
+    click("MissionSelectionWindow/wMap/Sector01/btnLevel01");
+    click("wDialog/btnOk");
+    releaseKey(OIS::KC_ESCAPE);
+    EXPECT_FALSE(shown("wLoading"));
+    EXPECT_FALSE(shown("wDialog"));
+    EXPECT_TRUE(gui().getMouseCursor().isVisible());
+    frame(0.1f);
+    frame(0.1f);
+    EXPECT_EQ(stack->getTop(), &map);
+    EXPECT_TRUE(ingame.level.empty());
+    releaseKey(OIS::KC_ESCAPE);
+    EXPECT_EQ(stack->getTop(), &mainMenu);
+}
+
+TEST_F(Screens, MapShowsMissionsByProgressWithTheirDetailsUnderTheMouse)
+{
+    const char* button = "MissionSelectionWindow/wMap/Sector01/btnLevel01";
+    const char* details = "MissionSelectionWindow/wDetails/textDetails";
+    const char* primary = "MissionSelectionWindow/wDetails/imgPrimaryObjective";
+    const auto mouse = [this](const char* path, const CEGUI::String& event)
+    {
+        CEGUI::Window* window = guiRoot->getChild(path);
+        CEGUI::MouseEventArgs args(window);
+        window->fireEvent(event, args, CEGUI::Window::EventNamespace);
+    };
+    stack->changeState(&map);
+    frame(1.0f);
+    EXPECT_FALSE(guiRoot->getChild(button)->isEffectiveDisabled());
+    EXPECT_EQ(textOf(details), "");
+    EXPECT_FALSE(shown(primary));
+    mouse(button, CEGUI::Window::EventMouseEntersArea);
+    EXPECT_THAT(textOf(details), testing::HasSubstr("The training hangar"));
+    EXPECT_THAT(textOf("MissionSelectionWindow/wDetails/textDetailsSecondary"),
+                testing::HasSubstr("hides a corner"));
+    EXPECT_TRUE(shown(primary));
+    mouse(button, CEGUI::Window::EventMouseLeavesArea);
+    EXPECT_EQ(textOf(details), "");
+    EXPECT_FALSE(shown(primary));
+
+    // A done mission stays on the map, disabled, and cannot be started.
+    stack->popState();
+    TiXmlElement finished("map");
+    campaign.deserialize(finished);
+    stack->changeState(&map);
+    EXPECT_TRUE(shown(button));
+    EXPECT_TRUE(guiRoot->getChild(button)->isEffectiveDisabled());
+    // A sector not current is hidden with its buttons.
+    EXPECT_FALSE(shown("MissionSelectionWindow/wMap/Sector01"));
+}
+
+TEST_F(Screens, MainMenuContinueFromAnAutosaveOpensTheMapWithItsProgress)
+{
+    ASSERT_TRUE(profiles->createProfile("player"));
+    ASSERT_TRUE(profiles->setCurrentProfile("player"));
+    TiXmlElement save("level");
+    save.SetAttribute("name", "level01");
+    save.InsertEndChild(TiXmlElement("map")); // a finished campaign
+    ASSERT_TRUE(profiles->autoSave(save));
+
+    stack->changeState(&mainMenu);
+    frame(1.0f);
+    click("MainWindow/btnContinue");
+    frame(0.1f);
+    frame(0.1f);
+    EXPECT_EQ(stack->getTop(), &map);
+    EXPECT_TRUE(campaign.isCampaignFinished());
+    ASSERT_TRUE(map.getSavedRecord());
+    EXPECT_STREQ(map.getSavedRecord()->Attribute("name"), "level01");
+    EXPECT_TRUE(ingame.level.empty());
 }
 
 TEST_F(Screens, MainMenuContinueRestoresTheNewestSaveOrStaysAndSaysWhyItCannot)
@@ -454,13 +579,13 @@ TEST_F(Screens, MissionAccomplishedMovesOnToTheStatisticsByKeyOrAfterAMoment)
             frame(0.2f);
         ASSERT_EQ(stack->getTop(), &pauseScreen);
         EXPECT_EQ(ingame.framesStopped, 1);
-        // After the mission only Resume and Quit remain; Resume leaves the level.
+        // After the mission only Resume and Quit remain; Resume leaves the level for the map.
         EXPECT_FALSE(shown("PauseWindow/StatusWindow/btnSave"));
         EXPECT_FALSE(shown("PauseWindow/StatusWindow/btnRestart"));
         releaseKey(OIS::KC_ESCAPE); // the mission is over: no way back into it
         EXPECT_EQ(stack->getTop(), &pauseScreen);
         click("PauseWindow/StatusWindow/btnResume");
-        EXPECT_EQ(stack->getTop(), &mainMenu);
+        EXPECT_EQ(stack->getTop(), &map);
         EXPECT_EQ(stack->getStackSize(), 1u);
     }
     // The next pause comes from a running level again, with every button.
@@ -475,12 +600,12 @@ TEST_F(Screens, MissionFailedRetriesFromTheQuickSaveOnlyWhenThereIsOne)
     stack->changeState(&ingame);
     stack->pushState(&failed);
     EXPECT_EQ(textOf("FailedWindow/textKey"), "");
-    EXPECT_THAT(textOf("FailedWindow/textLoad"), testing::HasSubstr("> Return to the main menu"));
+    EXPECT_THAT(textOf("FailedWindow/textLoad"), testing::HasSubstr("> Return to the mission map"));
     failed.actionPressed("QuickLoad");
     EXPECT_EQ(stack->getTop(), &failed);
     EXPECT_EQ(ingame.retries, 0);
     releaseKey(OIS::KC_RETURN);
-    EXPECT_EQ(stack->getTop(), &mainMenu);
+    EXPECT_EQ(stack->getTop(), &map);
     EXPECT_EQ(ingame.framesStopped, 1);
 
     ingame.quickSave = true;
