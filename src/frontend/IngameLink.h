@@ -4,6 +4,7 @@
 #pragma once
 #include "core/Singleton.h"
 
+#include <memory>
 #include <string>
 
 class TiXmlElement;
@@ -32,6 +33,8 @@ public:
     // Its next entry restores this saved game; the link keeps its own copy, so the element
     // handed in may go as soon as this returns.
     virtual void playSavedGame(const TiXmlElement& save) = 0;
+    // The running level's saved game; throws GameError when no level runs.
+    virtual std::unique_ptr<TiXmlElement> saveLevel() const = 0;
     // The current profile holds a quick save of the running level at its difficulty.
     virtual bool hasQuickSave() const = 0;
     // Retries the level from its quick save: the screen on top (the caller) leaves, the level

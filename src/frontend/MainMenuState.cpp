@@ -1,7 +1,6 @@
 #include "frontend/MainMenuState.h"
 
 #include "core/Error.h"
-#include "core/FileUtil.h"
 #include "states/Fader.h"
 #include "states/GameStateManager.h"
 #include "frontend/ComicState.h"
@@ -25,17 +24,6 @@ namespace
 {
 // Every menu button and picture ends at this fraction of the screen's width.
 const float kMenuRightEdge = 0.93f;
-
-// The player's "config.xml" names the shop's address in its element "web"; empty when the
-// file or the element is missing.
-std::string webAddress()
-{
-    TiXmlDocument doc;
-    if (!doc.LoadFile("config.xml") || !doc.RootElement())
-        return "";
-    const TiXmlElement* web = doc.RootElement()->FirstChildElement("web");
-    return web && web->GetText() ? web->GetText() : "";
-}
 } // namespace
 
 // While another state lies above, the menu lets go of everything and hides.
@@ -204,7 +192,7 @@ bool MainMenuState::onExit(const CEGUI::EventArgs&)
 bool MainMenuState::onBuyNow(const CEGUI::EventArgs&)
 {
     Screen::playClick();
-    FileUtil::openWebAddress(webAddress());
+    Screen::openShop();
     return true;
 }
 
@@ -293,6 +281,7 @@ void MainMenuState::fadeFinished(int tag)
         states.pushState(&OptionsState::getSingleton());
         break;
     case kToLoad:
+        LoadState::getSingleton().setOrigin(LoadState::kFromMainMenu);
         states.changeState(&LoadState::getSingleton());
         break;
     case kToCredits:

@@ -67,14 +67,17 @@ void PauseState::exit()
     origin = kFromLevel;
 }
 
+// The save, load and options screens lie over the level; the pause screen hides meanwhile.
 void PauseState::pause()
 {
     Screen::pauseScreen(released());
+    rootWindow->hide();
 }
 
 void PauseState::resume()
 {
     Screen::resumeScreen(released());
+    rootWindow->show();
     Fader::getSingleton().fadeIn(this, 0);
 }
 
@@ -163,6 +166,7 @@ bool PauseState::onSave(const CEGUI::EventArgs&)
 bool PauseState::onLoad(const CEGUI::EventArgs&)
 {
     Screen::playClick();
+    LoadState::getSingleton().setOrigin(LoadState::kFromLevel);
     GameStateManager::getSingleton().pushState(&LoadState::getSingleton());
     return true;
 }

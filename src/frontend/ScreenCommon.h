@@ -16,6 +16,8 @@
 
 namespace CEGUI
 {
+class Listbox;
+class ListboxTextItem;
 class String;
 class Window;
 } // namespace CEGUI
@@ -102,6 +104,14 @@ std::string keyName(OIS::KeyCode key);
 // "<KEY> text" of the current language: the key's name in capitals before a line that says
 // what the key does.
 std::string keyLine(const std::string& keyName, const char* textId);
+// Opens the shop's address, named by the element "web" of the player's "config.xml", in the
+// desktop's browser; the game goes on. An address that is not http(s) opens nothing.
+void openShop();
+// Shows the end picture "<stem><language id>" of the current language (a whole-screen picture of
+// its own imageset, "TarvekDemoEnd" or "TarvekGameEnd") on the window.
+void showEndPicture(CEGUI::Window* window, const std::string& stem);
+// The keys that leave the end screens: Escape, Return and Space.
+bool isEndScreenKey(OIS::KeyCode key);
 // The click every button makes.
 void playClick();
 // The front-end music from its start, looped, at the configured volume.
@@ -109,6 +119,8 @@ void playMenuMusic();
 // Moves a child window of a layout under the GUI root, hidden, so that it can be shown modal
 // over everything; returns it.
 CEGUI::Window* detachToRoot(CEGUI::Window* layout, const char* name);
+// Adds a line of text to a list box, selected in the look's brush and colour; returns it.
+CEGUI::ListboxTextItem* addListLine(CEGUI::Listbox* list, const std::string& utf8);
 // Shows or hides a window made modal while it shows.
 void setModalShown(CEGUI::Window* window, bool shown);
 

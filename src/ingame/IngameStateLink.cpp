@@ -54,6 +54,11 @@ void IngameStateLink::playSavedGame(const TiXmlElement& save)
         ingame.setLevelName(name);
 }
 
+std::unique_ptr<TiXmlElement> IngameStateLink::saveLevel() const
+{
+    return ingame.serializeLevel();
+}
+
 bool IngameStateLink::hasQuickSave() const
 {
     return ingame.hasQuickSave();

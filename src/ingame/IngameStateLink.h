@@ -22,6 +22,7 @@ public:
     void playMission(const std::string& name, const TiXmlElement* mapRecord) override;
     const TiXmlElement* mapRecord() const override;
     void playSavedGame(const TiXmlElement& save) override;
+    std::unique_ptr<TiXmlElement> saveLevel() const override;
     bool hasQuickSave() const override;
     void retryFromQuickSave() override;
     std::string levelName() const override;

@@ -89,6 +89,12 @@ struct FakeIngame : GameState, IngameLink
         level = save.Attribute("name") ? save.Attribute("name") : "";
         fromSave = true;
     }
+    std::unique_ptr<TiXmlElement> saveLevel() const override
+    {
+        auto state = std::make_unique<TiXmlElement>("level");
+        state->SetAttribute("name", level);
+        return state;
+    }
     bool hasQuickSave() const override { return quickSave; }
     void retryFromQuickSave() override
     {
@@ -615,4 +621,200 @@ TEST_F(Screens, MissionFailedRetriesFromTheQuickSaveOnlyWhenThereIsOne)
     failed.actionPressed("QuickLoad");
     EXPECT_EQ(ingame.retries, 1);
     EXPECT_EQ(stack->getTop(), &ingame);
+}
+
+namespace
+{
+// The lines of the list box of the load and save screens.
+std::vector<std::string> listLines(CEGUI::Window* window)
+{
+    auto* list = static_cast<CEGUI::Listbox*>(window);
+    std::vector<std::string> lines;
+    for (size_t i = 0; i < list->getItemCount(); ++i)
+        lines.push_back(list->getListboxItemFromIndex(i)->getText().c_str());
+    return lines;
+}
+
+void selectLine(CEGUI::Window* window, size_t index)
+{
+    auto* list = static_cast<CEGUI::Listbox*>(window);
+    list->setItemSelectState(index, true);
+}
+} // namespace
+
+TEST_F(Screens, LoadListsTheSavesNewestFirstAndRestoresTheChosenOne)
+{
+    ASSERT_TRUE(profiles->createProfile("player"));
+    ASSERT_TRUE(profiles->setCurrentProfile("player"));
+    TiXmlElement between("level");
+    between.SetAttribute("name", "level01");
+    between.InsertEndChild(TiXmlElement("map")); // written after the last mission
+    ASSERT_TRUE(profiles->autoSave(between));
+    TiXmlElement other("level");
+    other.SetAttribute("name", "level77");
+    ASSERT_TRUE(profiles->saveGame(other, SaveInfo{}));
+    TiXmlElement quick("level");
+    quick.SetAttribute("name", "level01");
+    ASSERT_TRUE(profiles->quickSave(quick));
+
+    const char* list = "LoadWindow/Window/listSaveLoad";
+    load.setOrigin(LoadState::kFromMainMenu);
+    stack->changeState(&load);
+    frame(1.0f);
+    // The campaign's name of the mission, else the level's own; the kind of save.
+    const std::vector<std::string> lines = listLines(guiRoot->getChild(list));
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_THAT(lines[0], testing::MatchesRegex("Hangar drill [0-9/]+ [0-9:]+ <Quick save>"));
+    EXPECT_THAT(lines[1], testing::MatchesRegex("level77 [0-9/]+ [0-9:]+ <Saved game>"));
+    EXPECT_THAT(lines[2], testing::MatchesRegex("Hangar drill [0-9/]+ [0-9:]+ <Autosave>"));
+    texts->loadLanguage("german");
+    EXPECT_THAT(listLines(guiRoot->getChild(list))[0],
+                testing::MatchesRegex("Hangarübung .* <Schnellspeicherung>"));
+    EXPECT_EQ(textOf("LoadWindow/Window/btnSaveLoad"), "Laden");
+    texts->loadLanguage("english");
+
+    // Nothing chosen: nothing happens.
+    click("LoadWindow/Window/btnSaveLoad");
+    EXPECT_FALSE(shown("wLoading"));
+
+    // A quick save goes into its level, after the loading picture has been drawn.
+    selectLine(guiRoot->getChild(list), 0);
+    click("LoadWindow/Window/btnSaveLoad");
+    EXPECT_TRUE(shown("wLoading"));
+    frame(0.1f);
+    EXPECT_EQ(stack->getTop(), &load);
+    frame(0.1f);
+    EXPECT_EQ(stack->getTop(), &ingame);
+    EXPECT_TRUE(ingame.fromSave);
+    EXPECT_EQ(ingame.level, "level01");
+
+    // An autosave resumes at the map with the progress it holds.
+    stack->changeState(&load);
+    selectLine(guiRoot->getChild(list), 2);
+    click("LoadWindow/Window/btnSaveLoad");
+    frame(0.1f);
+    frame(0.1f);
+    EXPECT_EQ(stack->getTop(), &map);
+    EXPECT_TRUE(campaign.isCampaignFinished());
+    ASSERT_TRUE(map.getSavedRecord());
+
+    // A save that cannot be read keeps the screen, which names the file.
+    const std::string file = "data_DEMO/profiles/profile0/" + profiles->getSaves()[1].saveFile;
+    std::ofstream(file) << "<level name=";
+    stack->changeState(&load);
+    selectLine(guiRoot->getChild(list), 1);
+    click("LoadWindow/Window/btnSaveLoad");
+    frame(0.1f);
+    frame(0.1f);
+    EXPECT_EQ(stack->getTop(), &load);
+    EXPECT_FALSE(shown("wLoading"));
+    EXPECT_TRUE(shown("LoadWindow/Window/textMessage"));
+    EXPECT_THAT(textOf("LoadWindow/Window/textMessage"),
+                testing::HasSubstr(profiles->getSaves()[1].saveFile));
+    click("LoadWindow/Window/btnCancel");
+    EXPECT_EQ(stack->getTop(), &mainMenu);
+}
+
+TEST_F(Screens, LoadFromThePauseScreenLeavesNothingOfTheOldLevelOnTheStack)
+{
+    ASSERT_TRUE(profiles->createProfile("player"));
+    ASSERT_TRUE(profiles->setCurrentProfile("player"));
+    TiXmlElement save("level");
+    save.SetAttribute("name", "level01");
+    ASSERT_TRUE(profiles->quickSave(save));
+    stack->changeState(&mainMenu);
+    stack->changeState(&ingame);
+    stack->pushState(&pauseScreen);
+    click("PauseWindow/StatusWindow/btnLoad");
+    ASSERT_EQ(stack->getTop(), &load);
+    // Cancel goes back to the pause screen.
+    click("LoadWindow/Window/btnCancel");
+    EXPECT_EQ(stack->getTop(), &pauseScreen);
+    click("PauseWindow/StatusWindow/btnLoad");
+    selectLine(guiRoot->getChild("LoadWindow/Window/listSaveLoad"), 0);
+    click("LoadWindow/Window/btnSaveLoad");
+    frame(0.1f);
+    frame(0.1f);
+    EXPECT_EQ(stack->getTop(), &ingame);
+    EXPECT_EQ(stack->getStackSize(), 1u);
+    EXPECT_EQ(ingame.framesStopped, 1);
+}
+
+TEST_F(Screens, SaveWritesTheLevelIntoTheChosenLineOrSaysWhyItCannot)
+{
+    ASSERT_TRUE(profiles->createProfile("player"));
+    ASSERT_TRUE(profiles->setCurrentProfile("player"));
+    ingame.level = "level01";
+    stack->changeState(&ingame);
+    stack->pushState(&pauseScreen);
+    const char* list = "LoadWindow/Window/listSaveLoad";
+    const auto saveOn = [&](size_t line)
+    {
+        click("PauseWindow/StatusWindow/btnSave");
+        EXPECT_EQ(stack->getTop(), &save);
+        selectLine(guiRoot->getChild(list), line);
+        click("LoadWindow/Window/btnSaveLoad");
+    };
+    // The first line is always the new save.
+    saveOn(0);
+    EXPECT_EQ(stack->getTop(), &pauseScreen);
+    ASSERT_EQ(profiles->getSaves().size(), 1u);
+    const std::string firstFile = profiles->getSaves()[0].saveFile;
+    saveOn(0);
+    ASSERT_EQ(profiles->getSaves().size(), 2u);
+    click("PauseWindow/StatusWindow/btnSave");
+    EXPECT_EQ(listLines(guiRoot->getChild(list)).front(), "Hangar drill <New save>");
+    EXPECT_EQ(listLines(guiRoot->getChild(list)).size(), 3u);
+    click("LoadWindow/Window/btnCancel");
+    // Over an existing save: its file stays, and it becomes the newest.
+    saveOn(2);
+    ASSERT_EQ(profiles->getSaves().size(), 2u);
+    EXPECT_EQ(profiles->getSaves()[0].saveFile, firstFile);
+
+    // A save that cannot be written keeps the screen, which says why.
+    std::filesystem::create_directories("data_DEMO/profiles/profile0/save2.xml/blocked");
+    saveOn(0);
+    EXPECT_EQ(stack->getTop(), &save);
+    EXPECT_TRUE(shown("LoadWindow/Window/textMessage"));
+    EXPECT_THAT(textOf("LoadWindow/Window/textMessage"), testing::HasSubstr("save2.xml"));
+    EXPECT_EQ(profiles->getSaves().size(), 2u);
+    releaseKey(OIS::KC_ESCAPE);
+    EXPECT_EQ(stack->getTop(), &pauseScreen);
+}
+
+TEST_F(Screens, EndScreensShowTheirLanguagesPictureAndLeaveByEscapeReturnOrSpace)
+{
+    struct Case
+    {
+        GameState* screen;
+        const char* picture;
+        const char* stem;
+    };
+    const std::vector<Case> screens = {
+        {&demoEnd, "DemoEndWindow/wDemoEnd/imgBack", "TarvekDemoEnd"},
+        {&gameEnd, "GameEndWindow/wGameEnd/imgBack", "TarvekGameEnd"},
+    };
+    for (const Case& c : screens)
+    {
+        SCOPED_TRACE(c.screen->stateName());
+        for (OIS::KeyCode key : {OIS::KC_ESCAPE, OIS::KC_RETURN, OIS::KC_SPACE})
+        {
+            texts->loadLanguage("english");
+            stack->changeState(c.screen);
+            EXPECT_EQ(guiRoot->getChild(c.picture)->getProperty("Image"),
+                      std::string(c.stem) + "english/Image");
+            // The picture follows the language the texts are in.
+            texts->loadLanguage("german");
+            EXPECT_EQ(guiRoot->getChild(c.picture)->getProperty("Image"),
+                      std::string(c.stem) + "german/Image");
+            releaseKey(key); // ignored while the screen fades in
+            EXPECT_EQ(stack->getTop(), c.screen);
+            frame(1.0f);
+            releaseKey(OIS::KC_A);
+            EXPECT_EQ(stack->getTop(), c.screen);
+            releaseKey(key);
+            EXPECT_EQ(stack->getTop(), &mainMenu);
+        }
+    }
+    texts->loadLanguage("english");
 }
