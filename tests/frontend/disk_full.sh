@@ -33,7 +33,16 @@ wait "$pid" 2>/dev/null || true
 
 if [ -n "$mounted" ]; then
     echo "a full tmpfs"
-    dd if=/dev/zero of="$DISK/filler" bs=4k 2>/dev/null || true
+    # Whole pages first, then whatever smaller room is left, so even a tiny file finds none.
+    dd if=/dev/zero of="$DISK/filler" bs=64k 2>/dev/null || true
+    for size in 4k 512 1; do
+        dd if=/dev/zero of="$DISK/filler.$size" bs="$size" 2>/dev/null || true
+    done
+    if echo x >"$DISK/room_left" 2>/dev/null && [ -s "$DISK/room_left" ]; then
+        echo "FAIL: the tmpfs still takes a small file after filling"
+        exit 1
+    fi
+    rm -f "$DISK/room_left"
     "$PROBE" full "$DISK" || { echo "FAIL: on a full disk"; exit 1; }
 else
     echo "no tmpfs (not root): a file-size limit of zero bytes"
