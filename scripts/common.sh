@@ -17,8 +17,10 @@ install_missing_packages() {
 }
 
 build_game() {
-    cmake -S "$ROOT" -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=Release >/dev/null
-    cmake --build "$BUILD_DIR" -j "$(nproc)" "$@"
+    cmake -S "$ROOT" -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=Release ${CMAKE_EXTRA_ARGS:-} >/dev/null
+    # The generators run during the build; under the sanitizers their exit-time leaks (held by
+    # Ogre until the process ends) are not what the suite checks.
+    ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" cmake --build "$BUILD_DIR" -j "$(nproc)" "$@"
 }
 
 # Starts Xvfb when there is no display; sets DISPLAY and XVFB_PID.
@@ -41,4 +43,16 @@ ensure_display() {
 
 stop_display() {
     [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null || true
+}
+
+# Switches the build to its own folder with AddressSanitizer and UndefinedBehaviorSanitizer.
+# The suppressions name third-party code only (scripts/sanitize/).
+use_sanitizers() {
+    BUILD_DIR="${ZELVANE_SANITIZE_BUILD_DIR:-$ROOT/build-sanitize}"
+    CMAKE_EXTRA_ARGS="-DZELVANE_SANITIZE=ON"
+    local supp="$ROOT/scripts/sanitize"
+    # Ogre's image loader frees with a call that does not match its allocation.
+    export ASAN_OPTIONS="alloc_dealloc_mismatch=0:detect_odr_violation=0:strict_init_order=1"
+    export LSAN_OPTIONS="suppressions=$supp/lsan.supp:print_suppressions=0"
+    export UBSAN_OPTIONS="suppressions=$supp/ubsan.supp:print_stacktrace=1:halt_on_error=1"
 }

@@ -1,6 +1,7 @@
 #include "app/OgreSetUp.h"
 #include "app/Config.h"
 #include "core/Error.h"
+#include "effects/ParticleScriptCheck.h"
 #include "app/Startup.h"
 
 #include <OgreRenderSystem.h>
@@ -43,6 +44,7 @@ void addResourceLocations(const std::string& list)
     Ogre::ResourceGroupManager& groups = Ogre::ResourceGroupManager::getSingleton();
     for (const ResourceLocation& location : readResourceList(list))
     {
+        checkParticleScriptsIn(location.folder);
         try
         {
             groups.addResourceLocation(location.folder, "FileSystem", location.group, false);

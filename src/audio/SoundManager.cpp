@@ -41,6 +41,7 @@ void SoundManager::load()
                             const std::string name = requireAttribute(element, "name");
                             SoundDef def;
                             def.file = requireAttribute(element, "file");
+                            requireNameInsideFolder(def.file);
                             def.loop = requireBoolAttribute(element, "loop");
                             def.referenceDistance = requireDistance(element, "reference_dist");
                             def.maxDistance = requireDistance(element, "max_dist");

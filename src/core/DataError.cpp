@@ -149,7 +149,7 @@ Ogre::Vector3 requireVector3Attribute(const TiXmlElement& element, const char* a
 Ogre::Quaternion requireQuaternionAttribute(const TiXmlElement& element, const char* attribute)
 {
     return requireParsed<Ogre::Quaternion>(element, attribute, parseQuaternion,
-                                           "four real numbers \"w x y z\"");
+                                           "four real numbers \"w x y z\", not all zero");
 }
 
 } // namespace Tarvek

@@ -35,7 +35,7 @@ public:
         if (!sInstance)
             throw GameError("There's no " + className<T>() +
                             " (used before it was created or after it was destroyed)");
-        return *sInstance;
+        return static_cast<T&>(*sInstance);
     }
 
 protected:
@@ -43,12 +43,13 @@ protected:
     {
         if (sInstance)
             throw GameError("A second " + className<T>() + " was created while the first one lives");
-        sInstance = static_cast<T*>(this);
+        // The derived part does not exist yet, so the base is kept and cast when asked for.
+        sInstance = this;
     }
     ~Singleton() { sInstance = nullptr; }
 
 private:
-    static inline T* sInstance = nullptr;
+    static inline Singleton* sInstance = nullptr;
 };
 
 } // namespace Tarvek

@@ -80,7 +80,14 @@ bool parseQuaternion(std::string_view text, Ogre::Quaternion& out)
     Ogre::Real v[4];
     if (!parseReals(text, v, 4))
         return false;
-    out = Ogre::Quaternion(v[0], v[1], v[2], v[3]);
+    // Data may hold any four numbers; the scene graph needs a unit rotation. The length is
+    // taken in double so that huge parts still normalise; all zeros names no rotation.
+    const double length =
+        std::sqrt(double(v[0]) * v[0] + double(v[1]) * v[1] + double(v[2]) * v[2] + double(v[3]) * v[3]);
+    if (!(length > 1e-12) || !std::isfinite(length))
+        return false;
+    out = Ogre::Quaternion(Ogre::Real(v[0] / length), Ogre::Real(v[1] / length), Ogre::Real(v[2] / length),
+                           Ogre::Real(v[3] / length));
     return true;
 }
 

@@ -14,7 +14,8 @@ namespace Tarvek
 bool parseInt(std::string_view text, int& out);
 // Exactly count reals separated by blanks, blanks around them allowed.
 bool parseReals(std::string_view text, Ogre::Real* out, int count);
-// "x y z" and "w x y z"; out is left unchanged when the text is malformed.
+// "x y z" and "w x y z"; out is left unchanged when the text is malformed. A rotation comes
+// out normalised; four zeros are refused, as they name no rotation.
 bool parseVector3(std::string_view text, Ogre::Vector3& out);
 bool parseQuaternion(std::string_view text, Ogre::Quaternion& out);
 // One real number.

@@ -47,7 +47,7 @@ Ogre::Quaternion PropertyValue::asQuaternion() const
 {
     Ogre::Quaternion value;
     if (!parseQuaternion(*mText, value))
-        malformed("four real numbers \"w x y z\"");
+        malformed("four real numbers \"w x y z\", not all zero");
     return value;
 }
 

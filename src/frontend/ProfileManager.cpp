@@ -4,6 +4,7 @@
 #include "core/DataPath.h"
 #include "core/Error.h"
 #include "core/FileUtil.h"
+#include "core/TextForms.h"
 #include "input/InputManager.h"
 
 #include <OgreStringConverter.h>
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <ctime>
 #include <iostream>
+#include <limits>
 
 namespace Tarvek
 {
@@ -78,6 +80,27 @@ bool isQuickSave(const SaveInfo& s)
 bool byNewestFirst(const SaveInfo& a, const SaveInfo& b)
 {
     return a.index > b.index;
+}
+
+// The id names the save's file, so ids in use never change: the next is one past the
+// largest, or the smallest free one when the largest is the end of the range.
+int nextFreeSaveId(const std::vector<SaveInfo>& saves, int largestId)
+{
+    if (largestId < std::numeric_limits<int>::max())
+        return largestId + 1;
+    std::vector<int> ids;
+    for (const SaveInfo& s : saves)
+        ids.push_back(s.idSave);
+    std::sort(ids.begin(), ids.end());
+    int free = 0;
+    for (int id : ids)
+    {
+        if (id > free)
+            break;
+        if (id == free)
+            ++free;
+    }
+    return free;
 }
 
 // Reads a profile's "mapping" list: (action, number) pairs from the attribute `codeName`.
@@ -376,8 +399,10 @@ bool ProfileManager::readSaves(const std::string& file, std::vector<SaveInfo>& o
          s = s->NextSiblingElement("save"))
     {
         SaveInfo e;
-        if (s->QueryIntAttribute("idSave", &e.idSave) != TIXML_SUCCESS ||
-            s->QueryIntAttribute("index", &e.index) != TIXML_SUCCESS || e.idSave < 0)
+        const char* idText = s->Attribute("idSave");
+        const char* indexText = s->Attribute("index");
+        if (!idText || !indexText || !parseInt(idText, e.idSave) || !parseInt(indexText, e.index) ||
+            e.idSave < 0)
         {
             note("The saves list \"" + file +
                  "\" has an entry without a valid \"idSave\" and \"index\" at line " +
@@ -398,6 +423,11 @@ bool ProfileManager::readSaves(const std::string& file, std::vector<SaveInfo>& o
         out.insert(out.begin(), e);
     }
     std::stable_sort(out.begin(), out.end(), byNewestFirst);
+    // The index only orders the saves: numbering them afresh keeps the order and keeps the
+    // next one far from the end of the number range, whatever the file held.
+    int index = int(out.size());
+    for (SaveInfo& e : out)
+        e.index = --index;
     return true;
 }
 
@@ -459,7 +489,7 @@ bool ProfileManager::writeSave(const TiXmlElement& state, const std::string& typ
     auto slot = std::find_if(next.begin(), next.end(),
                              [reuseIdSave](const SaveInfo& s)
                              { return reuseIdSave != -1 && s.idSave == reuseIdSave; });
-    entry.idSave = slot != next.end() ? reuseIdSave : (next.empty() ? 0 : std::max(largestId, 0) + 1);
+    entry.idSave = slot != next.end() ? reuseIdSave : nextFreeSaveId(next, largestId);
     entry.saveFile = "save" + std::to_string(entry.idSave) + ".xml";
     if (slot != next.end())
         *slot = entry;

@@ -38,7 +38,24 @@ TextBoxManager::~TextBoxManager()
 void TextBoxManager::addTextBox(const std::string& id, const std::string& text, float x, float y, float width,
                                 float height, const Ogre::ColourValue& colour)
 {
-    Ogre::OverlayElement* box = Ogre::OverlayManager::getSingleton().createOverlayElement("TextArea", id);
+    Ogre::OverlayManager& overlays = Ogre::OverlayManager::getSingleton();
+    Ogre::OverlayElement* box = overlays.createOverlayElement("TextArea", id);
+    try
+    {
+        setUpTextBox(box, text, x, y, width, height, colour);
+    }
+    catch (...)
+    {
+        // A missing font fails here: the element goes, so the name is free again.
+        overlays.destroyOverlayElement(box);
+        throw;
+    }
+    container->addChild(box);
+}
+
+void TextBoxManager::setUpTextBox(Ogre::OverlayElement* box, const std::string& text, float x, float y,
+                                  float width, float height, const Ogre::ColourValue& colour)
+{
     box->setDimensions(width, height);
     box->setMetricsMode(Ogre::GMM_PIXELS);
     box->setPosition(x, y);
@@ -48,7 +65,11 @@ void TextBoxManager::addTextBox(const std::string& id, const std::string& text, 
     box->setParameter("char_height", "16");
     box->setColour(colour);
     box->setCaption(Ogre::UTFString(text));
-    container->addChild(box);
+}
+
+bool TextBoxManager::hasTextBox(const std::string& id) const
+{
+    return container->getChildren().count(id) != 0;
 }
 
 Ogre::OverlayElement* TextBoxManager::getTextBox(const std::string& id) const

@@ -29,8 +29,11 @@ public:
     void setText(const std::string& id, const std::string& text);
     void showTextBox(const std::string& id, bool visible);
     void removeTextBox(const std::string& id);
+    bool hasTextBox(const std::string& id) const;
 
 private:
+    static void setUpTextBox(Ogre::OverlayElement* box, const std::string& text, float x, float y,
+                             float width, float height, const Ogre::ColourValue& colour);
     Ogre::OverlayElement* getTextBox(const std::string& id) const;
 
     Ogre::Overlay* overlay = nullptr;

@@ -40,6 +40,15 @@ std::vector<LanguageInfo> TextManager::getLanguages() const
         if (info.id.empty() || info.file.empty())
             throw GameError("\"" + path + "\": a language element on line " + std::to_string(e->Row()) +
                             " lacks its \"id\" or \"file\"");
+        try
+        {
+            requireNameInsideFolder(info.file);
+        }
+        catch (const GameError& error)
+        {
+            throw GameError("\"" + path + "\": the language \"" + info.id + "\" on line " +
+                            std::to_string(e->Row()) + ": " + error.what());
+        }
         languages.push_back(std::move(info));
     }
     return languages;

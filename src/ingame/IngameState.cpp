@@ -142,9 +142,11 @@ void IngameState::enter()
 
 void IngameState::exit()
 {
+    // Also closes a screen whose enter stopped half-way, so only what exists is removed.
     TextBoxManager& boxes = TextBoxManager::getSingleton();
-    boxes.removeTextBox("txtFPS");
-    boxes.removeTextBox("game_over");
+    for (const char* box : {"txtFPS", "game_over"})
+        if (boxes.hasTextBox(box))
+            boxes.removeTextBox(box);
 
     // The level, its managers and the physics scene.
     level = nullptr;

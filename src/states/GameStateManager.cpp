@@ -30,6 +30,19 @@ void exitState(GameState* state)
     state->exit();
 }
 
+// Closing a state while an error is already on its way out (or from a destructor): a second
+// failure must neither end the process nor hide the first one, so it is dropped.
+void exitStateQuietly(GameState* state) noexcept
+{
+    try
+    {
+        exitState(state);
+    }
+    catch (...)
+    {
+    }
+}
+
 } // namespace
 
 void GameStateManager::setLogStates(bool on)
@@ -41,8 +54,26 @@ GameStateManager::~GameStateManager()
 {
     while (!states.empty())
     {
-        exitState(states.back());
+        GameState* top = states.back();
         states.pop_back();
+        exitStateQuietly(top);
+    }
+}
+
+void GameStateManager::enterOnTop(GameState* next)
+{
+    states.push_back(next);
+    try
+    {
+        enterState(next);
+    }
+    catch (...)
+    {
+        // A state that failed to enter is not left on the stack: it is closed here (its
+        // exit copes with a half-done enter) and the original error goes on.
+        states.pop_back();
+        exitStateQuietly(next);
+        throw;
     }
 }
 
@@ -55,8 +86,7 @@ void GameStateManager::changeState(GameState* next)
         exitState(states.back());
         states.pop_back();
     }
-    states.push_back(next);
-    enterState(next);
+    enterOnTop(next);
 }
 
 void GameStateManager::pushState(GameState* next)
@@ -68,8 +98,7 @@ void GameStateManager::pushState(GameState* next)
         logState("pause", states.back());
         states.back()->pause();
     }
-    states.push_back(next);
-    enterState(next);
+    enterOnTop(next);
 }
 
 void GameStateManager::popState()

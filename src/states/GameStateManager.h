@@ -19,6 +19,8 @@ public:
     ~GameStateManager();
 
     // Replaces the top state (exit, then enter). Does nothing when next is already on top.
+    // When an enter throws, the state is closed again and is not on the stack; the error
+    // goes on to the caller.
     void changeState(GameState* next);
     // Pauses the top state and enters next above it. Does nothing when next is already on top.
     void pushState(GameState* next);
@@ -38,6 +40,8 @@ public:
     static void setLogStates(bool on);
 
 private:
+    void enterOnTop(GameState* next);
+
     std::deque<GameState*> states;
     bool quitRequested = false;
 };

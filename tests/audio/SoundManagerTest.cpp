@@ -106,6 +106,10 @@ TEST_F(SoundManagerTest, BadCatalogueNamesTheFileAndTheProblem)
          "far"},
         {"second entry broken", "<sound " + good + "/><sound name=\"b\" file=\"click.wav\" loop=\"false\"/>",
          "sound \"b\""},
+        {"sound file outside the sounds folder",
+         "<sound name=\"a\" file=\"../../../x/outside.wav\" loop=\"false\" reference_dist=\"1\" "
+         "max_dist=\"2\"/>",
+         "\"../../../x/outside.wav\" leaves its folder"},
         {"sound file missing",
          "<sound name=\"a\" file=\"gone.wav\" loop=\"false\" reference_dist=\"1\" max_dist=\"2\"/>",
          "gone.wav"},

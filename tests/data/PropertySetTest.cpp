@@ -127,6 +127,26 @@ TEST(PropertyValue, ReadsNumbersWithBlanksAndSigns)
     EXPECT_EQ(set.get("quaternion").asQuaternion(), Ogre::Quaternion::IDENTITY);
 }
 
+TEST(PropertyValue, RotationsAreNormalisedEvenWhenTheirPartsAreHuge)
+{
+    const struct
+    {
+        const char* text;
+        Ogre::Quaternion expected;
+    } cases[] = {{"2 0 0 0", Ogre::Quaternion::IDENTITY},
+                 {"0 0 3 0", Ogre::Quaternion(0, 0, 1, 0)},
+                 {"1 -1e38 0 0", Ogre::Quaternion(0, -1, 0, 0)},
+                 {"1e38 1e38 1e38 1e38", Ogre::Quaternion(0.5f, 0.5f, 0.5f, 0.5f)}};
+    for (const auto& c : cases)
+    {
+        PropertySet set;
+        set.add("rotation", std::string(c.text));
+        const Ogre::Quaternion q = set.get("rotation").asQuaternion();
+        EXPECT_NEAR(q.Norm(), 1.0f, 1e-5f) << c.text;
+        EXPECT_TRUE(q.equals(c.expected, Ogre::Degree(0.01f))) << c.text;
+    }
+}
+
 TEST(PropertyValue, MalformedValuesNameThePropertyAndText)
 {
     enum View
@@ -153,7 +173,11 @@ TEST(PropertyValue, MalformedValuesNameThePropertyAndText)
                  {"1 x 3", Vector},
                  {"1 2 3 4", Vector},
                  {"1 0 0", Quaternion},
-                 {"1 0 0 0 0", Quaternion}};
+                 {"1 0 0 0 0", Quaternion},
+                 // No rotation at all: the scene graph cannot normalise it.
+                 {"0 0 0 0", Quaternion},
+                 {"-0 0 0 0", Quaternion},
+                 {"1e-30 0 0 1e-30", Quaternion}};
     for (const auto& c : cases)
     {
         PropertySet set;

@@ -283,6 +283,38 @@ TEST_F(ProfileManagerTest, FolderNamesFromTheListStayInsideProfiles)
     }
 }
 
+TEST_F(ProfileManagerTest, IdsAndIndexesAtTheEndOfTheRangeStillGiveANewestSaveThatLoads)
+{
+    ASSERT_TRUE(manager->createProfile("Anna"));
+    const fs::path profile = folder.data("profiles/profile0");
+    // Edited by hand: the largest id and the largest index a number can hold, and an id that
+    // does not fit at all (left out).
+    std::ofstream(profile / "saves_profile.xml")
+        << "<saves>"
+           "<save idSave=\"2147483647\" index=\"2147483647\" type_save=\"normal\" level_name=\"l\" "
+           "save_file=\"save2147483647.xml\" date=\"\" time=\"\"/>"
+           "<save idSave=\"0\" index=\"5\" type_save=\"normal\" level_name=\"l\" save_file=\"save0.xml\" "
+           "date=\"\" time=\"\"/>"
+           "<save idSave=\"2147483648\" index=\"6\" type_save=\"normal\" level_name=\"l\" "
+           "save_file=\"save2147483648.xml\" date=\"\" time=\"\"/>"
+           "</saves>";
+    std::ofstream(profile / "save2147483647.xml") << "<level name=\"l\" marker=\"big\"/>";
+    std::ofstream(profile / "save0.xml") << "<level name=\"l\" marker=\"zero\"/>";
+    ASSERT_TRUE(manager->setCurrentProfile("Anna"));
+    ASSERT_EQ(manager->getSaves().size(), 2u);
+
+    ASSERT_TRUE(manager->quickSave(makeLevelState("level01", 7)));
+    const fs::path index = profile / "saves_profile.xml";
+    EXPECT_EQ(storedSaves(index),
+              (std::vector<std::string>{"quicksave:1:2", "normal:2147483647:1", "normal:0:0"}));
+
+    restart();
+    ASSERT_TRUE(manager->selectStoredCurrentProfile());
+    ASSERT_NE(manager->getQuickSave(), nullptr);
+    EXPECT_STREQ(manager->getQuickSave()->Attribute("marker"), "7");
+    EXPECT_EQ(manager->getNewestSave()->type, "quicksave");
+}
+
 TEST_F(ProfileManagerTest, LoadingABadSaveNamesTheFile)
 {
     ASSERT_TRUE(manager->createProfile("Anna"));

@@ -110,6 +110,15 @@ TEST(TextManager, BadLanguageOrFileThrowsNamingTheFileAndKeepsTheTexts)
          [](const fs::path& p) { write(p / "languages.xml", "<languages><lang"); }, "languages.xml"},
         {"text file malformed", "de",
          [](const fs::path& p) { write(p / "de.xml", "<texts><text id=\"A\">x</texts>"); }, "de.xml"},
+        {"text file outside the texts folder", "de",
+         [](const fs::path& p)
+         {
+             write(p / "languages.xml",
+                   "<languages><language id=\"en\" name=\"E\" imageset=\"Lang_en\" file=\"en.xml\"/>"
+                   "<language id=\"de\" name=\"D\" imageset=\"Lang_de\" "
+                   "file=\"../../etc/de.xml\"/></languages>");
+         },
+         "\"../../etc/de.xml\" leaves its folder"},
         {"text without id", "de",
          [](const fs::path& p) { write(p / "de.xml", "<texts><text>x</text></texts>"); }, "de.xml"},
     };

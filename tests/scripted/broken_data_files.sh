@@ -18,6 +18,9 @@ cases=(
     "graph_node_malformed|graph.xml, node 2"
     "soldier_blueprint_key_missing|\"reload_time\" doesn't exist (in .*object_types.xml, type \"BasicSoldier\")"
     "soldier_blueprint_unknown|Sergeant"
+    "font_missing|Could not find font MyFont"
+    "object_rotation_zero|\"rotation\" has the malformed value \"0 0 0 0\""
+    "particle_number_not_finite|effects.particle\", line [0-9]*: \"particle_width\" has the number \"nan\""
 )
 for c in "${cases[@]}"; do
     what=${c%%|*}
@@ -61,6 +64,19 @@ for c in "${cases[@]}"; do
         sed -i 's|<object type="BasicSoldier" name="soldier_control">|<object type="Sergeant" name="soldier_control">|' \
             data_DEMO/levels/level01/objects.xml
         args=(--profile test --level level01 --frames 3)
+        ;;
+    font_missing)
+        # The in-game screen fails half-way into its start; the font error is the one told.
+        rm data_DEMO/fonts/MyFont.fontdef
+        args=(--profile test --level level01 --frames 3)
+        ;;
+    object_rotation_zero)
+        sed -i '0,/<property name="rotation" value="1 0 0 0" \/>/s||<property name="rotation" value="0 0 0 0" />|' \
+            data_DEMO/levels/level01/objects.xml
+        args=(--profile test --level level01 --frames 3)
+        ;;
+    particle_number_not_finite)
+        sed -i '0,/particle_width [0-9]*/s//particle_width nan/' data_DEMO/particles/effects.particle
         ;;
     esac
     set +e

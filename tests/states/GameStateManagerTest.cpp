@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -134,4 +136,85 @@ TEST(GameStateManager, LogsEveryChangeWithTheStateName)
                    "state exit PauseState\n"
                    "state resume IngameState\n"
                    "state exit IngameState\n");
+}
+
+namespace
+{
+
+// Fails where told to, like a screen whose level or font cannot load.
+class FailingState : public FakeState
+{
+public:
+    FailingState(std::string name, Log& log, bool failEnter, bool failExit)
+        : FakeState(std::move(name), log), failEnter(failEnter), failExit(failExit)
+    {
+    }
+    void enter() override
+    {
+        FakeState::enter();
+        if (failEnter)
+            throw std::runtime_error("enter failed");
+    }
+    void exit() override
+    {
+        FakeState::exit();
+        if (failExit)
+            throw std::runtime_error("exit failed");
+    }
+
+private:
+    bool failEnter;
+    bool failExit;
+};
+
+std::string messageOf(const std::function<void()>& action)
+{
+    try
+    {
+        action();
+    }
+    catch (const std::exception& e)
+    {
+        return e.what();
+    }
+    return "";
+}
+
+} // namespace
+
+TEST(GameStateManager, AStateThatFailsToEnterIsClosedAndLeavesTheStackWithTheFirstError)
+{
+    for (const bool exitFailsToo : {false, true})
+    {
+        SCOPED_TRACE(exitFailsToo ? "its exit fails too" : "its exit copes");
+        Log log;
+        FakeState menu("Menu", log);
+        FailingState level("Level", log, true, exitFailsToo);
+        {
+            GameStateManager manager;
+            manager.changeState(&menu);
+            EXPECT_EQ(messageOf([&] { manager.changeState(&level); }), "enter failed");
+            EXPECT_EQ(manager.getStackSize(), 0u);
+            manager.pushState(&menu);
+            EXPECT_EQ(messageOf([&] { manager.pushState(&level); }), "enter failed");
+            ASSERT_EQ(manager.getStackSize(), 1u);
+            EXPECT_EQ(manager.getTop(), &menu);
+        }
+        EXPECT_EQ(log, (Log{"enter Menu", "exit Menu", "enter Level", "exit Level", "enter Menu",
+                            "pause Menu", "enter Level", "exit Level", "exit Menu"}));
+    }
+}
+
+TEST(GameStateManager, AnExitThatThrowsDuringShutdownDoesNotStopTheOthers)
+{
+    Log log;
+    FakeState a("A", log);
+    FailingState b("B", log, false, true);
+    {
+        GameStateManager manager;
+        manager.changeState(&a);
+        manager.pushState(&b);
+        log.clear();
+    }
+    EXPECT_EQ(log, (Log{"exit B", "exit A"}));
 }
