@@ -11,6 +11,7 @@
 #include <tinyxml.h>
 
 #include <algorithm>
+#include <cstring>
 #include <ctime>
 #include <iostream>
 #include <limits>
@@ -330,13 +331,19 @@ bool ProfileManager::setCurrentProfile(const std::string& name)
     TiXmlDocument doc;
     if (!readProfiles(doc))
         return false;
+    bool changed = false;
     for (TiXmlElement* p = doc.RootElement()->FirstChildElement("profile"); p;
          p = p->NextSiblingElement("profile"))
     {
         const char* pName = p->Attribute("name");
-        p->SetAttribute("isCurrent", pName && name == pName ? "true" : "false");
+        const char* mark = pName && name == pName ? "true" : "false";
+        const char* stored = p->Attribute("isCurrent");
+        changed = changed || !stored || std::strcmp(stored, mark) != 0;
+        p->SetAttribute("isCurrent", mark);
     }
-    if (!writeProfiles(doc))
+    // The list is written only when the mark moves: choosing the stored profile again (each
+    // start) needs no room on the disk.
+    if (changed && !writeProfiles(doc))
         return false;
 
     currentName = name;

@@ -1,6 +1,7 @@
 #!/bin/bash
-# Kills a process that saves without pause (kill -9) at random moments, then checks that the
-# profile's saves list and every save file it names are whole. Arguments: the probe program,
+# Kills a process that writes the player's files without pause (kill -9) at random moments:
+# saves, the saves list, the profiles list and the options file. Then checks that each of
+# them is whole and loads. Arguments: the probe program,
 # the source tree, the number of kills (default 50) and the seed of the kill moments (default:
 # $ZELVANE_KILL_SEED, else a new one), printed first so that a failing run can be replayed
 # (for example under ctest: ZELVANE_KILL_SEED=1234 ctest -R kill_during_saves).
@@ -16,6 +17,7 @@ WORK="$(mktemp -d /tmp/zelvane_kill.XXXXXX)"
 trap 'rm -rf "$WORK"' EXIT
 mkdir -p "$WORK/data_DEMO/profiles"
 cp -r "$SOURCE/content/data_DEMO/default" "$WORK/data_DEMO/"
+cp "$SOURCE/content/data_DEMO/default/config.xml" "$WORK/config.xml"
 
 for ((i = 1; i <= ROUNDS; i++)); do
     "$PROBE" loop "$WORK" &
@@ -28,4 +30,4 @@ for ((i = 1; i <= ROUNDS; i++)); do
     result="$("$PROBE" check "$WORK")" || { echo "FAIL: broken saves after kill $i (seed $SEED)"; exit 1; }
     echo "kill $i: $result"
 done
-echo "$ROUNDS kills during saves: every saves list and save file was whole"
+echo "$ROUNDS kills while writing: every saves list, save, profiles list and options file was whole"

@@ -1,0 +1,50 @@
+// What every fuzz target shares: the input written where the loader reads it, and the one
+// outcome besides success a loader may have (a GameError naming the file). Anything else —
+// another exception, a crash, an abort, a sanitizer report — is a fault the fuzzer reports.
+#pragma once
+#include "core/Error.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+namespace Fuzz
+{
+
+// A folder of this process for the files a target writes, made once.
+inline const std::filesystem::path& workFolder()
+{
+    static const std::filesystem::path folder = []
+    {
+        auto path = std::filesystem::temp_directory_path() / ("zelvane_fuzz_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(path);
+        return path;
+    }();
+    return folder;
+}
+
+// Writes the input to name inside the work folder (or a sub-folder of it) and returns its path.
+inline std::string writeInput(const uint8_t* data, size_t size, const std::string& name)
+{
+    const std::filesystem::path path = workFolder() / name;
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data), size);
+    return path.string();
+}
+
+// Runs a loader on the input; a GameError is the loader's way to refuse data and is fine.
+template <class Load> void load(Load&& loader)
+{
+    try
+    {
+        loader();
+    }
+    catch (const Tarvek::GameError&)
+    {
+    }
+}
+
+} // namespace Fuzz

@@ -1,0 +1,30 @@
+// The property sets every blueprint and saved object is made of.
+#include "FuzzInput.h"
+#include "data/PropertySet.h"
+
+#include <tinyxml.h>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    TiXmlDocument doc;
+    doc.Parse(text.c_str());
+    if (doc.Error() || !doc.RootElement())
+        return 0;
+    Fuzz::load(
+        [&]
+        {
+            Tarvek::PropertySet set;
+            set.deserialize(*doc.RootElement());
+            for (const auto& entry : set.entries())
+            {
+                const Tarvek::PropertyValue value = set.get(entry.first);
+                Fuzz::load([&] { value.asInt(); });
+                Fuzz::load([&] { value.asReal(); });
+                Fuzz::load([&] { value.asBool(); });
+                Fuzz::load([&] { value.asVector3(); });
+                Fuzz::load([&] { value.asQuaternion(); });
+            }
+        });
+    return 0;
+}

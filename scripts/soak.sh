@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# Soak: plays level01 for a long stretch of game time with random but seeded input (walking,
+# turning, firing, weapon changes, quick saves and loads, pauses), sampling the game's memory
+# every few seconds and its per-frame timings. Reports memory growth after warm-up and the
+# drift of the frame time. Not part of the test suite (it runs for minutes).
+#   scripts/soak.sh [game minutes, default 30] [seed, default 1] [game folder, default build/game]
+set -euo pipefail
+source "$(dirname "$0")/common.sh"
+MINUTES="${1:-30}"
+SEED="${2:-1}"
+GAME_DIR="$(cd "${3:-$BUILD_DIR/game}" && pwd)"
+DT=0.1
+FRAMES=$(awk -v m="$MINUTES" -v dt="$DT" 'BEGIN { printf "%d", m * 60 / dt }')
+WORK="$(mktemp -d /tmp/zelvane_soak.XXXXXX)"
+trap 'rm -rf "$WORK"; stop_display' EXIT
+ensure_display
+cp "$GAME_DIR/zelvane" "$GAME_DIR/plugins.cfg" "$GAME_DIR/resources_DEMO.xml" "$WORK/"
+cp -r "$GAME_DIR/data_DEMO" "$WORK/data_DEMO"
+cd "$WORK"
+export ALSOFT_DRIVERS="${ALSOFT_DRIVERS:-null}"
+sed -e 's|<video_mode>[^<]*</video_mode>|<video_mode>320 x 240</video_mode>|' data_DEMO/default/config.xml >config.xml
+
+# OIS codes: W 17, A 30, S 31, D 32, Escape 1, 1-4 keys 2-5, F5 63, F9 67; mouse button 0.
+awk -v seed="$SEED" -v frames="$FRAMES" 'BEGIN {
+    srand(seed); split("17 30 31 32", keys, " ");
+    for (f = 5; f < frames - 5; ++f) {
+        x = rand();
+        if (x < 0.05) {
+            k = keys[int(rand() * 4) + 1];
+            print f, "key", (held[k] ? "up" : "down"), k; held[k] = !held[k];
+        } else if (x < 0.15) print f, "mouse move", int(rand() * 121) - 60, int(rand() * 41) - 20;
+        else if (x < 0.18) { print f, "mouse down 0"; print f + int(rand() * 30) + 1, "mouse up 0"; }
+        else if (x < 0.19) print f, "mouse move 0 0", (rand() < 0.5 ? -120 : 120);
+        else if (x < 0.192) { k = int(rand() * 4) + 2; print f, "key down", k; print f, "key up", k; }
+        else if (x < 0.193) { k = (rand() < 0.5 ? 63 : 67); print f, "key down", k; print f, "key up", k; }
+        else if (x < 0.1935) { print f, "key down 1"; print f, "key up 1";
+                               print f + 20, "key down 1"; print f + 20, "key up 1"; }
+    }
+}' | sort -n -s -k1,1 >input.txt
+
+./zelvane --profile soak --level level01 --frames "$FRAMES" --fixed-dt "$DT" --input input.txt --stats stats.csv \
+    >out.txt 2>err.txt &
+pid=$!
+: >memory.txt
+while kill -0 "$pid" 2>/dev/null; do
+    rss=$(awk '/^VmRSS:/ { print $2 }' "/proc/$pid/status" 2>/dev/null || true)
+    frame=$(tail -n 1 stats.csv 2>/dev/null | cut -d, -f1 || true)
+    [ -n "$rss" ] && echo "${frame:-0} $rss" >>memory.txt
+    sleep 2
+done
+wait "$pid" || { cat err.txt >&2; echo "the soak run ended with an error (seed $SEED)"; exit 1; }
+
+echo "soak: $MINUTES game minutes ($FRAMES frames at $DT s), seed $SEED"
+# Memory: the first sample after a tenth of the frames is the warmed-up size.
+awk -v frames="$FRAMES" '
+    $1 >= frames / 10 && !base { base = $2; baseFrame = $1 }
+    { last = $2; lastFrame = $1; if ($2 > peak) peak = $2 }
+    END { if (!base) { print "memory: too few samples"; exit }
+          printf "memory: %d KiB at frame %d, %d KiB at frame %d (peak %d KiB): growth %.1f %%\n",
+                 base, baseFrame, last, lastFrame, peak, 100 * (last - base) / base }' memory.txt
+# Frame time: the mean of the second tenth against the mean of the last tenth.
+awk -F, -v frames="$FRAMES" '
+    NR == 1 && $1 !~ /^[0-9]+$/ { next }
+    $1 >= frames / 10 && $1 < frames / 5 { a += $2; na++ }
+    $1 >= frames * 0.9 { b += $2; nb++ }
+    END { if (!na || !nb) { print "frame time: too few frames"; exit }
+          printf "frame time: %.2f ms early, %.2f ms late: drift %+.1f %%\n", a / na, b / nb, 100 * (b / nb - a / na) / (a / na) }' stats.csv
