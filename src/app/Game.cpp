@@ -20,6 +20,7 @@
 #include "frontend/IntroState.h"
 #include "frontend/LoadState.h"
 #include "frontend/MainMenuState.h"
+#include "frontend/Map.h"
 #include "frontend/MapState.h"
 #include "frontend/MissionAccomplishedState.h"
 #include "frontend/MissionFailedState.h"
@@ -220,6 +221,9 @@ void Game::init()
     soundManager->load();
     soundLibrary->setEffectsVolume(settings->values.SFXVolume);
 
+    // The campaign; the main menu gives it the chosen profile's progress.
+    campaign = std::make_unique<Map>(dataPath("/levels/map.xml"), dataPath("/levels"));
+
     // The first state. The developer shortcut (--level with --profile) goes straight into
     // the level instead, after everything the level needs has been made (below).
     const LaunchOptions& options = automation.getOptions();
@@ -263,6 +267,7 @@ void Game::startLevelDirectly(const std::string& profile, const std::string& lev
     if (!profiles.setCurrentProfile(profile))
         throw GameError("--profile: the profile \"" + profile +
                         "\" cannot be used: " + profiles.getMessage());
+    campaign->loadProfile(profiles.getMapFile());
     ingameState->setLevelName(level);
     stateManager->changeState(ingameState.get());
 }

@@ -52,6 +52,7 @@ class InputManager;
 class IntroState;
 class LoadState;
 class MainMenuState;
+class Map;
 class MapState;
 class MissionAccomplishedState;
 class MissionFailedState;
@@ -123,6 +124,7 @@ private:
     std::unique_ptr<SoundManager> soundManager;
     std::unique_ptr<ProfileManager> profileManager;
     std::unique_ptr<GuiSetUp> gui;
+    std::unique_ptr<Map> campaign;
 
     std::unique_ptr<IntroState> introState;
     std::unique_ptr<ProfileState> profileState;

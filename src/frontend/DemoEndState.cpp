@@ -1,7 +1,19 @@
 #include "frontend/DemoEndState.h"
 
+#include "states/GameStateManager.h"
+#include "frontend/MainMenuState.h"
+#include "frontend/TextManager.h"
+
+#include <CEGUI/CEGUI.h>
+
 namespace Tarvek
 {
+
+namespace
+{
+// The shop's button and picture end at this fraction of the screen's width.
+const float kShopRightEdge = 0.9f;
+} // namespace
 
 // While another state lies above, this screen lets go of the input, the texts and the frame listener.
 Screen::Hooks DemoEndState::released()
@@ -12,6 +24,9 @@ Screen::Hooks DemoEndState::released()
 void DemoEndState::enter()
 {
     rootWindow = Screen::enterScreen(Screen::hooksOf(this), "DemoEnd.layout");
+    rootWindow->getChild("btnBuyNow")
+        ->subscribeEvent(CEGUI::PushButton::EventClicked,
+                         CEGUI::Event::Subscriber(&DemoEndState::onBuyNow, this));
     languageChanged();
 }
 
@@ -30,18 +45,37 @@ void DemoEndState::resume()
     Screen::resumeScreen(released());
 }
 
+void DemoEndState::languageChanged()
+{
+    const TextManager& texts = TextManager::getSingleton();
+    Screen::showEndPicture(rootWindow->getChild("wDemoEnd/imgBack"), "TarvekDemoEnd");
+    Screen::showImageButton(rootWindow->getChild("btnBuyNow"), texts.getPictureImage("BuyNowNormal"),
+                            texts.getPictureImage("BuyNowSelect"), kShopRightEdge);
+    Screen::showPicture(rootWindow->getChild("imgGetFullVersion"), texts.getPictureImage("GetFullVersion"),
+                        kShopRightEdge);
+}
+
+bool DemoEndState::onBuyNow(const CEGUI::EventArgs&)
+{
+    Screen::playClick();
+    Screen::openShop();
+    return true;
+}
+
 bool DemoEndState::keyPressed(const OIS::KeyEvent& evt)
 {
     return true;
 }
 
+// The menu's music starts from its beginning, even when it was playing.
 bool DemoEndState::keyReleased(const OIS::KeyEvent& evt)
 {
+    if (Screen::isEndScreenKey(evt.key) && Screen::noFadeRunning())
+    {
+        Screen::playMenuMusic();
+        GameStateManager::getSingleton().changeState(&MainMenuState::getSingleton());
+    }
     return true;
 }
-
-void DemoEndState::languageChanged() {}
-
-void DemoEndState::fadeFinished(int tag) {}
 
 } // namespace Tarvek

@@ -1,7 +1,13 @@
-// The end-of-demo screen. It shows its layout only.
-// One instance, owned by Game.
+// The end of the demo, after its last level: the end picture of the current language, the
+// full-version picture and the shop's button. Escape, Return or Space lead to the main menu
+// with its music from the start. One instance, owned by Game.
 #pragma once
 #include "frontend/ScreenCommon.h"
+
+namespace CEGUI
+{
+class EventArgs;
+}
 
 namespace Tarvek
 {
@@ -24,12 +30,13 @@ public:
     bool keyPressed(const OIS::KeyEvent& evt) override;
     bool keyReleased(const OIS::KeyEvent& evt) override;
     void languageChanged() override;
-    void fadeFinished(int tag) override;
+    void fadeFinished(int tag) override {}
 
 private:
     Screen::Hooks released();
+    bool onBuyNow(const CEGUI::EventArgs&);
 
-    CEGUI::Window* rootWindow = nullptr;
+    CEGUI::Window* rootWindow = nullptr; // "DemoEndWindow"
 };
 
 } // namespace Tarvek

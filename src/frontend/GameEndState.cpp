@@ -1,13 +1,12 @@
 #include "frontend/GameEndState.h"
 
+#include "states/GameStateManager.h"
+#include "frontend/MainMenuState.h"
+
+#include <CEGUI/CEGUI.h>
+
 namespace Tarvek
 {
-
-// While another state lies above, this screen lets go of the input, the texts and the frame listener.
-Screen::Hooks GameEndState::released()
-{
-    return Screen::hooksOf(this);
-}
 
 void GameEndState::enter()
 {
@@ -22,12 +21,17 @@ void GameEndState::exit()
 
 void GameEndState::pause()
 {
-    Screen::pauseScreen(released());
+    Screen::pauseScreen(Screen::hooksOf(this));
 }
 
 void GameEndState::resume()
 {
-    Screen::resumeScreen(released());
+    Screen::resumeScreen(Screen::hooksOf(this));
+}
+
+void GameEndState::languageChanged()
+{
+    Screen::showEndPicture(rootWindow->getChild("wGameEnd/imgBack"), "TarvekGameEnd");
 }
 
 bool GameEndState::keyPressed(const OIS::KeyEvent& evt)
@@ -37,11 +41,9 @@ bool GameEndState::keyPressed(const OIS::KeyEvent& evt)
 
 bool GameEndState::keyReleased(const OIS::KeyEvent& evt)
 {
+    if (Screen::isEndScreenKey(evt.key) && Screen::noFadeRunning())
+        GameStateManager::getSingleton().changeState(&MainMenuState::getSingleton());
     return true;
 }
-
-void GameEndState::languageChanged() {}
-
-void GameEndState::fadeFinished(int tag) {}
 
 } // namespace Tarvek

@@ -1,5 +1,5 @@
-// The end-of-game screen. It shows its layout only.
-// One instance, owned by Game.
+// The end of the campaign, after its last mission: the end picture of the current language.
+// Escape, Return or Space go on to the main menu. One instance, owned by Game.
 #pragma once
 #include "frontend/ScreenCommon.h"
 
@@ -24,12 +24,10 @@ public:
     bool keyPressed(const OIS::KeyEvent& evt) override;
     bool keyReleased(const OIS::KeyEvent& evt) override;
     void languageChanged() override;
-    void fadeFinished(int tag) override;
+    void fadeFinished(int tag) override {}
 
 private:
-    Screen::Hooks released();
-
-    CEGUI::Window* rootWindow = nullptr;
+    CEGUI::Window* rootWindow = nullptr; // "GameEndWindow"
 };
 
 } // namespace Tarvek

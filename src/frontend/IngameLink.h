@@ -4,6 +4,7 @@
 #pragma once
 #include "core/Singleton.h"
 
+#include <memory>
 #include <string>
 
 class TiXmlElement;
@@ -22,9 +23,18 @@ public:
     virtual GameState& state() = 0;
     // Its next entry plays this level from its start.
     virtual void playLevel(const std::string& name) = 0;
+    // Its next entry plays this mission of the map from its start, carrying the saved game the
+    // map's progress came from (the player's weapons and powers; null for none). The link keeps
+    // its own copy of the record.
+    virtual void playMission(const std::string& name, const TiXmlElement* mapRecord) = 0;
+    // The saved game the running level's map progress came from: the record it started with,
+    // else the saved game it was restored from; null for none.
+    virtual const TiXmlElement* mapRecord() const = 0;
     // Its next entry restores this saved game; the link keeps its own copy, so the element
     // handed in may go as soon as this returns.
     virtual void playSavedGame(const TiXmlElement& save) = 0;
+    // The running level's saved game; throws GameError when no level runs.
+    virtual std::unique_ptr<TiXmlElement> saveLevel() const = 0;
     // The current profile holds a quick save of the running level at its difficulty.
     virtual bool hasQuickSave() const = 0;
     // Retries the level from its quick save: the screen on top (the caller) leaves, the level

@@ -4,6 +4,8 @@
 #include "states/GameStateManager.h"
 #include "frontend/ProfileState.h"
 
+#include <CEGUI/CEGUI.h>
+
 namespace Tarvek
 {
 
@@ -16,6 +18,7 @@ constexpr OIS::KeyCode returnKey = OIS::KC_RETURN; // 28
 void IntroState::enter()
 {
     rootWindow = Screen::enterScreen(Screen::hooksOf(this), "Intro.layout");
+    rootWindow->getChild("textPressEnter")->setText(Screen::guiText(Screen::localText("Intro_PressEnter")));
     Screen::showMouseCursor(false);
     timeLeft = displayTime;
     // The front-end music starts with the intro.

@@ -1,18 +1,21 @@
 #include "frontend/MainMenuState.h"
 
 #include "core/Error.h"
-#include "core/FileUtil.h"
 #include "states/Fader.h"
 #include "states/GameStateManager.h"
 #include "frontend/ComicState.h"
 #include "frontend/IngameLink.h"
 #include "frontend/LoadState.h"
+#include "frontend/Map.h"
+#include "frontend/MapState.h"
 #include "frontend/OptionsState.h"
 #include "frontend/ProfileManager.h"
 #include "frontend/TextManager.h"
 
 #include <CEGUI/CEGUI.h>
 #include <tinyxml.h>
+
+#include <iostream>
 
 namespace Tarvek
 {
@@ -21,17 +24,6 @@ namespace
 {
 // Every menu button and picture ends at this fraction of the screen's width.
 const float kMenuRightEdge = 0.93f;
-
-// The player's "config.xml" names the shop's address in its element "web"; empty when the
-// file or the element is missing.
-std::string webAddress()
-{
-    TiXmlDocument doc;
-    if (!doc.LoadFile("config.xml") || !doc.RootElement())
-        return "";
-    const TiXmlElement* web = doc.RootElement()->FirstChildElement("web");
-    return web && web->GetText() ? web->GetText() : "";
-}
 } // namespace
 
 // While another state lies above, the menu lets go of everything and hides.
@@ -47,6 +39,16 @@ void MainMenuState::subscribe(CEGUI::Window* window, bool (MainMenuState::*handl
 
 void MainMenuState::enter()
 {
+    // The campaign follows the profile chosen before the menu.
+    Map& map = Map::getSingleton();
+    const std::string& mapFile = ProfileManager::getSingleton().getMapFile();
+    if (!mapFile.empty() && map.getProfileFile() != mapFile)
+    {
+        map.loadProfile(mapFile);
+        if (!map.getMessage().empty())
+            std::cerr << map.getMessage() << '\n';
+    }
+
     Screen::setInputListeners(this, this);
     Screen::addLanguageListener(this);
     Screen::setMenuCursorAndFont();
@@ -57,10 +59,8 @@ void MainMenuState::enter()
     mainWindow = Screen::loadLayout("MainMenu.layout");
     message = mainWindow->getChild("textMessage");
     message->hide();
-    dialogLayout = Screen::readLayout("Dialog.layout");
-    dialog = Screen::detachToRoot(dialogLayout, "wDialog");
-    loadingLayout = Screen::readLayout("Loading.layout");
-    loading = Screen::detachToRoot(loadingLayout, "wLoading");
+    dialog.load("Dialog.layout", "wDialog");
+    loading.load("Loading.layout", "wLoading");
 
     subscribe(mainWindow->getChild("btnContinue"), &MainMenuState::onContinue);
     subscribe(mainWindow->getChild("btnLoad"), &MainMenuState::onLoad);
@@ -70,7 +70,7 @@ void MainMenuState::enter()
     subscribe(mainWindow->getChild("btnBuyNow"), &MainMenuState::onBuyNow);
     subscribe(dialog->getChild("btnOk"), &MainMenuState::onDialogOk);
     subscribe(dialog->getChild("btnCancel"), &MainMenuState::onDialogCancel);
-    continueRequest = ContinueRequest::Idle;
+    continueRequest.cancel();
 
     languageChanged();
     Screen::addFrameListener(this);
@@ -81,12 +81,8 @@ void MainMenuState::exit()
 {
     Screen::setInputListeners(nullptr, nullptr);
     Screen::removeLanguageListener(this);
-    dialog->setModalState(false);
-    loading->setModalState(false);
-    Screen::destroyWindow(loading);
-    Screen::destroyWindow(loadingLayout);
-    Screen::destroyWindow(dialog);
-    Screen::destroyWindow(dialogLayout);
+    loading.destroy();
+    dialog.destroy();
     Screen::destroyWindow(mainWindow);
     Screen::destroyWindow(background);
     message = nullptr;
@@ -119,14 +115,8 @@ void MainMenuState::showPicture(CEGUI::Window* window, const std::string& pictur
 void MainMenuState::showMenuButton(CEGUI::Window* button, const std::string& stem)
 {
     const TextManager& texts = TextManager::getSingleton();
-    const std::string normal = texts.getPictureImage(stem + "Normal");
-    const std::string select = texts.getPictureImage(stem + "Select");
-    // The normal picture sizes and places the button.
-    Screen::sizeToPicture(button, normal, kMenuRightEdge);
-    button->setProperty("NormalImage", normal);
-    button->setProperty("DisabledImage", normal);
-    button->setProperty("HoverImage", select);
-    button->setProperty("PushedImage", select);
+    Screen::showImageButton(button, texts.getPictureImage(stem + "Normal"),
+                            texts.getPictureImage(stem + "Select"), kMenuRightEdge);
 }
 
 void MainMenuState::languageChanged()
@@ -152,12 +142,12 @@ void MainMenuState::languageChanged()
 
 void MainMenuState::setDialogShown(bool shown)
 {
-    Screen::setModalShown(dialog, shown);
+    dialog.setShown(shown);
 }
 
 void MainMenuState::setLoadingShown(bool shown)
 {
-    Screen::setModalShown(loading, shown);
+    loading.setShown(shown);
     Screen::showMouseCursor(!shown);
 }
 
@@ -165,7 +155,7 @@ bool MainMenuState::onContinue(const CEGUI::EventArgs&)
 {
     Screen::playClick();
     message->hide();
-    continueRequest = ContinueRequest::Requested;
+    continueRequest.request();
     setLoadingShown(true);
     return true;
 }
@@ -202,7 +192,7 @@ bool MainMenuState::onExit(const CEGUI::EventArgs&)
 bool MainMenuState::onBuyNow(const CEGUI::EventArgs&)
 {
     Screen::playClick();
-    FileUtil::openWebAddress(webAddress());
+    Screen::openShop();
     return true;
 }
 
@@ -222,17 +212,10 @@ bool MainMenuState::onDialogCancel(const CEGUI::EventArgs&)
 
 bool MainMenuState::frameStarted(const Ogre::FrameEvent& evt)
 {
-    switch (continueRequest)
+    if (continueRequest.due())
     {
-    case ContinueRequest::RunThisFrame:
-        continueRequest = ContinueRequest::Idle;
         continueGame();
         return true;
-    case ContinueRequest::Requested:
-        continueRequest = ContinueRequest::RunThisFrame;
-        break;
-    case ContinueRequest::Idle:
-        break;
     }
     return ScreenFrameListener::frameStarted(evt);
 }
@@ -241,12 +224,30 @@ void MainMenuState::continueGame()
 {
     setLoadingShown(false);
     ProfileManager& profiles = ProfileManager::getSingleton();
-    IngameLink& ingame = IngameLink::getSingleton();
-    if (const SaveInfo* newest = profiles.getNewestSave())
+    Map& map = Map::getSingleton();
+    MapState& mapScreen = MapState::getSingleton();
+    mapScreen.setOrigin(MapState::kFromMainMenu);
+    mapScreen.setSavedRecord(nullptr);
+    const SaveInfo* newest = profiles.getNewestSave();
+    // A new campaign, and a finished one, go on at the map; so does an autosave, written
+    // between two missions.
+    if (newest && !map.isCampaignFinished())
     {
         try
         {
-            ingame.playSavedGame(*profiles.loadSavedGame(*newest));
+            const TiXmlElement& save = *profiles.loadSavedGame(*newest);
+            if (newest->type == "autosave")
+            {
+                map.restoreFromSave(save);
+                mapScreen.setSavedRecord(&save);
+            }
+            else
+            {
+                IngameLink& ingame = IngameLink::getSingleton();
+                ingame.playSavedGame(save);
+                GameStateManager::getSingleton().changeState(&ingame.state());
+                return;
+            }
         }
         catch (const GameError& error)
         {
@@ -256,14 +257,12 @@ void MainMenuState::continueGame()
             return;
         }
     }
-    else
-        ingame.playLevel(kFirstLevel);
-    GameStateManager::getSingleton().changeState(&ingame.state());
+    GameStateManager::getSingleton().changeState(&mapScreen);
 }
 
 bool MainMenuState::keyPressed(const OIS::KeyEvent& evt)
 {
-    if (evt.key == OIS::KC_ESCAPE && Screen::noFadeRunning() && continueRequest == ContinueRequest::Idle)
+    if (evt.key == OIS::KC_ESCAPE && Screen::noFadeRunning() && !continueRequest.isPending())
         setDialogShown(!dialog->isVisible());
     return true;
 }
@@ -282,6 +281,7 @@ void MainMenuState::fadeFinished(int tag)
         states.pushState(&OptionsState::getSingleton());
         break;
     case kToLoad:
+        LoadState::getSingleton().setOrigin(LoadState::kFromMainMenu);
         states.changeState(&LoadState::getSingleton());
         break;
     case kToCredits:

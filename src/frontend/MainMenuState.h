@@ -1,7 +1,7 @@
 // The main menu, shown once a profile is chosen: Continue (or New for a profile without
 // saves), Load, Options, Credits, Exit with its question, and the "buy" button. Continue shows
-// the loading picture first and starts two frames later, so that the picture is on screen
-// while the level loads. One instance, owned by Game.
+// the loading picture first and acts two frames later, so that the picture is on screen while
+// a level loads. One instance, owned by Game.
 #pragma once
 #include "frontend/ScreenCommon.h"
 
@@ -22,9 +22,6 @@ class MainMenuState : public Singleton<MainMenuState>,
                       public ScreenFrameListener
 {
 public:
-    // The level New starts: the first mission of the campaign.
-    static constexpr const char* kFirstLevel = "level01";
-
     void enter() override;
     void exit() override;
     void pause() override;
@@ -47,13 +44,6 @@ private:
         kToLoad = 5,
         kToCredits = 6
     };
-    // Where a requested Continue stands.
-    enum class ContinueRequest
-    {
-        Idle,
-        Requested,
-        RunThisFrame
-    };
 
     Screen::Hooks released();
     void subscribe(CEGUI::Window* window, bool (MainMenuState::*handler)(const CEGUI::EventArgs&));
@@ -62,8 +52,8 @@ private:
     void showPicture(CEGUI::Window* window, const std::string& picture, float endFraction);
     void setDialogShown(bool shown);
     void setLoadingShown(bool shown);
-    // Starts the newest save of the profile, or the first level when it has none. A save that
-    // cannot be read keeps the menu, which says why.
+    // Starts the newest save of the profile, or opens the mission map for a new or finished
+    // campaign and for an autosave. A save that cannot be read keeps the menu, which says why.
     void continueGame();
 
     bool onContinue(const CEGUI::EventArgs&);
@@ -75,14 +65,12 @@ private:
     bool onDialogOk(const CEGUI::EventArgs&);
     bool onDialogCancel(const CEGUI::EventArgs&);
 
-    CEGUI::Window* background = nullptr;    // "MenuBackgroundWindow"
-    CEGUI::Window* mainWindow = nullptr;    // "MainWindow"
-    CEGUI::Window* message = nullptr;       // "MainWindow/textMessage": why Continue failed
-    CEGUI::Window* dialogLayout = nullptr;  // "DialogWindow", the rest of "Dialog.layout"
-    CEGUI::Window* dialog = nullptr;        // "DialogWindow/wDialog", moved under the GUI root
-    CEGUI::Window* loadingLayout = nullptr; // "LoadingWindow", the rest of "Loading.layout"
-    CEGUI::Window* loading = nullptr;       // "LoadingWindow/wLoading", moved under the GUI root
-    ContinueRequest continueRequest = ContinueRequest::Idle;
+    CEGUI::Window* background = nullptr; // "MenuBackgroundWindow"
+    CEGUI::Window* mainWindow = nullptr; // "MainWindow"
+    CEGUI::Window* message = nullptr;    // "MainWindow/textMessage": why Continue failed
+    Screen::ModalWindow dialog;          // "DialogWindow/wDialog", moved under the GUI root
+    Screen::ModalWindow loading;         // "LoadingWindow/wLoading", moved under the GUI root
+    Screen::SecondFrameAction continueRequest;
 };
 
 } // namespace Tarvek

@@ -3,7 +3,7 @@
 #include "core/Error.h"
 #include "states/GameStateManager.h"
 #include "frontend/IngameLink.h"
-#include "frontend/MainMenuState.h"
+#include "frontend/MapState.h"
 #include "frontend/TextManager.h"
 #include "input/InputManager.h"
 
@@ -63,11 +63,7 @@ bool MissionFailedState::keyPressed(const OIS::KeyEvent& evt)
 bool MissionFailedState::keyReleased(const OIS::KeyEvent& evt)
 {
     if (evt.key == OIS::KC_ESCAPE || evt.key == OIS::KC_RETURN)
-    {
-        IngameLink::getSingleton().leaveLevel();
-        GameStateManager::getSingleton().changeState(&MainMenuState::getSingleton());
-        Screen::playMenuMusic();
-    }
+        MapState::getSingleton().leaveLevelForMap(MapState::kFromMissionFailed, true);
     return true;
 }
 

@@ -1,6 +1,6 @@
 // The mission-failed screen over the level the player died in: the quick-load action retries
 // from the level's quick save (offered only when the profile has one), Escape or Return go
-// back to the main menu. One instance, owned by Game.
+// back to the mission map. One instance, owned by Game.
 #pragma once
 #include "frontend/ScreenCommon.h"
 #include "input/ActionListener.h"
@@ -33,7 +33,7 @@ public:
     const char* stateName() const override { return "MissionFailedState"; }
 
     bool keyPressed(const OIS::KeyEvent& evt) override;
-    // Escape or Return leave the level for the main menu.
+    // Escape or Return leave the level for the mission map.
     bool keyReleased(const OIS::KeyEvent& evt) override;
     void languageChanged() override;
     void fadeFinished(int tag) override {}

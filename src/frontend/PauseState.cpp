@@ -7,6 +7,9 @@
 #include "frontend/IngameLink.h"
 #include "frontend/LoadState.h"
 #include "frontend/MainMenuState.h"
+#include "frontend/Map.h"
+#include "frontend/MapState.h"
+#include "frontend/GameEndState.h"
 #include "frontend/MissionStatus.h"
 #include "frontend/OptionsState.h"
 #include "frontend/SaveState.h"
@@ -64,14 +67,17 @@ void PauseState::exit()
     origin = kFromLevel;
 }
 
+// The save, load and options screens lie over the level; the pause screen hides meanwhile.
 void PauseState::pause()
 {
     Screen::pauseScreen(released());
+    rootWindow->hide();
 }
 
 void PauseState::resume()
 {
     Screen::resumeScreen(released());
+    rootWindow->show();
     Fader::getSingleton().fadeIn(this, 0);
 }
 
@@ -160,35 +166,34 @@ bool PauseState::onSave(const CEGUI::EventArgs&)
 bool PauseState::onLoad(const CEGUI::EventArgs&)
 {
     Screen::playClick();
+    LoadState::getSingleton().setOrigin(LoadState::kFromLevel);
     GameStateManager::getSingleton().pushState(&LoadState::getSingleton());
     return true;
 }
 
-// From the level: back into it. After a finished mission the campaign goes on from the main
-// menu, whose Continue picks up the autosave the mission wrote.
+// From the level: back into it. After a finished mission the campaign goes on at the map, or
+// ends with the game-end screen.
 bool PauseState::onResume(const CEGUI::EventArgs&)
 {
     Screen::playClick();
     if (origin == kFromLevel)
         GameStateManager::getSingleton().popState();
-    else
+    else if (Map::getSingleton().isCampaignFinished())
     {
         IngameLink::getSingleton().leaveLevel();
-        GameStateManager::getSingleton().changeState(&MainMenuState::getSingleton());
+        GameStateManager::getSingleton().changeState(&GameEndState::getSingleton());
         Screen::playMenuMusic();
     }
+    else
+        MapState::getSingleton().leaveLevelForMap(MapState::kFromPause, false);
     return true;
 }
 
-// The mission starts again from its beginning.
+// The mission is given up for the map, whose progress is as it was when the mission started.
 bool PauseState::onRestart(const CEGUI::EventArgs&)
 {
     Screen::playClick();
-    IngameLink& ingame = IngameLink::getSingleton();
-    const std::string level = ingame.levelName();
-    ingame.leaveLevel();
-    ingame.playLevel(level);
-    GameStateManager::getSingleton().changeState(&ingame.state());
+    MapState::getSingleton().leaveLevelForMap(MapState::kFromPause, true);
     return true;
 }
 

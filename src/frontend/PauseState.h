@@ -1,6 +1,6 @@
 // The pause screen over the paused level: the mission's objectives and statistics, and
-// Options, Save, Load, Resume, Restart and Quit (to the main menu). Opened from the running
-// level, or after a finished mission, when only Resume and Quit remain.
+// Options, Save, Load, Resume, Restart (back to the mission map) and Quit (to the main menu).
+// Opened from the running level, or after a finished mission, when only Resume and Quit remain.
 // One instance, owned by Game.
 #pragma once
 #include "frontend/ScreenCommon.h"

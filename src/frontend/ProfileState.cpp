@@ -83,12 +83,7 @@ void ProfileState::enter()
 
 CEGUI::ListboxTextItem* ProfileState::addName(const std::string& name)
 {
-    static const CEGUI::Colour selection(0.078f, 0.431f, 0.615f, 1.0f);
-    auto* item = new CEGUI::ListboxTextItem(Screen::guiText(name));
-    item->setSelectionBrushImage(guiImageName("TarvekLook", "ListboxSelectionBrush"));
-    item->setSelectionColours(selection);
-    names->addItem(item);
-    return item;
+    return Screen::addListLine(names, name);
 }
 
 void ProfileState::fillList()

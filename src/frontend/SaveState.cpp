@@ -1,6 +1,12 @@
 #include "frontend/SaveState.h"
 
+#include "core/Error.h"
 #include "states/GameStateManager.h"
+#include "frontend/IngameLink.h"
+#include "frontend/TextManager.h"
+
+#include <CEGUI/CEGUI.h>
+#include <tinyxml.h>
 
 namespace Tarvek
 {
@@ -11,13 +17,38 @@ Screen::Hooks SaveState::released()
     return Screen::Hooks{this, this};
 }
 
+void SaveState::subscribe(CEGUI::Window* window, const CEGUI::String& event,
+                          bool (SaveState::*handler)(const CEGUI::EventArgs&))
+{
+    window->subscribeEvent(event, CEGUI::Event::Subscriber(handler, this));
+}
+
 void SaveState::enter()
 {
     rootWindow = Screen::enterScreen(Screen::hooksOf(this), "SaveLoad.layout");
+    CEGUI::Window* window = rootWindow->getChild("Window");
+    message = window->getChild("textMessage");
+    auto* list = static_cast<CEGUI::Listbox*>(window->getChild("listSaveLoad"));
+    subscribe(window->getChild("btnSaveLoad"), CEGUI::PushButton::EventClicked, &SaveState::onSave);
+    subscribe(window->getChild("btnCancel"), CEGUI::PushButton::EventClicked, &SaveState::onCancel);
+    subscribe(list, CEGUI::Window::EventMouseDoubleClick, &SaveState::onSave);
+
+    // The new-save line: a new slot (idSave -1), labelled with the running mission.
+    SaveInfo newSave;
+    newSave.type = "normal";
+    newSave.typeTextId = "TypeSave_New";
+    newSave.levelName = IngameLink::getSingleton().levelName();
+    std::vector<SaveInfo> lines{newSave};
+    const std::vector<SaveInfo>& existing = ProfileManager::getSingleton().getSaves();
+    lines.insert(lines.end(), existing.begin(), existing.end());
+    saves.fill(list, lines);
+    languageChanged();
 }
 
 void SaveState::exit()
 {
+    saves.clear();
+    message = nullptr;
     Screen::exitScreen(Screen::hooksOf(this), rootWindow);
 }
 
@@ -31,19 +62,57 @@ void SaveState::resume()
     Screen::resumeScreen(released());
 }
 
+void SaveState::languageChanged()
+{
+    showSaveLoadTexts(rootWindow, "Save", "SaveGame");
+    saves.retell();
+}
+
+bool SaveState::onSave(const CEGUI::EventArgs&)
+{
+    const SaveInfo* entry = saves.selected();
+    if (!entry)
+        return true;
+    Screen::playClick();
+    ProfileManager& profiles = ProfileManager::getSingleton();
+    std::string failure;
+    try
+    {
+        if (!profiles.saveGame(*IngameLink::getSingleton().saveLevel(), *entry))
+            failure = profiles.getMessage();
+    }
+    catch (const GameError& error)
+    {
+        failure = error.what();
+    }
+    if (failure.empty())
+    {
+        GameStateManager::getSingleton().popState();
+        return true;
+    }
+    // The screen stays, so that the player can try another slot or go back knowing.
+    message->setText(Screen::guiText(failure));
+    message->show();
+    return true;
+}
+
+bool SaveState::onCancel(const CEGUI::EventArgs&)
+{
+    Screen::playClick();
+    GameStateManager::getSingleton().popState();
+    return true;
+}
+
 bool SaveState::keyPressed(const OIS::KeyEvent& evt)
 {
     return true;
 }
 
-// Until the screen offers its own way out, Escape goes back to the screen below.
 bool SaveState::keyReleased(const OIS::KeyEvent& evt)
 {
-    if (evt.key == OIS::KC_ESCAPE && Screen::noFadeRunning())
+    if (evt.key == OIS::KC_ESCAPE)
         GameStateManager::getSingleton().popState();
     return true;
 }
-
-void SaveState::languageChanged() {}
 
 } // namespace Tarvek

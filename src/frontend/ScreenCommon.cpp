@@ -6,11 +6,13 @@
 #include "core/Settings.h"
 #include "core/CLocale.h"
 #include "core/Error.h"
+#include "core/FileUtil.h"
 #include "states/Fader.h"
 #include "frontend/TextManager.h"
 #include "input/InputManager.h"
 
 #include <CEGUI/CEGUI.h>
+#include <tinyxml.h>
 #include <OgreRoot.h>
 
 #include <algorithm>
@@ -207,6 +209,52 @@ void setModalShown(CEGUI::Window* window, bool shown)
     }
 }
 
+CEGUI::ListboxTextItem* addListLine(CEGUI::Listbox* list, const std::string& utf8)
+{
+    static const CEGUI::Colour selection(0.078f, 0.431f, 0.615f, 1.0f);
+    auto* line = new CEGUI::ListboxTextItem(guiText(utf8));
+    line->setSelectionBrushImage(guiImageName("TarvekLook", "ListboxSelectionBrush"));
+    line->setSelectionColours(selection);
+    list->addItem(line);
+    return line;
+}
+
+void showEndPicture(CEGUI::Window* window, const std::string& stem)
+{
+    const std::string image = guiImageName(stem + TextManager::getSingleton().getLanguage(), "Image");
+    requireImagesetOf(image);
+    window->setProperty("Image", image);
+}
+
+bool isEndScreenKey(OIS::KeyCode key)
+{
+    return key == OIS::KC_ESCAPE || key == OIS::KC_RETURN || key == OIS::KC_SPACE;
+}
+
+void openShop()
+{
+    TiXmlDocument doc;
+    if (!doc.LoadFile("config.xml") || !doc.RootElement())
+        return;
+    const TiXmlElement* web = doc.RootElement()->FirstChildElement("web");
+    if (web && web->GetText())
+        FileUtil::openWebAddress(web->GetText());
+}
+
+void ModalWindow::load(const std::string& file, const char* name)
+{
+    layout = readLayout(file);
+    window = detachToRoot(layout, name);
+}
+
+void ModalWindow::destroy()
+{
+    if (window)
+        window->setModalState(false);
+    destroyWindow(window);
+    destroyWindow(layout);
+}
+
 void showPicture(CEGUI::Window* window, const std::string& image, float endFraction)
 {
     sizeToPicture(window, image, endFraction);
@@ -229,6 +277,32 @@ void sizeToPicture(CEGUI::Window* window, const std::string& image, float endFra
     window->setSize(CEGUI::USize(CEGUI::UDim(place.relWidth, 0), CEGUI::UDim(place.relHeight, 0)));
     if (endFraction != kKeepPlace)
         window->setXPosition(CEGUI::UDim(place.relX, 0));
+}
+
+void showImageButton(CEGUI::Window* button, const std::string& normalImage, const std::string& selectImage,
+                     float endFraction)
+{
+    sizeToPicture(button, normalImage, endFraction);
+    button->setProperty("NormalImage", normalImage);
+    button->setProperty("DisabledImage", normalImage);
+    button->setProperty("HoverImage", selectImage);
+    button->setProperty("PushedImage", selectImage);
+}
+
+bool SecondFrameAction::due()
+{
+    switch (state)
+    {
+    case State::RunThisFrame:
+        state = State::Idle;
+        return true;
+    case State::Requested:
+        state = State::RunThisFrame;
+        break;
+    case State::Idle:
+        break;
+    }
+    return false;
 }
 
 bool noFadeRunning()

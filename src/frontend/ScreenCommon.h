@@ -16,6 +16,8 @@
 
 namespace CEGUI
 {
+class Listbox;
+class ListboxTextItem;
 class String;
 class Window;
 } // namespace CEGUI
@@ -102,6 +104,14 @@ std::string keyName(OIS::KeyCode key);
 // "<KEY> text" of the current language: the key's name in capitals before a line that says
 // what the key does.
 std::string keyLine(const std::string& keyName, const char* textId);
+// Opens the shop's address, named by the element "web" of the player's "config.xml", in the
+// desktop's browser; the game goes on. An address that is not http(s) opens nothing.
+void openShop();
+// Shows the end picture "<stem><language id>" of the current language (a whole-screen picture of
+// its own imageset, "TarvekDemoEnd" or "TarvekGameEnd") on the window.
+void showEndPicture(CEGUI::Window* window, const std::string& stem);
+// The keys that leave the end screens: Escape, Return and Space.
+bool isEndScreenKey(OIS::KeyCode key);
 // The click every button makes.
 void playClick();
 // The front-end music from its start, looped, at the configured volume.
@@ -109,8 +119,28 @@ void playMenuMusic();
 // Moves a child window of a layout under the GUI root, hidden, so that it can be shown modal
 // over everything; returns it.
 CEGUI::Window* detachToRoot(CEGUI::Window* layout, const char* name);
+// Adds a line of text to a list box, selected in the look's brush and colour; returns it.
+CEGUI::ListboxTextItem* addListLine(CEGUI::Listbox* list, const std::string& utf8);
 // Shows or hides a window made modal while it shows.
 void setModalShown(CEGUI::Window* window, bool shown);
+
+// A window of a layout shown modal over a screen (a question, the loading picture): it lies
+// under the GUI root while the rest of its layout is kept aside.
+class ModalWindow
+{
+public:
+    // Reads the layout and moves its child `name` under the GUI root, hidden.
+    void load(const std::string& file, const char* name);
+    // Drops the modal state and destroys the window and the rest of its layout.
+    void destroy();
+    void setShown(bool shown) { setModalShown(window, shown); }
+    CEGUI::Window* get() const { return window; }
+    CEGUI::Window* operator->() const { return window; }
+
+private:
+    CEGUI::Window* layout = nullptr;
+    CEGUI::Window* window = nullptr;
+};
 
 // Where showPicture puts a picture across the screen, besides the fraction it ends at.
 constexpr float kCentred = -1.0f;
@@ -121,6 +151,32 @@ constexpr float kKeepPlace = 0.0f; // where the layout put it
 void showPicture(CEGUI::Window* window, const std::string& image, float endFraction);
 // Sizes and places the window as showPicture does, without setting its "Image" (image buttons).
 void sizeToPicture(CEGUI::Window* window, const std::string& image, float endFraction);
+// An image button: the normal picture (also when disabled) sizes and places it as showPicture
+// does; the selected picture shows under the mouse and while pushed.
+void showImageButton(CEGUI::Window* button, const std::string& normalImage, const std::string& selectImage,
+                     float endFraction);
+
+// An action that runs on the second frame after it is asked for, so that what the screen shows
+// meanwhile (the loading picture) is drawn before the work starts.
+class SecondFrameAction
+{
+public:
+    void request() { state = State::Requested; }
+    void cancel() { state = State::Idle; }
+    bool isPending() const { return state != State::Idle; }
+    // Called at the start of every frame: true on the frame the action is due (it is then no
+    // longer pending).
+    bool due();
+
+private:
+    enum class State
+    {
+        Idle,
+        Requested,
+        RunThisFrame
+    };
+    State state = State::Idle;
+};
 
 } // namespace Screen
 

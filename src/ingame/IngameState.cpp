@@ -140,6 +140,14 @@ void IngameState::enter()
     input.setMouseListener(nullptr);
 }
 
+std::unique_ptr<TiXmlElement> IngameState::serializeLevel() const
+{
+    if (!levelWorld)
+        throw GameError("No level runs: there is nothing to save");
+    StatsTimer timer(FrameStats::current().levelSaveMs);
+    return levelWorld->serialize();
+}
+
 void IngameState::exit()
 {
     // Also closes a screen whose enter stopped half-way, so only what exists is removed.

@@ -88,6 +88,8 @@ public:
 
     // The current profile holds a quick save of the running level at this difficulty.
     bool hasQuickSave() const;
+    // The running level's saved game; throws GameError when no level runs.
+    std::unique_ptr<TiXmlElement> serializeLevel() const;
     // From the mission-failed screen: the player lives again and the quick save is loaded
     // over the following frames.
     void retryFromQuickSave();

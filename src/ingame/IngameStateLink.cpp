@@ -27,8 +27,23 @@ GameState& IngameStateLink::state()
 void IngameStateLink::playLevel(const std::string& name)
 {
     ingame.setSavedGame(nullptr);
+    ingame.setMapSave(nullptr);
     savedGame.reset();
     ingame.setLevelName(name);
+}
+
+void IngameStateLink::playMission(const std::string& name, const TiXmlElement* mapRecord)
+{
+    playLevel(name);
+    missionRecord.reset(mapRecord ? mapRecord->Clone()->ToElement() : nullptr);
+    ingame.setMapSave(missionRecord.get());
+}
+
+const TiXmlElement* IngameStateLink::mapRecord() const
+{
+    if (ingame.getMapSave())
+        return ingame.getMapSave();
+    return ingame.getSavedGame();
 }
 
 void IngameStateLink::playSavedGame(const TiXmlElement& save)
@@ -37,6 +52,11 @@ void IngameStateLink::playSavedGame(const TiXmlElement& save)
     ingame.setSavedGame(savedGame.get());
     if (const char* name = savedGame->Attribute("name"))
         ingame.setLevelName(name);
+}
+
+std::unique_ptr<TiXmlElement> IngameStateLink::saveLevel() const
+{
+    return ingame.serializeLevel();
 }
 
 bool IngameStateLink::hasQuickSave() const

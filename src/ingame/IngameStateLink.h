@@ -19,7 +19,10 @@ public:
 
     GameState& state() override;
     void playLevel(const std::string& name) override;
+    void playMission(const std::string& name, const TiXmlElement* mapRecord) override;
+    const TiXmlElement* mapRecord() const override;
     void playSavedGame(const TiXmlElement& save) override;
+    std::unique_ptr<TiXmlElement> saveLevel() const override;
     bool hasQuickSave() const override;
     void retryFromQuickSave() override;
     std::string levelName() const override;
@@ -28,6 +31,7 @@ public:
 private:
     IngameState& ingame;
     std::unique_ptr<TiXmlElement> savedGame;
+    std::unique_ptr<TiXmlElement> missionRecord;
 };
 
 } // namespace Tarvek

@@ -13,6 +13,7 @@
 #include "effects/ParticleFX.h"
 #include "effects/SpecialEffectLibrary.h"
 #include "effects/SpecialEffectManager.h"
+#include "frontend/Map.h"
 #include "core/Error.h"
 #include "ingame/BlueprintClasses.h"
 #include "ingame/CircularMap.h"
@@ -130,6 +131,7 @@ void LevelWorld::update(float dt)
 void LevelWorld::loadQuickSave(const TiXmlElement& save)
 {
     clearEffects();
+    Map::getSingleton().restoreFromSave(save);
     mLevel->loadQuickSave(save);
     loadScriptedParts(&save);
 }
@@ -142,6 +144,7 @@ void LevelWorld::loadNew(const std::string& name, const TiXmlElement* mapSave)
 
 void LevelWorld::restore(const TiXmlElement& save)
 {
+    Map::getSingleton().restoreFromSave(save);
     mLevel->deserialize(save);
     loadScriptedParts(&save);
 }
@@ -216,6 +219,8 @@ std::unique_ptr<TiXmlElement> LevelWorld::serialize() const
     else
         level->InsertEndChild(*mTriggers->serialize());
     insertBefore(middle, *mStatistics->serialize());
+    // The campaign's progress travels in every save, just before the statistics.
+    level->InsertBeforeChild(level->FirstChildElement("statistics"), *Map::getSingleton().serialize());
     insertBefore(middle, *mVars->serialize());
     insertBefore(middle, *mFlags->serialize());
     insertBefore(last, *mObjectives->serialize());

@@ -2,6 +2,8 @@
 #include "core/FrameStats.h"
 #include "frontend/ComicState.h"
 #include "frontend/DemoEndState.h"
+#include "frontend/Map.h"
+#include "frontend/MapState.h"
 #include "frontend/MissionAccomplishedState.h"
 #include "frontend/MissionFailedState.h"
 #include "frontend/ProfileManager.h"
@@ -46,7 +48,12 @@ bool MissionFlow::endsNow(LevelWorld& world, bool playerAlive)
     if (level.isMissionComplete())
     {
         level.setPaused(true);
-        // The finished mission goes into the profile's autosave.
+        // The campaign counts the mission done; unless that ended the campaign, the finished
+        // mission goes into the profile's autosave. The map screen that follows keeps its own
+        // copy, so going on never depends on the autosave having been written.
+        Map& map = Map::getSingleton();
+        map.completeMission(level.getName());
+        if (!map.isCampaignFinished())
         {
             ProfileManager* profiles = &ProfileManager::getSingleton();
             std::unique_ptr<TiXmlElement> state;
@@ -56,7 +63,10 @@ bool MissionFlow::endsNow(LevelWorld& world, bool playerAlive)
             }
             if (!profiles->autoSave(*state))
                 std::cerr << profiles->getMessage() << '\n';
+            MapState::getSingleton().setSavedRecord(state.get());
         }
+        else if (!map.getMessage().empty())
+            std::cerr << map.getMessage() << '\n';
         mStopMusic();
         states.pushState(&MissionAccomplishedState::getSingleton());
         return true;

@@ -9,6 +9,8 @@
 #include "frontend/IntroState.h"
 #include "frontend/LoadState.h"
 #include "frontend/MainMenuState.h"
+#include "frontend/Map.h"
+#include "data/Difficulty.h"
 #include "frontend/MapState.h"
 #include "frontend/MissionAccomplishedState.h"
 #include "frontend/MissionFailedState.h"
@@ -59,6 +61,7 @@ struct FakeIngame : GameState, IngameLink
 {
     std::string level;
     bool fromSave = false;
+    std::unique_ptr<TiXmlElement> record; // the map's record the mission carries
     bool quickSave = false;
     int retries = 0;
     int framesStopped = 0;
@@ -75,10 +78,22 @@ struct FakeIngame : GameState, IngameLink
         level = name;
         fromSave = false;
     }
+    void playMission(const std::string& name, const TiXmlElement* mapRecord) override
+    {
+        playLevel(name);
+        record.reset(mapRecord ? mapRecord->Clone()->ToElement() : nullptr);
+    }
+    const TiXmlElement* mapRecord() const override { return record.get(); }
     void playSavedGame(const TiXmlElement& save) override
     {
         level = save.Attribute("name") ? save.Attribute("name") : "";
         fromSave = true;
+    }
+    std::unique_ptr<TiXmlElement> saveLevel() const override
+    {
+        auto state = std::make_unique<TiXmlElement>("level");
+        state->SetAttribute("name", level);
+        return state;
     }
     bool hasQuickSave() const override { return quickSave; }
     void retryFromQuickSave() override
@@ -116,6 +131,7 @@ struct Screens : testing::Test
     std::filesystem::path oldDir = std::filesystem::current_path();
     std::filesystem::path workDir;
     std::unique_ptr<ProfileManager> profiles;
+    Map campaign{ZELVANE_DATA_DIR "/levels/map.xml", ZELVANE_DATA_DIR "/levels"};
     IntroState intro;
     ProfileState profile;
     MainMenuState mainMenu;
@@ -273,8 +289,8 @@ TEST_F(Screens, PausedMainMenuHidesAndFadesInAgainOnResume)
 {
     stack->changeState(&mainMenu);
     frame(1.0f);
-    stack->pushState(&map);
-    EXPECT_THAT(layoutRoots(), testing::IsSupersetOf({"MainWindow", "MapWindow"}));
+    stack->pushState(&options);
+    EXPECT_THAT(layoutRoots(), testing::IsSupersetOf({"MainWindow", "OptionsWindow"}));
     EXPECT_FALSE(guiRoot->getChild("MainWindow")->isVisible());
     frame(1.0f);
     ASSERT_TRUE(fader->isFinished());
@@ -300,11 +316,13 @@ TEST_F(Screens, ImagesetsLoadOnFirstRequestOnly)
     EXPECT_THAT(missing, testing::HasSubstr("\"TarvekNoSuchSheet.imageset\" cannot be loaded"));
 }
 
-TEST_F(Screens, MainMenuNewStartsTheFirstLevelAfterTheLoadingPictureShows)
+TEST_F(Screens, MainMenuNewOpensTheMapWhoseMissionStartsAfterTheDifficultyQuestion)
 {
+    ASSERT_TRUE(profiles->createProfile("player"));
+    ASSERT_TRUE(profiles->setCurrentProfile("player"));
     stack->changeState(&mainMenu);
     frame(1.0f);
-    // A profile without saves offers a new game.
+    // A profile without saves offers a new game, which begins at the mission map.
     EXPECT_EQ(guiRoot->getChild("MainWindow/btnContinue")->getProperty("NormalImage"),
               texts->getPictureImage("NewNormal"));
     click("MainWindow/btnContinue");
@@ -313,11 +331,124 @@ TEST_F(Screens, MainMenuNewStartsTheFirstLevelAfterTheLoadingPictureShows)
     frame(0.1f);
     EXPECT_EQ(stack->getTop(), &mainMenu); // the loading picture is drawn first
     frame(0.1f);
+    ASSERT_EQ(stack->getTop(), &map);
+    EXPECT_TRUE(gui().getMouseCursor().isVisible());
+    frame(1.0f);
+
+    // The mission's button names it; the dialog tells about it and preselects the profile's
+    // difficulty.
+    const char* button = "MissionSelectionWindow/wMap/Sector01/btnLevel01";
+    EXPECT_EQ(textOf(button), "Hangar drill");
+    EXPECT_TRUE(shown(button));
+    EXPECT_FALSE(shown("wDialog"));
+    click(button);
+    EXPECT_TRUE(shown("wDialog"));
+    EXPECT_TRUE(guiRoot->getChild("wDialog")->getModalState());
+    EXPECT_TRUE(guiRoot->getChild("MissionSelectionWindow/wMap")->isDisabled());
+    EXPECT_THAT(textOf("wDialog/textDesc"), testing::HasSubstr("Hangar drill: call the practice targets"));
+    auto radio = [this](const char* name)
+    { return static_cast<CEGUI::RadioButton*>(guiRoot->getChild(std::string("wDialog/") + name)); };
+    EXPECT_TRUE(radio("rbNormal")->isSelected());
+
+    // Escape closes the question only; then Ok on Hard starts the mission two frames later.
+    releaseKey(OIS::KC_ESCAPE);
+    EXPECT_FALSE(shown("wDialog"));
+    EXPECT_EQ(stack->getTop(), &map);
+    EXPECT_FALSE(guiRoot->getChild("MissionSelectionWindow/wMap")->isDisabled());
+    click(button);
+    radio("rbHard")->setSelected(true);
+    click("wDialog/btnOk");
+    EXPECT_TRUE(shown("wLoading"));
+    EXPECT_EQ(campaign.getDifficulty(), Map::kHard);
+    EXPECT_EQ(currentDifficulty, Map::kHard);
+    frame(0.1f);
+    EXPECT_EQ(stack->getTop(), &map);
+    frame(0.1f);
     EXPECT_EQ(stack->getTop(), &ingame);
     EXPECT_EQ(ingame.level, "level01");
     EXPECT_FALSE(ingame.fromSave);
     EXPECT_TRUE(gui().getMouseCursor().isVisible());
     EXPECT_TRUE(layoutRoots().empty());
+    // The profile keeps the choice for the next start.
+    std::ifstream written(profiles->getMapFile());
+    const std::string profileMap((std::istreambuf_iterator<char>(written)), std::istreambuf_iterator<char>());
+    EXPECT_THAT(profileMap, testing::HasSubstr("<current_difficulty value=\"2\""));
+    currentDifficulty = Map::kNormal;
+}
+
+TEST_F(Screens, MapEscapeAfterOkCallsTheStartOffAndEscapeThenLeavesForTheMainMenu)
+{
+    stack->changeState(&map);
+    frame(1.0f);
+    click("MissionSelectionWindow/wMap/Sector01/btnLevel01");
+    click("wDialog/btnOk");
+    releaseKey(OIS::KC_ESCAPE);
+    EXPECT_FALSE(shown("wLoading"));
+    EXPECT_FALSE(shown("wDialog"));
+    EXPECT_TRUE(gui().getMouseCursor().isVisible());
+    frame(0.1f);
+    frame(0.1f);
+    EXPECT_EQ(stack->getTop(), &map);
+    EXPECT_TRUE(ingame.level.empty());
+    releaseKey(OIS::KC_ESCAPE);
+    EXPECT_EQ(stack->getTop(), &mainMenu);
+}
+
+TEST_F(Screens, MapShowsMissionsByProgressWithTheirDetailsUnderTheMouse)
+{
+    const char* button = "MissionSelectionWindow/wMap/Sector01/btnLevel01";
+    const char* details = "MissionSelectionWindow/wDetails/textDetails";
+    const char* primary = "MissionSelectionWindow/wDetails/imgPrimaryObjective";
+    const auto mouse = [this](const char* path, const CEGUI::String& event)
+    {
+        CEGUI::Window* window = guiRoot->getChild(path);
+        CEGUI::MouseEventArgs args(window);
+        window->fireEvent(event, args, CEGUI::Window::EventNamespace);
+    };
+    stack->changeState(&map);
+    frame(1.0f);
+    EXPECT_FALSE(guiRoot->getChild(button)->isEffectiveDisabled());
+    EXPECT_EQ(textOf(details), "");
+    EXPECT_FALSE(shown(primary));
+    mouse(button, CEGUI::Window::EventMouseEntersArea);
+    EXPECT_THAT(textOf(details), testing::HasSubstr("The training hangar"));
+    EXPECT_THAT(textOf("MissionSelectionWindow/wDetails/textDetailsSecondary"),
+                testing::HasSubstr("hides a corner"));
+    EXPECT_TRUE(shown(primary));
+    mouse(button, CEGUI::Window::EventMouseLeavesArea);
+    EXPECT_EQ(textOf(details), "");
+    EXPECT_FALSE(shown(primary));
+
+    // A done mission stays on the map, disabled, and cannot be started.
+    stack->popState();
+    TiXmlElement finished("map");
+    campaign.deserialize(finished);
+    stack->changeState(&map);
+    EXPECT_TRUE(shown(button));
+    EXPECT_TRUE(guiRoot->getChild(button)->isEffectiveDisabled());
+    // A sector not current is hidden with its buttons.
+    EXPECT_FALSE(shown("MissionSelectionWindow/wMap/Sector01"));
+}
+
+TEST_F(Screens, MainMenuContinueFromAnAutosaveOpensTheMapWithItsProgress)
+{
+    ASSERT_TRUE(profiles->createProfile("player"));
+    ASSERT_TRUE(profiles->setCurrentProfile("player"));
+    TiXmlElement save("level");
+    save.SetAttribute("name", "level01");
+    save.InsertEndChild(TiXmlElement("map")); // a finished campaign
+    ASSERT_TRUE(profiles->autoSave(save));
+
+    stack->changeState(&mainMenu);
+    frame(1.0f);
+    click("MainWindow/btnContinue");
+    frame(0.1f);
+    frame(0.1f);
+    EXPECT_EQ(stack->getTop(), &map);
+    EXPECT_TRUE(campaign.isCampaignFinished());
+    ASSERT_TRUE(map.getSavedRecord());
+    EXPECT_STREQ(map.getSavedRecord()->Attribute("name"), "level01");
+    EXPECT_TRUE(ingame.level.empty());
 }
 
 TEST_F(Screens, MainMenuContinueRestoresTheNewestSaveOrStaysAndSaysWhyItCannot)
@@ -454,13 +585,13 @@ TEST_F(Screens, MissionAccomplishedMovesOnToTheStatisticsByKeyOrAfterAMoment)
             frame(0.2f);
         ASSERT_EQ(stack->getTop(), &pauseScreen);
         EXPECT_EQ(ingame.framesStopped, 1);
-        // After the mission only Resume and Quit remain; Resume leaves the level.
+        // After the mission only Resume and Quit remain; Resume leaves the level for the map.
         EXPECT_FALSE(shown("PauseWindow/StatusWindow/btnSave"));
         EXPECT_FALSE(shown("PauseWindow/StatusWindow/btnRestart"));
         releaseKey(OIS::KC_ESCAPE); // the mission is over: no way back into it
         EXPECT_EQ(stack->getTop(), &pauseScreen);
         click("PauseWindow/StatusWindow/btnResume");
-        EXPECT_EQ(stack->getTop(), &mainMenu);
+        EXPECT_EQ(stack->getTop(), &map);
         EXPECT_EQ(stack->getStackSize(), 1u);
     }
     // The next pause comes from a running level again, with every button.
@@ -475,12 +606,12 @@ TEST_F(Screens, MissionFailedRetriesFromTheQuickSaveOnlyWhenThereIsOne)
     stack->changeState(&ingame);
     stack->pushState(&failed);
     EXPECT_EQ(textOf("FailedWindow/textKey"), "");
-    EXPECT_THAT(textOf("FailedWindow/textLoad"), testing::HasSubstr("> Return to the main menu"));
+    EXPECT_THAT(textOf("FailedWindow/textLoad"), testing::HasSubstr("> Return to the mission map"));
     failed.actionPressed("QuickLoad");
     EXPECT_EQ(stack->getTop(), &failed);
     EXPECT_EQ(ingame.retries, 0);
     releaseKey(OIS::KC_RETURN);
-    EXPECT_EQ(stack->getTop(), &mainMenu);
+    EXPECT_EQ(stack->getTop(), &map);
     EXPECT_EQ(ingame.framesStopped, 1);
 
     ingame.quickSave = true;
@@ -490,4 +621,200 @@ TEST_F(Screens, MissionFailedRetriesFromTheQuickSaveOnlyWhenThereIsOne)
     failed.actionPressed("QuickLoad");
     EXPECT_EQ(ingame.retries, 1);
     EXPECT_EQ(stack->getTop(), &ingame);
+}
+
+namespace
+{
+// The lines of the list box of the load and save screens.
+std::vector<std::string> listLines(CEGUI::Window* window)
+{
+    auto* list = static_cast<CEGUI::Listbox*>(window);
+    std::vector<std::string> lines;
+    for (size_t i = 0; i < list->getItemCount(); ++i)
+        lines.push_back(list->getListboxItemFromIndex(i)->getText().c_str());
+    return lines;
+}
+
+void selectLine(CEGUI::Window* window, size_t index)
+{
+    auto* list = static_cast<CEGUI::Listbox*>(window);
+    list->setItemSelectState(index, true);
+}
+} // namespace
+
+TEST_F(Screens, LoadListsTheSavesNewestFirstAndRestoresTheChosenOne)
+{
+    ASSERT_TRUE(profiles->createProfile("player"));
+    ASSERT_TRUE(profiles->setCurrentProfile("player"));
+    TiXmlElement between("level");
+    between.SetAttribute("name", "level01");
+    between.InsertEndChild(TiXmlElement("map")); // written after the last mission
+    ASSERT_TRUE(profiles->autoSave(between));
+    TiXmlElement other("level");
+    other.SetAttribute("name", "level77");
+    ASSERT_TRUE(profiles->saveGame(other, SaveInfo{}));
+    TiXmlElement quick("level");
+    quick.SetAttribute("name", "level01");
+    ASSERT_TRUE(profiles->quickSave(quick));
+
+    const char* list = "LoadWindow/Window/listSaveLoad";
+    load.setOrigin(LoadState::kFromMainMenu);
+    stack->changeState(&load);
+    frame(1.0f);
+    // The campaign's name of the mission, else the level's own; the kind of save.
+    const std::vector<std::string> lines = listLines(guiRoot->getChild(list));
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_THAT(lines[0], testing::MatchesRegex("Hangar drill [0-9/]+ [0-9:]+ <Quick save>"));
+    EXPECT_THAT(lines[1], testing::MatchesRegex("level77 [0-9/]+ [0-9:]+ <Saved game>"));
+    EXPECT_THAT(lines[2], testing::MatchesRegex("Hangar drill [0-9/]+ [0-9:]+ <Autosave>"));
+    texts->loadLanguage("german");
+    EXPECT_THAT(listLines(guiRoot->getChild(list))[0],
+                testing::MatchesRegex("Hangarübung .* <Schnellspeicherung>"));
+    EXPECT_EQ(textOf("LoadWindow/Window/btnSaveLoad"), "Laden");
+    texts->loadLanguage("english");
+
+    // Nothing chosen: nothing happens.
+    click("LoadWindow/Window/btnSaveLoad");
+    EXPECT_FALSE(shown("wLoading"));
+
+    // A quick save goes into its level, after the loading picture has been drawn.
+    selectLine(guiRoot->getChild(list), 0);
+    click("LoadWindow/Window/btnSaveLoad");
+    EXPECT_TRUE(shown("wLoading"));
+    frame(0.1f);
+    EXPECT_EQ(stack->getTop(), &load);
+    frame(0.1f);
+    EXPECT_EQ(stack->getTop(), &ingame);
+    EXPECT_TRUE(ingame.fromSave);
+    EXPECT_EQ(ingame.level, "level01");
+
+    // An autosave resumes at the map with the progress it holds.
+    stack->changeState(&load);
+    selectLine(guiRoot->getChild(list), 2);
+    click("LoadWindow/Window/btnSaveLoad");
+    frame(0.1f);
+    frame(0.1f);
+    EXPECT_EQ(stack->getTop(), &map);
+    EXPECT_TRUE(campaign.isCampaignFinished());
+    ASSERT_TRUE(map.getSavedRecord());
+
+    // A save that cannot be read keeps the screen, which names the file.
+    const std::string file = "data_DEMO/profiles/profile0/" + profiles->getSaves()[1].saveFile;
+    std::ofstream(file) << "<level name=";
+    stack->changeState(&load);
+    selectLine(guiRoot->getChild(list), 1);
+    click("LoadWindow/Window/btnSaveLoad");
+    frame(0.1f);
+    frame(0.1f);
+    EXPECT_EQ(stack->getTop(), &load);
+    EXPECT_FALSE(shown("wLoading"));
+    EXPECT_TRUE(shown("LoadWindow/Window/textMessage"));
+    EXPECT_THAT(textOf("LoadWindow/Window/textMessage"),
+                testing::HasSubstr(profiles->getSaves()[1].saveFile));
+    click("LoadWindow/Window/btnCancel");
+    EXPECT_EQ(stack->getTop(), &mainMenu);
+}
+
+TEST_F(Screens, LoadFromThePauseScreenLeavesNothingOfTheOldLevelOnTheStack)
+{
+    ASSERT_TRUE(profiles->createProfile("player"));
+    ASSERT_TRUE(profiles->setCurrentProfile("player"));
+    TiXmlElement save("level");
+    save.SetAttribute("name", "level01");
+    ASSERT_TRUE(profiles->quickSave(save));
+    stack->changeState(&mainMenu);
+    stack->changeState(&ingame);
+    stack->pushState(&pauseScreen);
+    click("PauseWindow/StatusWindow/btnLoad");
+    ASSERT_EQ(stack->getTop(), &load);
+    // Cancel goes back to the pause screen.
+    click("LoadWindow/Window/btnCancel");
+    EXPECT_EQ(stack->getTop(), &pauseScreen);
+    click("PauseWindow/StatusWindow/btnLoad");
+    selectLine(guiRoot->getChild("LoadWindow/Window/listSaveLoad"), 0);
+    click("LoadWindow/Window/btnSaveLoad");
+    frame(0.1f);
+    frame(0.1f);
+    EXPECT_EQ(stack->getTop(), &ingame);
+    EXPECT_EQ(stack->getStackSize(), 1u);
+    EXPECT_EQ(ingame.framesStopped, 1);
+}
+
+TEST_F(Screens, SaveWritesTheLevelIntoTheChosenLineOrSaysWhyItCannot)
+{
+    ASSERT_TRUE(profiles->createProfile("player"));
+    ASSERT_TRUE(profiles->setCurrentProfile("player"));
+    ingame.level = "level01";
+    stack->changeState(&ingame);
+    stack->pushState(&pauseScreen);
+    const char* list = "LoadWindow/Window/listSaveLoad";
+    const auto saveOn = [&](size_t line)
+    {
+        click("PauseWindow/StatusWindow/btnSave");
+        EXPECT_EQ(stack->getTop(), &save);
+        selectLine(guiRoot->getChild(list), line);
+        click("LoadWindow/Window/btnSaveLoad");
+    };
+    // The first line is always the new save.
+    saveOn(0);
+    EXPECT_EQ(stack->getTop(), &pauseScreen);
+    ASSERT_EQ(profiles->getSaves().size(), 1u);
+    const std::string firstFile = profiles->getSaves()[0].saveFile;
+    saveOn(0);
+    ASSERT_EQ(profiles->getSaves().size(), 2u);
+    click("PauseWindow/StatusWindow/btnSave");
+    EXPECT_EQ(listLines(guiRoot->getChild(list)).front(), "Hangar drill <New save>");
+    EXPECT_EQ(listLines(guiRoot->getChild(list)).size(), 3u);
+    click("LoadWindow/Window/btnCancel");
+    // Over an existing save: its file stays, and it becomes the newest.
+    saveOn(2);
+    ASSERT_EQ(profiles->getSaves().size(), 2u);
+    EXPECT_EQ(profiles->getSaves()[0].saveFile, firstFile);
+
+    // A save that cannot be written keeps the screen, which says why.
+    std::filesystem::create_directories("data_DEMO/profiles/profile0/save2.xml/blocked");
+    saveOn(0);
+    EXPECT_EQ(stack->getTop(), &save);
+    EXPECT_TRUE(shown("LoadWindow/Window/textMessage"));
+    EXPECT_THAT(textOf("LoadWindow/Window/textMessage"), testing::HasSubstr("save2.xml"));
+    EXPECT_EQ(profiles->getSaves().size(), 2u);
+    releaseKey(OIS::KC_ESCAPE);
+    EXPECT_EQ(stack->getTop(), &pauseScreen);
+}
+
+TEST_F(Screens, EndScreensShowTheirLanguagesPictureAndLeaveByEscapeReturnOrSpace)
+{
+    struct Case
+    {
+        GameState* screen;
+        const char* picture;
+        const char* stem;
+    };
+    const std::vector<Case> screens = {
+        {&demoEnd, "DemoEndWindow/wDemoEnd/imgBack", "TarvekDemoEnd"},
+        {&gameEnd, "GameEndWindow/wGameEnd/imgBack", "TarvekGameEnd"},
+    };
+    for (const Case& c : screens)
+    {
+        SCOPED_TRACE(c.screen->stateName());
+        for (OIS::KeyCode key : {OIS::KC_ESCAPE, OIS::KC_RETURN, OIS::KC_SPACE})
+        {
+            texts->loadLanguage("english");
+            stack->changeState(c.screen);
+            EXPECT_EQ(guiRoot->getChild(c.picture)->getProperty("Image"),
+                      std::string(c.stem) + "english/Image");
+            // The picture follows the language the texts are in.
+            texts->loadLanguage("german");
+            EXPECT_EQ(guiRoot->getChild(c.picture)->getProperty("Image"),
+                      std::string(c.stem) + "german/Image");
+            releaseKey(key); // ignored while the screen fades in
+            EXPECT_EQ(stack->getTop(), c.screen);
+            frame(1.0f);
+            releaseKey(OIS::KC_A);
+            EXPECT_EQ(stack->getTop(), c.screen);
+            releaseKey(key);
+            EXPECT_EQ(stack->getTop(), &mainMenu);
+        }
+    }
+    texts->loadLanguage("english");
 }

@@ -1,7 +1,8 @@
 #!/bin/bash
 # The way into the game: intro, a new profile, the main menu, whose first button (New for a
-# profile without saves) starts level01 through the in-game state; started again, Escape opens
-# the exit question, a second Escape closes it, and Ok on it ends the game with 0.
+# profile without saves) opens the mission map, whose mission button asks for the difficulty,
+# whose Ok starts level01 through the in-game state; started again, Escape opens the exit
+# question, a second Escape closes it, and Ok on it ends the game with 0.
 source "$(dirname "$0")/lib.sh"
 small_window
 
@@ -11,7 +12,8 @@ run() { # input file, frames, output log
 }
 
 # At 320 x 240: the profile screen's "New" is at (160, 190) and "Play" at (116, 190); the
-# menu's first button starts at 30 % of the height and ends at 93 % of the width; the exit
+# menu's first button starts at 30 % of the height and ends at 93 % of the width; the map's
+# mission button is at (131, 129) and the difficulty question's Ok at (126, 164); the exit
 # question's Ok is at (132, 141).
 click() { # frame x y
     echo "$1 mouse move -3000 -3000"
@@ -24,8 +26,10 @@ click() { # frame x y
     click 85 160 190
     printf '95 text T\n100 key down 28\n101 key up 28\n'
     click 160 290 76
+    click 190 131 129
+    click 200 126 164
 } > new.txt
-run new.txt 200 new.log
+run new.txt 240 new.log
 states="$(grep '^state ' new.log || true)"
 expected="state enter IntroState
 state exit IntroState
@@ -33,8 +37,10 @@ state enter ProfileState
 state exit ProfileState
 state enter MainMenuState
 state exit MainMenuState
+state enter MapState
+state exit MapState
 state enter IngameState"
-[ "$(echo "$states" | head -7)" = "$expected" ] || fail "New did not lead from the main menu into the level:
+[ "$(echo "$states" | head -9)" = "$expected" ] || fail "New did not lead from the main menu over the map into the level:
 $states"
 grep -q "state exit IngameState" new.log || fail "the level did not run to the end of the run"
 grep -q "ERROR" new.log.err && { cat new.log.err >&2; fail "the run printed an error"; }

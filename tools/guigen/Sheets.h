@@ -36,6 +36,10 @@ struct Language
 // Throws std::runtime_error naming the file on a missing or malformed file.
 std::vector<Language> readLanguages(const std::string& textsDir);
 
+// The campaign map of the mission map screen, with the label (the language's word for it) in
+// its top left corner.
+Canvas missionMap(const Canvas& label);
+
 // The language imageset (one picture per "Picture_<name>" text) and the two end pictures
 // "TarvekDemoEnd<id>" / "TarvekGameEnd<id>".
 void writeLanguagePictures(const std::string& dir, const Fonts& fonts, const Language& language);

@@ -237,6 +237,8 @@ void writeLanguagePictures(const std::string& dir, const Fonts& fonts, const Lan
             atlas.add(name,
                       menuEntry(fonts.bold, upperCase(word), upperCase(partner ? *partner : word), selected));
         }
+        else if (name == "Map")
+            atlas.add(name, missionMap(lettering(fonts.bold, upperCase(word), labelStyle())));
         else if (headings.count(name))
             atlas.add(name, underlined(fonts.title, upperCase(word), headingStyle(), cyan));
         else if (successBanners.count(name) || name == "MissionFailed")

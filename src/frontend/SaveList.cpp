@@ -1,0 +1,74 @@
+#include "frontend/SaveList.h"
+
+#include "frontend/Map.h"
+#include "frontend/ScreenCommon.h"
+#include "frontend/TextManager.h"
+
+#include <CEGUI/CEGUI.h>
+
+namespace Tarvek
+{
+
+std::string saveLine(const SaveInfo& save)
+{
+    const TextManager& texts = TextManager::getSingleton();
+    const Map::Mission* mission = Map::getSingleton().findMission(save.levelName);
+    const std::string& name = mission ? texts.getText(mission->displayNameId) : save.levelName;
+    std::string line = name;
+    for (const std::string* part : {&save.date, &save.time})
+        if (!part->empty())
+            line += " " + *part;
+    return line + " <" + texts.getText(save.typeTextId) + ">";
+}
+
+void showSaveLoadTexts(CEGUI::Window* root, const char* action, const char* heading)
+{
+    const TextManager& texts = TextManager::getSingleton();
+    CEGUI::Window* window = root->getChild("Window");
+    window->getChild("btnSaveLoad")->setText(Screen::guiText(Screen::localText(action)));
+    window->getChild("btnCancel")->setText(Screen::guiText(Screen::localText("Cancel")));
+    Screen::showPicture(root->getChild("imgTitle"), texts.getPictureImage(action), Screen::kCentred);
+    Screen::showPicture(window->getChild("imgHeading"), texts.getPictureImage(heading), Screen::kCentred);
+    Screen::showPicture(root->getChild("imgLeftBar"), guiImageName("TarvekExtrasInterface", "LeftBar"),
+                        Screen::kKeepPlace);
+    Screen::showPicture(root->getChild("imgRightBar"), guiImageName("TarvekExtrasInterface", "RightBar"),
+                        1.0f);
+}
+
+void SaveList::fill(CEGUI::Listbox* list, const std::vector<SaveInfo>& saves)
+{
+    listBox = list;
+    entries = saves;
+    listBox->resetList();
+    for (size_t i = 0; i < entries.size(); ++i)
+    {
+        CEGUI::ListboxTextItem* line = Screen::addListLine(listBox, saveLine(entries[i]));
+        line->setID(static_cast<CEGUI::uint>(i));
+    }
+}
+
+void SaveList::retell()
+{
+    if (!listBox)
+        return;
+    for (size_t i = 0; i < listBox->getItemCount(); ++i)
+    {
+        CEGUI::ListboxItem* line = listBox->getListboxItemFromIndex(i);
+        line->setText(Screen::guiText(saveLine(entries.at(line->getID()))));
+    }
+    listBox->invalidate();
+}
+
+const SaveInfo* SaveList::selected() const
+{
+    const CEGUI::ListboxItem* line = listBox ? listBox->getFirstSelectedItem() : nullptr;
+    return line ? &entries.at(line->getID()) : nullptr;
+}
+
+void SaveList::clear()
+{
+    listBox = nullptr;
+    entries.clear();
+}
+
+} // namespace Tarvek

@@ -1,0 +1,114 @@
+// The campaign map of the mission map screen: a night-time tactical plan of the city (river,
+// blocks, roads, a grid) in a steel frame, the demo's sector outlined in cyan with the hangar
+// marked, and the language's word for "map" as a label. The mission buttons of
+// "MissionSelection.layout" lie over it, placed to the marks drawn here.
+#include "Sheets.h"
+#include "Style.h"
+
+#include <cmath>
+
+namespace GuiGen
+{
+
+namespace
+{
+using namespace Palette;
+
+const int kWidth = 600, kHeight = 440;
+
+// Centre line of the river across the plan.
+float riverY(float x)
+{
+    return 150.0f + 38.0f * std::sin(x / 95.0f) + 14.0f * std::sin(x / 37.0f + 1.3f);
+}
+
+float sdRiver(float x, float y)
+{
+    return std::fabs(y - riverY(x)) * 0.9f - 16.0f;
+}
+
+void drawCity(Canvas& c)
+{
+    c.fillAll(
+        [](float x, float y)
+        {
+            const float n = fbm(x / 60.0f, y / 60.0f, 41, 4);
+            return mix(hex(0x07111a), hex(0x102333), n * 0.8f);
+        });
+    // Blocks on a street grid, missing here and there, never in the river.
+    const float cell = 34.0f;
+    for (int gy = 0; gy * cell < kHeight; ++gy)
+        for (int gx = 0; gx * cell < kWidth; ++gx)
+        {
+            const float cx = (float(gx) + 0.5f) * cell, cy = (float(gy) + 0.5f) * cell;
+            const float n = valueNoise(float(gx) * 1.7f, float(gy) * 1.3f, 99);
+            if (n < 0.18f || sdRiver(cx, cy) < 14.0f)
+                continue;
+            const float hx = 9.0f + 5.0f * valueNoise(float(gx), float(gy), 7);
+            const float hy = 9.0f + 5.0f * valueNoise(float(gy), float(gx), 8);
+            c.fill([=](float x, float y) { return sdRoundBox(x, y, cx, cy, hx, hy, 2.0f); },
+                   withAlpha(mix(steel, steelLight, n * 0.6f), 0.85f), around(cx, cy, 18.0f));
+        }
+    // The river with a faint glow of the lights along its banks.
+    c.glow(sdRiver, 6.0f, cyanDeep, 0.35f);
+    c.fill(sdRiver, [](float x, float y)
+           { return mix(hex(0x031018), hex(0x06283a), clamp01((y - riverY(x) + 16.0f) / 32.0f)); });
+    // Two main roads and the grid of the plan.
+    const Sdf roads = [](float x, float y)
+    { return std::min(std::fabs(x - 0.62f * y - 120.0f) * 0.85f - 2.0f, std::fabs(y - 330.0f) - 1.5f); };
+    c.fill(roads, withAlpha(hex(0x9fb8c8), 0.35f));
+    c.fillAll(
+        [](float x, float y)
+        {
+            const float gx = std::fabs(std::fmod(x, 50.0f) - 25.0f),
+                        gy = std::fabs(std::fmod(y, 50.0f) - 25.0f);
+            const float line = clamp01(1.0f - (25.0f - std::max(gx, gy)) * 1.5f);
+            return withAlpha(cyan, line * 0.12f);
+        });
+}
+
+// The demo's sector: an outlined district south of the river, with the hangar marked where the
+// layout puts the first mission's button (its left end at 47 % across, 57 % down).
+void drawSector(Canvas& c)
+{
+    const std::vector<float> outline = {250, 205, 520, 195, 560, 300, 505, 380, 300, 395, 215, 300};
+    const Sdf sector = [=](float x, float y) { return sdPolygon(x, y, outline); };
+    c.fill(sector, withAlpha(cyan, 0.08f));
+    c.glow([=](float x, float y) { return std::fabs(sector(x, y)) - 1.0f; }, 8.0f, cyan, 0.5f);
+    c.fill([=](float x, float y) { return std::fabs(sector(x, y)) - 1.0f; }, withAlpha(cyanBright, 0.9f));
+    const float mx = 0.47f * kWidth - 22.0f, my = 0.57f * kHeight;
+    const Sdf ring = [=](float x, float y) { return std::fabs(sdCircle(x, y, mx, my, 11.0f)) - 2.0f; };
+    const Sdf dot = [=](float x, float y) { return sdCircle(x, y, mx, my, 4.0f); };
+    c.glow(ring, 10.0f, gold, 0.7f, around(mx, my, 30.0f));
+    c.fill(ring, gold, around(mx, my, 20.0f));
+    c.fill(dot, hex(0xfff1c9), around(mx, my, 8.0f));
+}
+
+void drawFrame(Canvas& c)
+{
+    const float w = float(kWidth), h = float(kHeight);
+    const Sdf inside = [=](float x, float y)
+    { return sdChamferBox(x, y, w * 0.5f, h * 0.5f, w * 0.5f - 10.0f, h * 0.5f - 10.0f, 18.0f); };
+    const Sdf outside = [=](float x, float y)
+    { return sdRoundBox(x, y, w * 0.5f, h * 0.5f, w * 0.5f, h * 0.5f, 0.0f); };
+    PlateStyle plate;
+    plate.top = steelMid;
+    plate.bottom = steelDark;
+    plate.seed = 17;
+    drawPlate(
+        c, [=](float x, float y) { return std::max(outside(x, y), -inside(x, y)); }, plate, 0.0f, h);
+    c.fill([=](float x, float y) { return std::fabs(inside(x, y)) - 0.8f; }, withAlpha(cyan, 0.7f));
+}
+} // namespace
+
+Canvas missionMap(const Canvas& label)
+{
+    Canvas c(kWidth, kHeight);
+    drawCity(c);
+    drawSector(c);
+    drawFrame(c);
+    c.draw(label, 20, 14);
+    return c;
+}
+
+} // namespace GuiGen
