@@ -113,10 +113,13 @@ void MapState::enter()
 void MapState::buildMissionButtons()
 {
     missionButtons.clear();
-    for (const Map::Sector& sector : Map::getSingleton().getSectors())
+    const Map& map = Map::getSingleton();
+    // A finished campaign shows its last sector with every mission done, not an empty map.
+    const Map::Sector* shown = map.isCampaignFinished() ? &map.getSectors().back() : map.currentSector();
+    for (const Map::Sector& sector : map.getSectors())
     {
         campaignWindow(selection, sector.guiId, "sector \"" + sector.name + "\"")
-            ->setVisible(sector.state == Map::SectorState::Current);
+            ->setVisible(&sector == shown);
         for (const Map::Mission& mission : sector.missions)
         {
             CEGUI::Window* button =

@@ -1,6 +1,7 @@
 // The mission map: the missions of the current sector over the campaign's map picture, their
 // details under the mouse, and the difficulty question that starts a mission. Done missions
-// stay on the map, disabled; missions of sectors ahead are hidden. A sector the player has just
+// stay on the map, disabled; missions of sectors ahead are hidden; a finished campaign shows
+// its last sector, all done. A sector the player has just
 // reached plays its comic over the map. One instance, owned by Game.
 #pragma once
 #include "frontend/ScreenCommon.h"

@@ -419,15 +419,15 @@ TEST_F(Screens, MapShowsMissionsByProgressWithTheirDetailsUnderTheMouse)
     EXPECT_EQ(textOf(details), "");
     EXPECT_FALSE(shown(primary));
 
-    // A done mission stays on the map, disabled, and cannot be started.
+    // A done mission stays on the map, disabled, and cannot be started; a finished campaign
+    // shows its last sector.
     stack->popState();
     TiXmlElement finished("map");
     campaign.deserialize(finished);
     stack->changeState(&map);
+    EXPECT_TRUE(shown("MissionSelectionWindow/wMap/Sector01"));
     EXPECT_TRUE(shown(button));
     EXPECT_TRUE(guiRoot->getChild(button)->isEffectiveDisabled());
-    // A sector not current is hidden with its buttons.
-    EXPECT_FALSE(shown("MissionSelectionWindow/wMap/Sector01"));
 }
 
 TEST_F(Screens, MainMenuContinueFromAnAutosaveOpensTheMapWithItsProgress)
