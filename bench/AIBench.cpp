@@ -26,6 +26,7 @@
 #include "world/Level.h"
 #include "world/Terrain.h"
 #include "HeadlessOgre.h"
+#include "Level01World.h"
 #include "../tests/script/NoScriptHooks.h"
 #include "core/DataPath.h"
 #include <benchmark/benchmark.h>
@@ -40,6 +41,7 @@
 
 namespace fs = std::filesystem;
 using namespace Tarvek;
+using Bench::Level01World;
 
 namespace
 {
@@ -221,46 +223,6 @@ BENCHMARK(AStarAgainstBoostOnAGrid)->Unit(benchmark::kMillisecond)->UseRealTime(
 
 // ---------------------------------------------------------------------------------------
 // Level01 without a window
-
-// Ogre with particles (the level's effects), the game's meshes and particle scripts, the
-// services a level's player needs, and the physics world; run from the game folder.
-struct Level01World
-{
-    Level01World() : previous(fs::current_path())
-    {
-        fs::current_path(ZELVANE_GAME_DIR);
-        Ogre::ParticleSystemManager::getSingleton().addAffectorFactory(gravity.get());
-        auto& resources = Ogre::ResourceGroupManager::getSingleton();
-        for (const char* folder : {"meshes", "particles"})
-            resources.addResourceLocation(std::string("data_DEMO/") + folder, "FileSystem", "AIBench");
-        resources.initialiseResourceGroup("AIBench");
-        sceneManager = ogre.root->createSceneManager();
-        camera = std::make_unique<GameCamera>(sceneManager);
-        sounds = std::make_unique<SoundLibrary>();
-        catalogue = std::make_unique<SoundManager>(dataPath("/levels/sounds.xml"));
-        world = std::make_unique<Physics::World>();
-    }
-    ~Level01World()
-    {
-        world.reset();
-        catalogue.reset();
-        sounds.reset();
-        camera.reset();
-        ogre.root->destroySceneManager(sceneManager);
-        Ogre::MeshManager::getSingleton().removeAll();
-        fs::current_path(previous);
-    }
-
-    fs::path previous;
-    TestSupport::HeadlessOgre ogre{TestSupport::HeadlessOgre::Particles::Yes};
-    std::unique_ptr<Ogre::PointGravityAffectorFactory> gravity =
-        std::make_unique<Ogre::PointGravityAffectorFactory>();
-    Ogre::SceneManager* sceneManager = nullptr;
-    std::unique_ptr<GameCamera> camera;
-    std::unique_ptr<SoundLibrary> sounds;
-    std::unique_ptr<SoundManager> catalogue;
-    std::unique_ptr<Physics::World> world;
-};
 
 void PlanningOnLevel01(benchmark::State& state)
 {

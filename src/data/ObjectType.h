@@ -42,6 +42,9 @@ public:
     // Every key is read here, once; a missing or malformed one throws GameError.
     virtual void load(const TiXmlElement& element) = 0;
 
+    // Counted among the level's destructibles when placed (the statistics' total).
+    virtual bool isDestructible() const { return false; }
+
     const std::string& getName() const { return mName; }
     // The category ("turret", "door", ...), the "blueprint" attribute of the file.
     const std::string& getKind() const { return mKind; }

@@ -1,7 +1,11 @@
 #include "ingame/BlueprintClasses.h"
 #include "ai/BasicSoldier.h"
 #include "data/ObjectTypeManager.h"
+#include "objects/Breakable.h"
+#include "objects/Explosives.h"
+#include "objects/Item.h"
 #include "objects/ShootingTarget.h"
+#include "objects/Structure.h"
 #include "player/PlayerType.h"
 
 namespace Tarvek
@@ -13,6 +17,15 @@ void registerBlueprintClasses(ObjectTypeManager& manager)
     manager.registerPrototype(std::make_unique<BasicSoldierType>("basic_soldier"));
     // Practice targets that count hits.
     manager.registerPrototype(std::make_unique<TargetType>("target"));
+    manager.registerPrototype(std::make_unique<AmmoItemType>("item_ammo"));
+    manager.registerPrototype(std::make_unique<WeaponItemType>("item_weapon"));
+    manager.registerPrototype(std::make_unique<HealthItemType>("item_health"));
+    manager.registerPrototype(std::make_unique<ScriptedItemType>("item_script"));
+    manager.registerPrototype(std::make_unique<BreakableObjectType>("breakable_object"));
+    manager.registerPrototype(std::make_unique<StructureType>("structure"));
+    manager.registerPrototype(std::make_unique<SFXStructureType>("sfx_structure"));
+    manager.registerPrototype(std::make_unique<GrenadeType>("grenade"));
+    manager.registerPrototype(std::make_unique<LandMineType>("land_mine"));
     // The enemies' shared AI states and shoot callbacks.
     BasicSoldierType::addSharedParts(manager);
 }

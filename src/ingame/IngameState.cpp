@@ -18,6 +18,7 @@
 #include "frontend/TextManager.h"
 #include "ingame/LevelWorld.h"
 #include "input/InputManager.h"
+#include "objects/Structure.h"
 #include "physics/World.h"
 #include "script/ScriptTable.h"
 #include "player/Player.h"
@@ -414,6 +415,16 @@ void IngameState::hideGUIMessage()
 void IngameState::showMapPoint(const std::string& name, bool visible)
 {
     levelWorld->getMinimap().setPointVisible(name, visible);
+}
+
+void IngameState::playStructureAnimation(const std::string& name, const std::string& animation, bool loop)
+{
+    const auto& structures = levelWorld->getLevel().getRegistry().getStructures();
+    const auto found = structures.find(name);
+    auto* structure = found != structures.end() ? dynamic_cast<Structure*>(found->second) : nullptr;
+    if (!structure)
+        throw GameError("There's no structure named \"" + name + "\"");
+    structure->playAnimation(animation, loop);
 }
 
 void IngameState::playMusic(const std::string& fileName)

@@ -76,7 +76,8 @@ void BulletManager::requireBulletTypesOf(const WeaponManager& weapons) const
 {
     for (const auto& entry : weapons.getWeaponTypes())
     {
-        if (!hasBulletType(entry.second->getBulletName()))
+        const std::string& bullet = entry.second->getBulletName();
+        if (bullet != WeaponType::GrenadeBullet && !hasBulletType(bullet))
             throw GameError("Bullet type \"" + entry.second->getBulletName() + "\" of weapon \"" +
                             entry.first + "\" doesn't exist (in " + mPath + ")");
     }

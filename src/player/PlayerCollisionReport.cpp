@@ -1,5 +1,6 @@
 #include "player/PlayerCollisionReport.h"
-#include "world/NxCustomData.h"
+#include "world/GameObject.h"
+#include <limits>
 
 namespace Tarvek
 {
@@ -18,7 +19,9 @@ int PlayerCollisionReport::onActor(Physics::Character* character, Physics::Actor
     if (!character || !actor || kindOf(*character) != ObjectKind::Player ||
         kindOf(*actor) != ObjectKind::LandMine)
         return Nothing;
-    // Touching is all the report says; what a mine does about it is the mine's business.
+    // A mine the player steps on goes off, however much health it has.
+    if (auto* mine = dynamic_cast<GameObject*>(actor->getCustomData()))
+        mine->damage(std::numeric_limits<int>::max());
     return MineTouched;
 }
 

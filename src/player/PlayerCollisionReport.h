@@ -1,4 +1,5 @@
-// What the player's capsule touched while moving: walking onto a land mine sets it off.
+// What the player's capsule touched while moving: walking onto a land mine sets it off (its
+// damage, by more than any health).
 // Owned by the player and registered with its scene's character controller.
 #pragma once
 #include "physics/Character.h"

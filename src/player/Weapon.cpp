@@ -1,11 +1,14 @@
 #include "player/Weapon.h"
+#include "core/AutoIncrement.h"
 #include "core/Error.h"
 #include "data/PropertySet.h"
 #include "effects/SpecialEffectManager.h"
 #include "player/BulletManager.h"
+#include "player/IThrowable.h"
 #include "player/IWeaponOwner.h"
 #include "player/WeaponManager.h"
 #include "player/WeaponType.h"
+#include "world/Level.h"
 #include <OgreEntity.h>
 #include <OgreSceneManager.h>
 #include <OgreSceneNode.h>
@@ -73,6 +76,28 @@ void Weapon::addBullets(int count)
     mBulletCount = std::min(mBulletCount + count, mType->getMaxBulletCount());
 }
 
+// The grenade leaves the muzzle raised a little above the aim, so that it flies in an arc
+// towards the aim point; straight up stays straight up.
+void Weapon::throwGrenade(const Ogre::Vector3& origin, const Ogre::Vector3& direction)
+{
+    const std::string name = "__auto_name_bullet__" + std::to_string(AutoIncrement::getSingleton().next());
+    GameObject& grenade =
+        Level::getSingleton().spawnObject(GrenadeBlueprint, name, origin, Ogre::Quaternion::IDENTITY, "");
+    auto* throwable = dynamic_cast<IThrowable*>(&grenade);
+    if (!throwable)
+        throw GameError("Blueprint \"" + std::string(GrenadeBlueprint) + "\" of weapon \"" + mName +
+                        "\" is not a grenade");
+    Ogre::Vector3 side = direction.crossProduct(Ogre::Vector3::UNIT_Y);
+    if (side.squaredLength() < 1e-6f)
+    {
+        throwable->throwAlong(direction);
+        return;
+    }
+    side.normalise();
+    const Ogre::Quaternion raise(Ogre::Radian(kGrenadeRaise), side);
+    throwable->throwAlong((raise * direction).normalisedCopy());
+}
+
 // A shot uses a bullet and leaves the holder's shooting node along the holder's facing, unless
 // the aim ray (camera through the cursor) finds something: then it flies towards the nearest
 // thing found. One bullet goes straight; several spread randomly by up to "bulletAngle" each.
@@ -97,7 +122,9 @@ void Weapon::shoot()
 
     BulletManager* bullets = &BulletManager::getSingleton();
     const int count = mType->getNumBullets();
-    if (count == 1)
+    if (mType->getBulletName() == WeaponType::GrenadeBullet)
+        throwGrenade(origin, direction);
+    else if (count == 1)
         bullets->fire(mType->getBulletName(), origin, direction);
     else
     {

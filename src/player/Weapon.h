@@ -24,6 +24,9 @@ class Weapon : public ISerializable
 public:
     // Ammunition at this count never runs out.
     static constexpr int EndlessBullets = 9999;
+    // What a weapon whose bullets are "grenade" throws, and how far above the aim (radians).
+    static constexpr const char* GrenadeBlueprint = "Grenade01";
+    static constexpr float kGrenadeRaise = 0.2f;
 
     // Creates the entity from the type's "meshName"; starts with "initialBulletCount".
     Weapon(const std::string& name, WeaponType& type, Ogre::SceneManager& sceneManager);
@@ -60,6 +63,8 @@ public:
     unsigned int getHandle() const { return static_cast<unsigned int>(getIndex()); }
 
 private:
+    // Spawns the grenade at the muzzle and throws it along the aim, raised a little.
+    void throwGrenade(const Ogre::Vector3& origin, const Ogre::Vector3& direction);
     std::string mName;
     WeaponType* mType;
     Ogre::SceneManager* mSceneManager;

@@ -62,8 +62,6 @@ void WeaponType::deserialize(const TiXmlElement& element)
                         "0 <= initialBulletCount <= maxBulletCount");
     if (mNumBullets < 0)
         throw GameError("Property \"numBullets\" must not be negative");
-    if (mBulletName == GrenadeBullet)
-        throw GameError("Property \"bulletName\" is \"grenade\": grenades can't be thrown yet");
 }
 
 std::unique_ptr<Weapon> WeaponType::createWeapon(const std::string& name, Ogre::SceneManager& sceneManager)

@@ -5,6 +5,7 @@
 #include "core/Error.h"
 #include "core/TextForms.h"
 #include "data/MeshManager.h"
+#include "data/ObjectType.h"
 #include "script/Objectives.h"
 #include "script/ScriptTable.h"
 #include "script/Trigger.h"
@@ -52,8 +53,13 @@ void spawnAt(const std::string& name, const std::string& type, const std::string
 {
     if (!script.empty())
         requireNameInsideFolder(script);
-    countingEnemies([&](Level& level)
-                    { level.spawnObject(type, name, position, Ogre::Quaternion::IDENTITY, script); });
+    countingEnemies(
+        [&](Level& level)
+        {
+            GameObject& object = level.spawnObject(type, name, position, Ogre::Quaternion::IDENTITY, script);
+            if (object.getType() && object.getType()->isDestructible())
+                Statistics::getSingleton().destructiblesJoined(1);
+        });
 }
 
 int setVar(lua_State* L)
@@ -191,7 +197,12 @@ int spawnObjectXML(lua_State* L)
     const std::string fileName = stringArg(L, 1, "spawnObjectXML");
     requireNameInsideFolder(fileName);
     const bool autoName = boolArg(L, 2);
-    countingEnemies([&](Level& level) { level.loadObjectsFromFile(fileName, autoName); });
+    countingEnemies(
+        [&](Level& level)
+        {
+            if (const int destructibles = level.loadObjectsFromFile(fileName, autoName))
+                Statistics::getSingleton().destructiblesJoined(destructibles);
+        });
     return 0;
 }
 int removeStructure(lua_State* L)
@@ -274,6 +285,14 @@ int hideGUIMessage(lua_State*)
     return 0;
 }
 
+int playStructureAnimation(lua_State* L)
+{
+    const std::string name = stringArg(L, 1, "playStructureAnimation");
+    const std::string animation = stringArg(L, 2, "playStructureAnimation");
+    GameScript::getSingleton().hooks().playStructureAnimation(name, animation, boolArg(L, 3));
+    return 0;
+}
+
 int showMapPoint(lua_State* L)
 {
     GameScript::getSingleton().hooks().showMapPoint(stringArg(L, 1, "showMapPoint"), boolArg(L, 2));
@@ -303,7 +322,6 @@ ZELVANE_NOT_AVAILABLE(getDestructionPower)
 ZELVANE_NOT_AVAILABLE(showComic)
 ZELVANE_NOT_AVAILABLE(showFinalComic)
 ZELVANE_NOT_AVAILABLE(bindTeleporters)
-ZELVANE_NOT_AVAILABLE(playStructureAnimation)
 ZELVANE_NOT_AVAILABLE(setActiveEnemyGenerator)
 #undef ZELVANE_NOT_AVAILABLE
 

@@ -36,6 +36,9 @@ public:
     virtual void hideGUIMessage() = 0;
     // Shows or hides a point of the minimap; an unknown point is an error naming it.
     virtual void showMapPoint(const std::string& name, bool visible) = 0;
+    // Starts an animation of the level's structure `name`, looping or not; a name that is
+    // not a structure, or an animation it lacks, is an error naming it.
+    virtual void playStructureAnimation(const std::string& name, const std::string& animation, bool loop) = 0;
 };
 
 class GameScript : public Script, public Singleton<GameScript>

@@ -66,6 +66,8 @@ public:
     void enemyKilled() { ++mKilledEnemies; }
     void setNumDestructibles(int count);
     void destructibleDestroyed() { ++mDestroyed; }
+    // Destructibles made after the level's start (scripts, thrown grenades) join the total.
+    void destructiblesJoined(int count) { mNumDestructibles += count; }
     void resetTimer() { mLevelTimer = 0.0f; }
     void addTime(float seconds) { mLevelTimer += seconds; }
     void reset();

@@ -110,9 +110,9 @@ GameObject& Level::spawnObject(const std::string& blueprint, const std::string& 
     return mLoader.spawnObject(blueprint, name, position, rotation, script);
 }
 
-void Level::loadObjectsFromFile(const std::string& fileName, bool autoName)
+int Level::loadObjectsFromFile(const std::string& fileName, bool autoName)
 {
-    mLoader.loadObjectsFromFile(mFolder, fileName, autoName);
+    return mLoader.loadObjectsFromFile(mFolder, fileName, autoName);
 }
 
 // ---------------------------------------------------------------------------------------

@@ -85,8 +85,8 @@ public:
                             const std::string& script);
     // Creates every object of a file of the "objects.xml" form inside the level folder; with
     // autoName each is named "__auto_name__<n>" from the auto-name counter. An unreadable
-    // file throws "Can't load \"<file>\"".
-    void loadObjectsFromFile(const std::string& fileName, bool autoName);
+    // file throws "Can't load \"<file>\"". Returns the destructibles it made.
+    int loadObjectsFromFile(const std::string& fileName, bool autoName);
 
     // While paused nothing advances, Ogre's controllers (animated textures, particles) included.
     void setPaused(bool paused);

@@ -90,24 +90,24 @@ int LevelLoader::createObjects(const TiXmlElement& parent, const std::string& fi
                                bool autoName)
 {
     int destructibles = 0;
-    forEachNamedElement(
-        parent, "object", file,
-        [&](const TiXmlElement& element)
-        {
-            const std::string type = requireAttribute(element, "type");
-            const std::string name =
-                autoName ? kAutoNamePrefix + std::to_string(AutoIncrement::getSingleton().next())
-                         : requireAttribute(element, "name");
-            checkScriptOf(element);
-            GameObject& object = createObject(type, name);
-            if (source == ObjectSource::SavedGame)
-                object.deserialize(element);
-            else
-                object.initialize(element);
-            // The statistics count the breakable objects of the level's own list.
-            if (source == ObjectSource::LevelFile && object.getType()->getKind() == "breakable_object")
-                ++destructibles;
-        });
+    forEachNamedElement(parent, "object", file,
+                        [&](const TiXmlElement& element)
+                        {
+                            const std::string type = requireAttribute(element, "type");
+                            const std::string name =
+                                autoName
+                                    ? kAutoNamePrefix + std::to_string(AutoIncrement::getSingleton().next())
+                                    : requireAttribute(element, "name");
+                            checkScriptOf(element);
+                            GameObject& object = createObject(type, name);
+                            if (source == ObjectSource::SavedGame)
+                                object.deserialize(element);
+                            else
+                                object.initialize(element);
+                            // A saved game keeps its statistics; the other lists add their destructibles.
+                            if (source != ObjectSource::SavedGame && object.getType()->isDestructible())
+                                ++destructibles;
+                        });
     return destructibles;
 }
 
@@ -138,13 +138,13 @@ GameObject& LevelLoader::spawnObject(const std::string& blueprint, const std::st
     return object;
 }
 
-void LevelLoader::loadObjectsFromFile(const std::string& folder, const std::string& fileName, bool autoName)
+int LevelLoader::loadObjectsFromFile(const std::string& folder, const std::string& fileName, bool autoName)
 {
     requireNameInsideFolder(fileName);
     const std::string file = folder + "/" + fileName;
     TiXmlDocument doc;
-    createObjects(loadXmlRootWithFailure(doc, file, "Can't load \"" + file + "\""), file,
-                  ObjectSource::ExtraFile, autoName);
+    return createObjects(loadXmlRootWithFailure(doc, file, "Can't load \"" + file + "\""), file,
+                         ObjectSource::ExtraFile, autoName);
 }
 
 } // namespace Tarvek

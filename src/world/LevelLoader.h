@@ -53,12 +53,13 @@ public:
 
     // Creates the objects of parent's "object" children (read from `file`, which errors
     // name); with autoName each is named "__auto_name__<n>" from the auto-name counter.
-    // Returns the number of breakable objects of a level's own list.
+    // Returns the number of destructibles made (none from a saved game, which keeps its
+    // statistics).
     int createObjects(const TiXmlElement& parent, const std::string& file, ObjectSource source,
                       bool autoName);
     // Creates the objects of the list `fileName` of the level folder; an unreadable file
-    // throws "Can't load \"<file>\"".
-    void loadObjectsFromFile(const std::string& folder, const std::string& fileName, bool autoName);
+    // throws "Can't load \"<file>\"". Returns the destructibles made.
+    int loadObjectsFromFile(const std::string& folder, const std::string& fileName, bool autoName);
     // Creates an object of a blueprint during play, at a pose, running `script` on its events.
     GameObject& spawnObject(const std::string& blueprint, const std::string& name,
                             const Ogre::Vector3& position, const Ogre::Quaternion& rotation,

@@ -151,7 +151,6 @@ TEST_F(WeaponTest, BadWeaponFilesNameTheFileTheWeaponAndTheFault)
          "Property \"shootingRate\" has the malformed value \"fast\""},
         {weapon("gun", 0, {{"initialBulletCount", "60"}}), "initialBulletCount <= maxBulletCount" + place},
         {weapon("gun", 0, {{"numBullets", "-1"}}), "\"numBullets\" must not be negative" + place},
-        {weapon("gun", 0, {{"bulletName", "grenade"}}), "grenades can't be thrown yet" + place},
         {weapon("gun", 0, {{"shootEffect", "no_such_effect"}}),
          "Special effect \"no_such_effect\" not found." + place},
         {weapon("gun", 0, {{"meshName", "no_such.mesh"}}), "can't show the mesh \"no_such.mesh\""},

@@ -78,8 +78,12 @@ TEST_F(WeaponsContentTest, TheShippedWeaponsAndBulletsLoadAndFitTogether)
     for (const auto& [name, type] : weapons->getWeaponTypes())
     {
         SCOPED_TRACE(name);
-        EXPECT_TRUE(bullets->hasBulletType(type->getBulletName()));
-        EXPECT_FALSE(bullets->getBulletType(type->getBulletName()).isEnemyBullet());
+        // The launcher throws grenade objects, which the blueprints describe.
+        if (type->getBulletName() != WeaponType::GrenadeBullet)
+        {
+            EXPECT_TRUE(bullets->hasBulletType(type->getBulletName()));
+            EXPECT_FALSE(bullets->getBulletType(type->getBulletName()).isEnemyBullet());
+        }
         spreads = spreads || type->getNumBullets() > 1;
         for (const std::string& image : {type->getImageInterface(), type->getMiniImageNormalInterface(),
                                          type->getMiniImageSelectedInterface()})
@@ -152,8 +156,12 @@ TEST_F(WeaponsContentTest, PistolShotsInTheHangarCountOnItsTargetsAndChipItsWall
             }
             EXPECT_TRUE(bullets->getBullets().empty());
             EXPECT_EQ(target.getHits(), c.hits);
-            ASSERT_EQ(shown.getRunning().size(), 1u);
-            EXPECT_EQ(shown.getRunning().front()->getDefinition().name, c.impact);
+            // The level's standing effects (steam, sparks) run beside the impact.
+            std::vector<std::string> impacts;
+            for (const auto& effect : shown.getRunning())
+                if (effect->getDefinition().name.compare(0, 7, "impact_") == 0)
+                    impacts.push_back(effect->getDefinition().name);
+            EXPECT_EQ(impacts, std::vector<std::string>{c.impact});
             shown.clear();
         }
         bullets.reset();

@@ -18,6 +18,7 @@ struct NoScriptHooks : GameScriptHooks
     void showGUIMessage(const std::string&, const std::string&, const std::string&, float) override {}
     void hideGUIMessage() override {}
     void showMapPoint(const std::string&, bool) override {}
+    void playStructureAnimation(const std::string&, const std::string&, bool) override {}
 };
 
 } // namespace Tarvek::TestKit

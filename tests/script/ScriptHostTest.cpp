@@ -37,6 +37,10 @@ struct RecordingHooks : GameScriptHooks
     {
         calls.push_back("map point " + name + (visible ? " shown" : " hidden"));
     }
+    void playStructureAnimation(const std::string& name, const std::string& animation, bool loop) override
+    {
+        calls.push_back("animation " + name + " " + animation + (loop ? " looping" : " once"));
+    }
 };
 
 // A level folder with a "scripts" folder, the tables and the host of one in-game stay.

@@ -33,7 +33,10 @@ cat > load_then_save.txt <<'END'
 END
 run load_then_save.txt 40
 save="$(quick_save_file)"
-grep -q 'currentNumber="77"' "$save" || fail "the loaded state was not restored: $(cat "$save")"
+# Effects started since the load (the level's steam and sparks) name their pieces from the
+# same counter: it goes on from 77, far above what a fresh start reaches.
+number="$(sed -n 's/.*currentNumber="\([0-9]*\)".*/\1/p' "$save")"
+[ -n "$number" ] && [ "$number" -ge 77 ] && [ "$number" -lt 90 ] || fail "the loaded state was not restored: $(cat "$save")"
 grep -q 'name="level01_crate_01" visible="false"' "$save" \
     || grep -q 'visible="false" name="level01_crate_01"' "$save" || fail "the mesh visibility was not restored"
 

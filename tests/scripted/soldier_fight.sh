@@ -2,7 +2,7 @@
 # he notices the player at the hangar's start, runs to him along the navigation graph (the
 # wall hides nothing from his eyes but blocks the straight way), fires bursts that hurt him,
 # and falls to the player's pistol: the kill is counted, his death script counts him and
-# leaves a practice target where he lies, and he is saved dead. The screenshots show him
+# drops plasma cells where he lies, and he is saved dead. The screenshots show him
 # shooting and lying dead.
 source "$(dirname "$0")/lib.sh"
 small_window
@@ -39,6 +39,6 @@ stat() { echo "$save" | sed -n "s/.*<statistics>.*<property name=\"$1\" value=\"
 [ "$(stat killedEnemies)" = 1 ] || fail "kills counted: $(stat killedEnemies)"
 [ "$(stat numEnemies)" = 5 ] || fail "enemies counted: $(stat numEnemies)"
 echo "$save" | grep -q '<script_var name="SOLDIERSDOWN" value="1"' || fail "the death script did not count the soldier"
-echo "$save" | grep -q '<object name="__auto_name__[0-9]*" type="PracticeTarget"' \
-    || fail "the death script left no practice target"
+echo "$save" | grep -q '<object name="__auto_name__[0-9]*" type="AmmoPlasma"' \
+    || fail "the death script left no ammunition"
 echo "ok: the player kept $health health"

@@ -15,6 +15,7 @@
 #include "core/AnimationCallback.h"
 #include "core/DataPath.h"
 #include "effects/SpecialEffectLibrary.h"
+#include "effects/SpecialEffectManager.h"
 #include "player/WeaponManager.h"
 #include "data/PropertySet.h"
 #include "frontend/ProfileManager.h"
@@ -64,6 +65,8 @@ public:
         return std::make_unique<ProbeType>(name);
     }
     std::unique_ptr<GameObject> createObject(const std::string& name) override;
+    // As the real breakable objects are.
+    bool isDestructible() const override { return getKind() == "breakable_object"; }
     void load(const TiXmlElement& element) override
     {
         const PropertySet properties = readProperties(element);
@@ -732,6 +735,9 @@ TEST(DemoLevel, Level01LoadsWithoutAWindow)
         registerBlueprintClasses(blueprints);
         blueprints.loadBlueprints();
         SpecialEffectLibrary effects(dataPath("/levels/special_effects.xml"));
+        // Structures and effect anchors start their standing effects.
+        SpecialEffectManager shown(*ogre.sceneManager, scene);
+        shown.setSoundPlayer([](const std::string&, const Ogre::Vector3&) {});
         WeaponManager weapons(*ogre.sceneManager, scene);
         AutoIncrement autoNames;
         MeshManager meshes(*ogre.sceneManager, MeshManager::fileOfLevel("level01"));

@@ -1,4 +1,3 @@
--- A soldier of the tutorial fell: counted, and a practice target rises where he lies, for the
--- player to try his aim on.
+-- A soldier of the tutorial fell: counted, and he drops plasma cells where he lies.
 incVar("soldiersDown")
-spawnObjectAutoName("PracticeTarget", "")
+spawnObjectAutoName("AmmoPlasma", "")

@@ -1,0 +1,58 @@
+// The shared set-up of benchmarks that run level01 without a window.
+#pragma once
+#include "HeadlessOgre.h"
+#include "audio/SoundLibrary.h"
+#include "audio/SoundManager.h"
+#include "core/DataPath.h"
+#include "effects/PointGravityAffector.h"
+#include "physics/World.h"
+#include "world/GameCamera.h"
+#include <OgreMeshManager.h>
+#include <OgreParticleSystemManager.h>
+#include <filesystem>
+#include <memory>
+
+namespace Tarvek::Bench
+{
+
+// Ogre with particles (the level's effects), the game's meshes and particle scripts, the
+// services a level's player needs, and the physics world; run from the game folder.
+struct Level01World
+{
+    Level01World() : previous(std::filesystem::current_path())
+    {
+        std::filesystem::current_path(ZELVANE_GAME_DIR);
+        Ogre::ParticleSystemManager::getSingleton().addAffectorFactory(gravity.get());
+        auto& resources = Ogre::ResourceGroupManager::getSingleton();
+        for (const char* folder : {"meshes", "particles"})
+            resources.addResourceLocation(std::string("data_DEMO/") + folder, "FileSystem", "Level01Bench");
+        resources.initialiseResourceGroup("Level01Bench");
+        sceneManager = ogre.root->createSceneManager();
+        camera = std::make_unique<GameCamera>(sceneManager);
+        sounds = std::make_unique<SoundLibrary>();
+        catalogue = std::make_unique<SoundManager>(dataPath("/levels/sounds.xml"));
+        world = std::make_unique<Physics::World>();
+    }
+    ~Level01World()
+    {
+        world.reset();
+        catalogue.reset();
+        sounds.reset();
+        camera.reset();
+        ogre.root->destroySceneManager(sceneManager);
+        Ogre::MeshManager::getSingleton().removeAll();
+        std::filesystem::current_path(previous);
+    }
+
+    std::filesystem::path previous;
+    TestSupport::HeadlessOgre ogre{TestSupport::HeadlessOgre::Particles::Yes};
+    std::unique_ptr<Ogre::PointGravityAffectorFactory> gravity =
+        std::make_unique<Ogre::PointGravityAffectorFactory>();
+    Ogre::SceneManager* sceneManager = nullptr;
+    std::unique_ptr<GameCamera> camera;
+    std::unique_ptr<SoundLibrary> sounds;
+    std::unique_ptr<SoundManager> catalogue;
+    std::unique_ptr<Physics::World> world;
+};
+
+} // namespace Tarvek::Bench

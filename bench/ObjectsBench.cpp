@@ -1,0 +1,145 @@
+// A chain of blasts in level01, measured without a window: 50 fuel barrels and 20 land mines
+// across the training hall, close enough for each blast to reach the next, set off by one
+// grenade; 4 s of frames at a fixed 1/50 s. Counters: the worst frame's level update and
+// physics step in ms (goal: their sum under 8), the mean frame, and the objects destroyed
+// (each barrel and mine once, and the grenade: 71, more when the blasts reach the level's
+// own props: 75 here) with the bench's barrels and mines left standing. The level's own
+// managers are made here as the level world makes them, without its minimap and hurt flash
+// (they need a render system).
+#include "Level01World.h"
+#include "../tests/script/NoScriptHooks.h"
+#include "ai/LevelSight.h"
+#include "ai/NavGraph.h"
+#include "core/AnimationCallback.h"
+#include "core/AutoIncrement.h"
+#include "data/MeshManager.h"
+#include "data/ObjectTypeManager.h"
+#include "effects/DynamicLight.h"
+#include "effects/ExplosionManager.h"
+#include "effects/ParticleFX.h"
+#include "effects/SpecialEffectLibrary.h"
+#include "effects/SpecialEffectManager.h"
+#include "ingame/BlueprintClasses.h"
+#include "player/Player.h"
+#include "player/WeaponManager.h"
+#include "script/GameScript.h"
+#include "script/Objectives.h"
+#include "script/ScriptTable.h"
+#include "world/Level.h"
+#include "world/PhysicsListener.h"
+#include <benchmark/benchmark.h>
+#include <algorithm>
+#include <chrono>
+
+using namespace Tarvek;
+
+namespace
+{
+
+using Clock = std::chrono::steady_clock;
+
+double milliseconds(Clock::duration d)
+{
+    return std::chrono::duration<double, std::milli>(d).count();
+}
+
+void BarrelAndMineChain(benchmark::State& state)
+{
+    Bench::Level01World base;
+    TestKit::NoScriptHooks hooks;
+    double worstLevel = 0, worstPhysics = 0, worstFrame = 0, total = 0;
+    long frames = 0;
+    int destroyed = 0, left = 0;
+    for (auto _ : state)
+    {
+        // The managers of a running level that objects and their effects reach, in the level
+        // world's order.
+        Physics::Scene* scene =
+            base.world->createScene("Main", base.sceneManager, "gravity:0 -980 0, floor:no");
+        {
+            ScriptVars vars;
+            ScriptFlags flags;
+            GameScript scripts(hooks);
+            LevelObjectiveManager objectives;
+            Statistics statistics;
+            AnimationCallbackManager callbacks;
+            ObjectTypeManager blueprints;
+            registerBlueprintClasses(blueprints);
+            blueprints.loadBlueprints();
+            SpecialEffectLibrary effectLibrary(dataPath("/levels/special_effects.xml"));
+            SpecialEffectManager effects(*base.sceneManager, scene);
+            WeaponManager weapons(*base.sceneManager, scene);
+            MeshManager meshes(*base.sceneManager, MeshManager::fileOfLevel("level01"));
+            ParticleFXManager particles(*base.sceneManager);
+            DynamicLightLibrary lights(dataPath("/levels/dyn_lights.xml"));
+            ExplosionManager explosions;
+            AutoIncrement autoNames;
+            LevelSight sight;
+            NavGraph graph(sight);
+            Level level(*base.sceneManager, *scene);
+            PhysicsListener listener(level);
+            base.world->setStepListener(&listener);
+            explosions.setTargets(&level.getRegistry());
+            level.loadNew("level01");
+            scripts.setLevelFolder(level.getFolder());
+            // The variables the soldiers' death script counts in.
+            scripts.runFile(level.getFolder() + "/scripts/init.lua");
+            auto& player = dynamic_cast<Player&>(*level.getObject("player"));
+            // Out of the way, and not to be killed.
+            player.setPose({-900, 0, 0}, Ogre::Quaternion::IDENTITY);
+            player.setEndOfLevel(true);
+            // Barrels 100 apart in ten columns of five (blast radius 300), the mines in two rows
+            // south of them.
+            for (int i = 0; i < 50; ++i)
+                level.spawnObject("Barrel", "bench_barrel_" + std::to_string(i),
+                                  {500.0f + 100.0f * (i % 10), 0.0f, -500.0f + 100.0f * (i / 10)},
+                                  Ogre::Quaternion::IDENTITY, "");
+            for (int i = 0; i < 20; ++i)
+                level.spawnObject("LandMine", "bench_mine_" + std::to_string(i),
+                                  {500.0f + 100.0f * (i % 10), 0.0f, 100.0f + 100.0f * (i / 10)},
+                                  Ogre::Quaternion::IDENTITY, "");
+            const int before = statistics.getDestroyed();
+            level.spawnObject("Grenade01", "bench_grenade", {450, 0, -550}, Ogre::Quaternion::IDENTITY, "");
+            const float dt = 0.02f;
+            for (int frame = 0; frame < 200; ++frame, ++frames)
+            {
+                const Clock::time_point start = Clock::now();
+                if (level.update(dt))
+                {
+                    callbacks.update();
+                    effects.update(dt);
+                    particles.update(dt);
+                    explosions.update(dt);
+                }
+                const Clock::time_point middle = Clock::now();
+                base.world->simulate(dt);
+                const Clock::time_point end = Clock::now();
+                worstLevel = std::max(worstLevel, milliseconds(middle - start));
+                worstPhysics = std::max(worstPhysics, milliseconds(end - middle));
+                worstFrame = std::max(worstFrame, milliseconds(end - start));
+                total += milliseconds(end - start);
+            }
+            destroyed = statistics.getDestroyed() - before;
+            left = 0;
+            for (int i = 0; i < 50; ++i)
+                left += level.hasObject("bench_barrel_" + std::to_string(i));
+            for (int i = 0; i < 20; ++i)
+                left += level.hasObject("bench_mine_" + std::to_string(i));
+            // Effects hang on the objects' nodes: they go first, the listener before the level.
+            effects.clear();
+            particles.clear();
+            explosions.setTargets(nullptr);
+            base.world->setStepListener(nullptr);
+        }
+        base.world->destroyScene("Main");
+    }
+    state.counters["worst_frame_ms"] = worstFrame;
+    state.counters["worst_level_ms"] = worstLevel;
+    state.counters["worst_physics_ms"] = worstPhysics;
+    state.counters["mean_frame_ms"] = total / frames;
+    state.counters["destroyed"] = destroyed;
+    state.counters["left_standing"] = left;
+}
+BENCHMARK(BarrelAndMineChain)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+} // namespace

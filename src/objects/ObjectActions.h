@@ -1,0 +1,44 @@
+// What world objects do to the running level when something happens to them: effects, blasts,
+// their scripts, the statistics. Each reaches the level's manager and fails loudly (a GameError
+// naming it) when there is none.
+#pragma once
+#include <OgreQuaternion.h>
+#include <OgreVector.h>
+#include <string>
+
+namespace Tarvek
+{
+
+namespace Physics
+{
+class Scene;
+}
+
+class Player;
+class SpecialEffect;
+struct ExplosionParams;
+
+namespace ObjectActions
+{
+
+// The level's physics scene "Main"; `who` names the object asking, for the message.
+Physics::Scene& levelScene(const std::string& who);
+// Plays a special effect; nothing (null) for an empty name.
+SpecialEffect* playEffect(const std::string& name, const Ogre::Vector3& position,
+                          const Ogre::Quaternion& orientation = Ogre::Quaternion::IDENTITY);
+// Stops an effect this object started, if it still runs, and forgets it. Safe in destructors:
+// effects cleared with their manager are left alone.
+void stopEffect(SpecialEffect*& effect);
+// A blast ring at position.
+void explode(const Ogre::Vector3& position, const ExplosionParams& params);
+// Runs the object's level script with position as its place; nothing for an empty name.
+void runScriptAt(const std::string& script, const Ogre::Vector3& position);
+// One more destructible destroyed; joinsTotal also adds it to the level's total (an object
+// the level did not count when it loaded).
+void countDestroyed(bool joinsTotal);
+// The level's object "player" as the player, or null.
+Player* findPlayer();
+
+} // namespace ObjectActions
+
+} // namespace Tarvek

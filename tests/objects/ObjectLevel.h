@@ -1,0 +1,266 @@
+// A small level for the world-object tests: a floor, the player at the origin facing +X, the
+// shipped blueprints (items, crates, barrels, structures, grenades, mines) on the generated
+// meshes, three weapons (a pistol, the shotgun and the grenade launcher), special effects made
+// only of sounds (so a test sees which effects played, endless ones until they are stopped)
+// and every per-level manager the objects reach: scripts, statistics, explosions, effects.
+#pragma once
+#include "GameServices.h"
+#include "TestFiles.h"
+#include "core/AnimationCallback.h"
+#include "core/AutoIncrement.h"
+#include "data/MeshManager.h"
+#include "data/ObjectTypeManager.h"
+#include "effects/ExplosionManager.h"
+#include "effects/SpecialEffectLibrary.h"
+#include "effects/SpecialEffectManager.h"
+#include "ingame/BlueprintClasses.h"
+#include "physics/PhysicsTestKit.h"
+#include "player/BulletManager.h"
+#include "player/Player.h"
+#include "player/PlayerHurtEffect.h"
+#include "player/WeaponManager.h"
+#include "script/GameScript.h"
+#include "script/Objectives.h"
+#include "script/ScriptTable.h"
+#include "HeadlessOgre.h"
+#include "world/Level.h"
+#include "world/PhysicsListener.h"
+#include <gtest/gtest.h>
+#include <tinyxml.h>
+#include <algorithm>
+#include <filesystem>
+
+namespace TestSupport
+{
+
+inline std::string property(const std::string& name, const std::string& value)
+{
+    return "<property name=\"" + name + "\" value=\"" + value + "\"/>";
+}
+
+// One "weapon" element with every key; extra keys replace the defaults.
+inline std::string weaponEntry(const std::string& name, int index, const std::string& mesh,
+                               const std::string& bullet, int initial, int max, const std::string& animation)
+{
+    return "<weapon name=\"" + name + "\"><property_set>" + property("meshName", mesh) +
+           property("shootingPos", "20 0 0") + property("shootingRate", "5") +
+           property("maxBulletCount", std::to_string(max)) +
+           property("initialBulletCount", std::to_string(initial)) + property("bulletName", bullet) +
+           property("shootAnimation", animation + "Shoot") + property("restAnimation", animation + "Rest") +
+           property("safeRestAnimation", animation + "Rest") + property("shootTime", "0.05") +
+           property("shootEffect", "") + property("index", std::to_string(index)) +
+           property("imageInterface", "i") + property("miniImageNomalInterface", "m") +
+           property("miniImageSelectedInterface", "s") + property("numBullets", "1") +
+           property("bulletAngle", "0") + "</property_set></weapon>";
+}
+
+class ObjectLevel : public ::testing::Test
+{
+public:
+    // The effects the shipped blueprints and the launcher name; the endless ones run until stopped.
+    static constexpr const char* OneShotEffects[] = {"crate_break", "explosion_small", "explosion",
+                                                     "muzzle_launcher"};
+    static constexpr const char* EndlessEffects[] = {"ce_source_glow", "steam_vent", "pylon_sparks"};
+
+    static void SetUpTestSuite()
+    {
+        ogre = new TestSupport::HeadlessOgre;
+        Tarvek::TestKit::useGeneratedMeshes("ObjectTests");
+        Tarvek::TestKit::makeMesh("objects_ground.mesh", Tarvek::TestKit::floorTriangles(4000));
+    }
+    static void TearDownTestSuite()
+    {
+        delete ogre;
+        ogre = nullptr;
+    }
+
+    void SetUp() override
+    {
+        namespace fs = std::filesystem;
+        previous = fs::current_path();
+        levels = data.path / "data_DEMO" / "levels";
+        fs::create_directories(levels / "test" / "scripts");
+        fs::copy(fs::path(ZELVANE_SOURCE_DIR) / "content" / "data_DEMO" / "levels" / "object_types.xml",
+                 levels / "object_types.xml", fs::copy_options::overwrite_existing);
+        TestFiles::writeAll(levels / "test" / "level.xml",
+                            R"(<level><world min="-4000 -100 -4000" max="4000 500 4000"/><terrain>
+                               <collision mesh="objects_ground.mesh" material="concrete" affectsBullets="true"/>
+                               </terrain></level>)");
+        TestFiles::writeAll(levels / "test" / "lights.xml", "<lights/>");
+        TestFiles::writeAll(levels / "test" / "player_light.xml",
+                            R"(<lights><light><position value="0 200 0"/><direction value="1 0 0"/>
+                               <colours diffuse="1 1 1 1" specular="0 0 0 1"/>
+                               <attenuation range="1000" constant="1" linear="0" quadratic="0"/>
+                               <spotlight_range inner_angle="0.3" outer_angle="0.6" falloff="1"/></light></lights>)");
+        TestFiles::writeAll(levels / "test" / "objects.xml", "<objects>" + levelObjects() + "</objects>");
+        TestFiles::writeAll(levels / "test" / "meshes.xml", "<meshes/>");
+        TestFiles::writeAll(
+            levels / "weapons.xml",
+            "<weapons>" + weaponEntry("pistol", 0, "pistol.mesh", "slug", 99, 99, "animPistol") +
+                weaponEntry("shotgun", 1, "shotgun.mesh", "slug", 12, 40, "animShotgun") +
+                weaponEntry("grenade_launcher", 2, "launcher.mesh", "grenade", 6, 20, "animLauncher") +
+                "</weapons>");
+        TestFiles::writeAll(levels / "bullets.xml",
+                            R"(<bullets><bullet name="slug" type="projectile"><property_set>
+            <property name="meshName" value="bullet.mesh"/><property name="animationName" value=""/>
+            <property name="power" value="10"/><property name="speed" value="4000"/>
+            <property name="maxDistance" value="3000"/><property name="enemyBullet" value="false"/>
+            <property name="defaultCollisionFX" value=""/><property name="explodesOnImpact" value="false"/>
+            </property_set></bullet></bullets>)");
+        std::string effectsText;
+        for (const char* name : OneShotEffects)
+            effectsText += soundEffect(name, "0.1");
+        for (const char* name : EndlessEffects)
+            effectsText += soundEffect(name, "-1");
+        TestFiles::writeAll(levels / "effects.xml", "<special_effects>" + effectsText + "</special_effects>");
+        fs::current_path(data.path);
+
+        using namespace Tarvek;
+        services = std::make_unique<TestKit::GameServices>(*ogre->sceneManager);
+        world = std::make_unique<Physics::World>();
+        scene = world->createScene("Main", ogre->sceneManager, "gravity:0 -980 0, floor:no");
+        vars = std::make_unique<ScriptVars>();
+        flags = std::make_unique<ScriptFlags>();
+        scripts = std::make_unique<GameScript>(hooks);
+        statistics = std::make_unique<Statistics>();
+        callbacks = std::make_unique<AnimationCallbackManager>();
+        blueprints = std::make_unique<ObjectTypeManager>();
+        registerBlueprintClasses(*blueprints);
+        blueprints->loadBlueprints();
+        effectLibrary = std::make_unique<SpecialEffectLibrary>((levels / "effects.xml").string());
+        effects = std::make_unique<SpecialEffectManager>(*ogre->sceneManager, scene);
+        effects->setSoundPlayer([](const std::string&, const Ogre::Vector3&) {});
+        weapons = std::make_unique<WeaponManager>(*ogre->sceneManager, scene);
+        bullets = std::make_unique<BulletManager>(*ogre->sceneManager, scene);
+        meshes = std::make_unique<MeshManager>(*ogre->sceneManager, MeshManager::fileOfLevel("test"));
+        explosions = std::make_unique<ExplosionManager>();
+        autoNames = std::make_unique<AutoIncrement>();
+        level = std::make_unique<Level>(*ogre->sceneManager, *scene);
+        explosions->setTargets(&level->getRegistry());
+        listener = std::make_unique<PhysicsListener>(*level);
+        world->setStepListener(listener.get());
+        level->loadNew("test");
+        scripts->setLevelFolder(level->getFolder());
+        statistics->setNumDestructibles(level->getNumDestructibles());
+    }
+    void TearDown() override
+    {
+        world->setStepListener(nullptr);
+        explosions->setTargets(nullptr);
+        effects->clear();
+        bullets->clear();
+        level.reset();
+        listener.reset();
+        autoNames.reset();
+        explosions.reset();
+        meshes.reset();
+        bullets.reset();
+        weapons.reset();
+        effects.reset();
+        effectLibrary.reset();
+        blueprints.reset();
+        callbacks.reset();
+        statistics.reset();
+        scripts.reset();
+        flags.reset();
+        vars.reset();
+        world.reset();
+        services.reset();
+        std::filesystem::current_path(previous);
+    }
+
+    // The level's own object list: the player alone, unless a test says otherwise.
+    virtual std::string levelObjects() const
+    {
+        return R"(<object type="Player" name="player"><property_set>
+                  <property name="position" value="0 0 0"/><property name="rotation" value="1 0 0 0"/>
+                  </property_set></object>)";
+    }
+
+    static std::string soundEffect(const std::string& name, const std::string& lifeTime)
+    {
+        return "<special_effect name=\"" + name + "\" lifeTime=\"" + lifeTime +
+               "\"><item type=\"sound\"><property_set>" + property("startTime", "0") +
+               property("lifeTime", lifeTime) + property("soundName", "none") +
+               "</property_set></item></special_effect>";
+    }
+
+    // A new object of a blueprint at a pose, as scripts spawn them.
+    template <class T>
+    T& spawn(const std::string& blueprint, const std::string& name, const Ogre::Vector3& at,
+             const std::string& script = "")
+    {
+        return dynamic_cast<T&>(level->spawnObject(blueprint, name, at, Ogre::Quaternion::IDENTITY, script));
+    }
+    Tarvek::Player& player() { return dynamic_cast<Tarvek::Player&>(*level->getObject("player")); }
+    // The first object whose name starts with prefix (an automatic name), or null.
+    Tarvek::GameObject* named(const std::string& prefix) const
+    {
+        for (const auto& [name, object] : level->getRegistry().getObjects())
+            if (name.compare(0, prefix.size(), prefix) == 0)
+                return object.get();
+        return nullptr;
+    }
+
+    // Frames as the level world runs them; the physics step deletes what was removed.
+    void run(float seconds, float dt = 0.02f)
+    {
+        for (int frame = 0; frame < static_cast<int>(seconds / dt + 0.5f); ++frame)
+            step(dt);
+    }
+    void step(float dt)
+    {
+        if (level->update(dt))
+        {
+            callbacks->update();
+            bullets->update(dt);
+            effects->update(dt);
+            bullets->checkHits();
+            explosions->update(dt);
+        }
+        world->simulate(dt);
+    }
+    // The physics step alone: deletes the objects removed since the last one.
+    void settle() { world->simulate(0.001f); }
+
+    // How many running effects have the name.
+    int running(const std::string& name) const
+    {
+        return static_cast<int>(std::count_if(effects->getRunning().begin(), effects->getRunning().end(),
+                                              [&](const auto& effect)
+                                              { return effect->getDefinition().name == name; }));
+    }
+
+    // A script of the level's "scripts" folder.
+    void writeScript(const std::string& name, const std::string& text)
+    {
+        TestFiles::writeAll(std::filesystem::path(level->getFolder()) / "scripts" / name, text);
+    }
+
+    static inline TestSupport::HeadlessOgre* ogre = nullptr;
+    TestFiles::TempDir data{"zelvane_objects"};
+    std::filesystem::path previous;
+    std::filesystem::path levels;
+    Tarvek::TestKit::NoScriptHooks hooks;
+    std::unique_ptr<Tarvek::TestKit::GameServices> services;
+    std::unique_ptr<Tarvek::Physics::World> world;
+    Tarvek::Physics::Scene* scene = nullptr;
+    Tarvek::PlayerHurtEffect hurtEffect{10.0f};
+    std::unique_ptr<Tarvek::ScriptVars> vars;
+    std::unique_ptr<Tarvek::ScriptFlags> flags;
+    std::unique_ptr<Tarvek::GameScript> scripts;
+    std::unique_ptr<Tarvek::Statistics> statistics;
+    std::unique_ptr<Tarvek::AnimationCallbackManager> callbacks;
+    std::unique_ptr<Tarvek::ObjectTypeManager> blueprints;
+    std::unique_ptr<Tarvek::SpecialEffectLibrary> effectLibrary;
+    std::unique_ptr<Tarvek::SpecialEffectManager> effects;
+    std::unique_ptr<Tarvek::WeaponManager> weapons;
+    std::unique_ptr<Tarvek::BulletManager> bullets;
+    std::unique_ptr<Tarvek::MeshManager> meshes;
+    std::unique_ptr<Tarvek::ExplosionManager> explosions;
+    std::unique_ptr<Tarvek::AutoIncrement> autoNames;
+    std::unique_ptr<Tarvek::Level> level;
+    std::unique_ptr<Tarvek::PhysicsListener> listener;
+};
+
+} // namespace TestSupport
