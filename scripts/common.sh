@@ -56,3 +56,11 @@ use_sanitizers() {
     export LSAN_OPTIONS="suppressions=$supp/lsan.supp:print_suppressions=0"
     export UBSAN_OPTIONS="suppressions=$supp/ubsan.supp:print_stacktrace=1:halt_on_error=1"
 }
+
+# Writes to dst the config src with a small window and shadow texture: for runs of the game
+# that look at no picture, whose cost under software rendering grows with the pixels.
+write_small_window_config() {
+    sed -e 's|<video_mode>[^<]*</video_mode>|<video_mode>320 x 240</video_mode>|' \
+        -e 's|<texture_shadow_size>[^<]*</texture_shadow_size>|<texture_shadow_size>256</texture_shadow_size>|' \
+        "$1" >"$2"
+}

@@ -8,6 +8,7 @@
 # leave the damaged file and the game's output in the findings folder. Exit code: the number
 # of defects (0 when none).
 set -uo pipefail
+source "$(dirname "$0")/common.sh"
 GAME_DIR="$(cd "$1" && pwd)"
 MUTATE="$(cd "$(dirname "$2")" && pwd)/$(basename "$2")"
 RUNS="${3:-20}"
@@ -22,9 +23,7 @@ cp -r "$GAME_DIR/data_DEMO" "$WORK/pristine"
 rm -rf "$WORK/pristine/profiles"/*
 cd "$WORK"
 export ALSOFT_DRIVERS="${ALSOFT_DRIVERS:-null}"
-sed -e 's|<video_mode>[^<]*</video_mode>|<video_mode>320 x 240</video_mode>|' \
-    -e 's|<texture_shadow_size>[^<]*</texture_shadow_size>|<texture_shadow_size>256</texture_shadow_size>|' \
-    pristine/default/config.xml >pristine_config.xml
+write_small_window_config pristine/default/config.xml pristine_config.xml
 # F5 (quick save) then F9 (quick load).
 printf '2 key down 63\n3 key up 63\n5 key down 67\n6 key up 67\n' >input.txt
 mapfile -t FILES < <(cd pristine && find . -type f \( -name '*.xml' -o -name '*.lua' -o -name '*.particle' \

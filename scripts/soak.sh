@@ -19,7 +19,7 @@ cp "$GAME_DIR/zelvane" "$GAME_DIR/plugins.cfg" "$GAME_DIR/resources_DEMO.xml" "$
 cp -r "$GAME_DIR/data_DEMO" "$WORK/data_DEMO"
 cd "$WORK"
 export ALSOFT_DRIVERS="${ALSOFT_DRIVERS:-null}"
-sed -e 's|<video_mode>[^<]*</video_mode>|<video_mode>320 x 240</video_mode>|' data_DEMO/default/config.xml >config.xml
+write_small_window_config data_DEMO/default/config.xml config.xml
 # The player of this copy cannot die: a soak measures the level running, not the result screen.
 sed -i '/<type name="Player"/,/<\/type>/s|name="maxHealth\(_easy\|_hard\)\?" value="[0-9]*"|name="maxHealth\1" value="100000000"|' \
     data_DEMO/levels/object_types.xml

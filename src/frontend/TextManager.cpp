@@ -44,10 +44,9 @@ std::vector<LanguageInfo> TextManager::getLanguages() const
         {
             requireNameInsideFolder(info.file);
         }
-        catch (const GameError& error)
+        catch (const GameError&)
         {
-            throw GameError("\"" + path + "\": the language \"" + info.id + "\" on line " +
-                            std::to_string(e->Row()) + ": " + error.what());
+            rethrowWithPlace(placeOf(path, "language", info.id));
         }
         languages.push_back(std::move(info));
     }

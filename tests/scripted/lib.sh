@@ -1,5 +1,6 @@
 # Helpers for scripted runs. Source it; $1 of the test is the built game folder.
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/common.sh"
 GAME_DIR="$1"
 # Work in a throw-away copy so runs never touch the real build's config or profiles.
 WORK="$(mktemp -d /tmp/zelvane_run.XXXXXX)"
@@ -26,8 +27,6 @@ quick_save_file() {
 # the software renderer's cost grows with the pixels, and these runs only check what the
 # game does and writes.
 small_window() {
-    sed -e 's|<video_mode>[^<]*</video_mode>|<video_mode>320 x 240</video_mode>|' \
-        -e 's|<texture_shadow_size>[^<]*</texture_shadow_size>|<texture_shadow_size>256</texture_shadow_size>|' \
-        data_DEMO/default/config.xml > config.xml
+    write_small_window_config data_DEMO/default/config.xml config.xml
     grep -q '<video_mode>320 x 240</video_mode>' config.xml || fail "the default config.xml has no video mode to shrink"
 }
