@@ -5,6 +5,7 @@
 #include "audio/SoundManager.h"
 #include "core/DataPath.h"
 #include "effects/PointGravityAffector.h"
+#include "energy/FloatingBar.h"
 #include "physics/World.h"
 #include "world/GameCamera.h"
 #include <OgreMeshManager.h>
@@ -57,6 +58,8 @@ struct Level01World
     std::unique_ptr<SoundLibrary> sounds;
     std::unique_ptr<SoundManager> catalogue;
     std::unique_ptr<Physics::World> world;
+    // The bars over the level's CE receivers, without a GUI.
+    std::unique_ptr<FloatingBarManager> bars = std::make_unique<FloatingBarManager>(nullptr);
 };
 
 } // namespace Tarvek::Bench

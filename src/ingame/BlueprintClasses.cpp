@@ -2,10 +2,13 @@
 #include "ai/BasicSoldier.h"
 #include "data/ObjectTypeManager.h"
 #include "objects/Breakable.h"
+#include "objects/CEObjects.h"
+#include "objects/Door.h"
 #include "objects/Explosives.h"
 #include "objects/Item.h"
 #include "objects/ShootingTarget.h"
 #include "objects/Structure.h"
+#include "objects/Teleporter.h"
 #include "player/PlayerType.h"
 
 namespace Tarvek
@@ -26,6 +29,12 @@ void registerBlueprintClasses(ObjectTypeManager& manager)
     manager.registerPrototype(std::make_unique<SFXStructureType>("sfx_structure"));
     manager.registerPrototype(std::make_unique<GrenadeType>("grenade"));
     manager.registerPrototype(std::make_unique<LandMineType>("land_mine"));
+    manager.registerPrototype(std::make_unique<CEBombType>("ce_bomb"));
+    manager.registerPrototype(std::make_unique<CEChestType>("ce_chest"));
+    manager.registerPrototype(std::make_unique<CEReceiverType>("ce_receiver"));
+    manager.registerPrototype(std::make_unique<CEAbsorberType>("ce_absorber"));
+    manager.registerPrototype(std::make_unique<DoorType>("door"));
+    manager.registerPrototype(std::make_unique<TeleporterType>("teleporter"));
     // The enemies' shared AI states and shoot callbacks.
     BasicSoldierType::addSharedParts(manager);
 }

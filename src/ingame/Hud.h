@@ -76,6 +76,8 @@ public:
     GUIMessage& getMessage() { return *message; }
     KeyCardDisplay& getKeyCards() { return *keyCards; }
 
+    // The in-game GUI sheet the HUD's windows and the floating bars go on.
+    CEGUI::Window& sheet() const { return *hudWindow; }
     // For tests: the windows by their name under "IngameWindow".
     CEGUI::Window& window(const char* name) const;
 

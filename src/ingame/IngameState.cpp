@@ -11,6 +11,7 @@
 #include "data/Difficulty.h"
 #include "effects/ExplosionManager.h"
 #include "effects/SpecialEffectManager.h"
+#include "energy/FloatingBar.h"
 #include "frontend/PauseState.h"
 #include "frontend/ProfileManager.h"
 #include "frontend/ScreenCommon.h"
@@ -18,7 +19,9 @@
 #include "frontend/TextManager.h"
 #include "ingame/LevelWorld.h"
 #include "input/InputManager.h"
+#include "objects/Door.h"
 #include "objects/Structure.h"
+#include "objects/Teleporter.h"
 #include "physics/World.h"
 #include "script/ScriptTable.h"
 #include "player/Player.h"
@@ -117,6 +120,7 @@ void IngameState::enter()
     // The heads-up display with its tutorial message and key cards; the in-game cursor and font.
     Screen::addLanguageListener(this);
     hud = std::make_unique<Hud>();
+    floatingBars = std::make_unique<FloatingBarManager>(&hud->sheet());
     setIngameCursorAndFont();
 
     // The level, fresh or from the saved game.
@@ -168,6 +172,7 @@ void IngameState::exit()
     input.setKeyListener(nullptr);
     Screen::removeLanguageListener(this);
 
+    floatingBars.reset();
     hud.reset();
 
     savedGame = nullptr;
@@ -316,6 +321,7 @@ bool IngameState::frameStarted(const Ogre::FrameEvent& event)
     {
         StatsTimer timer(FrameStats::current().levelUpdateMs);
         levelWorld->update(dt);
+        floatingBars->update(*GameCamera::getSingleton().getCamera());
     }
 
     if (player)
@@ -425,6 +431,20 @@ void IngameState::playStructureAnimation(const std::string& name, const std::str
     if (!structure)
         throw GameError("There's no structure named \"" + name + "\"");
     structure->playAnimation(animation, loop);
+}
+
+void IngameState::moveDoor(const std::string& name, bool open)
+{
+    Door& door = Door::find(name);
+    if (open)
+        door.open();
+    else
+        door.close();
+}
+
+void IngameState::bindTeleporters(const std::string& first, const std::string& second)
+{
+    Teleporter::bind(Teleporter::find(first), Teleporter::find(second));
 }
 
 void IngameState::playMusic(const std::string& fileName)

@@ -29,6 +29,7 @@ class Window;
 namespace Tarvek
 {
 
+class FloatingBarManager;
 class Hud;
 class Level;
 class LevelWorld;
@@ -113,6 +114,8 @@ public:
     void hideGUIMessage() override;
     void showMapPoint(const std::string& name, bool visible) override;
     void playStructureAnimation(const std::string& name, const std::string& animation, bool loop) override;
+    void moveDoor(const std::string& name, bool open) override;
+    void bindTeleporters(const std::string& first, const std::string& second) override;
 
     // Schedules the final comic: after `seconds` the comic screen opens with it.
     void showFinalComic(const std::string& comic, float seconds);
@@ -152,10 +155,12 @@ private:
     bool minimapShown = true;
     MissionFlow missionFlow;
 
-    // The per-level world built by enter() and destroyed by exit(), and its level.
+    // While a level runs: the HUD, the bars over the level's CE receivers on its sheet, and the
+    // per-level world built by enter() and destroyed by exit() before them, with its level.
+    std::unique_ptr<Hud> hud;
+    std::unique_ptr<FloatingBarManager> floatingBars;
     std::unique_ptr<LevelWorld> levelWorld;
     Level* level = nullptr;
-    std::unique_ptr<Hud> hud;
     std::string fpsText; // reused for the frame-rate box
     static constexpr float kNoticeSeconds = 2.0f;
 };

@@ -38,21 +38,8 @@ void Prop::place(const TiXmlElement& element)
     mSceneNode = mActor->getNode();
     if (properties.has("script"))
         mScript = properties.get("script").asString();
-    const std::string& animation = propType().getAnimationName();
-    if (!animation.empty() && mActor->getEntity())
-    {
-        try
-        {
-            mAnimation = mActor->getEntity()->getAnimationState(animation);
-        }
-        catch (const Ogre::Exception&)
-        {
-            throw GameError("\"" + mName + "\": the mesh \"" + propType().getMeshName() +
-                            "\" has no animation \"" + animation + "\"");
-        }
-        mAnimation->setLoop(true);
-        mAnimation->setEnabled(true);
-    }
+    mAnimation =
+        ObjectActions::startLoopedAnimation(mName, mActor->getEntity(), propType().getAnimationName());
 }
 
 void Prop::initialize(const TiXmlElement& element)
@@ -122,16 +109,8 @@ Physics::Body* Prop::createShapedBody(const Ogre::Vector3& position, const Ogre:
                                       int sides, const std::string& actorParams)
 {
     const PropType& type = propType();
-    const Ogre::Vector3& size = type.getSize();
-    const std::string offset =
-        "offset: " + Ogre::StringConverter::toString(Ogre::Vector3(0, size.y * 0.5f, 0));
-    Physics::Scene& scene = ObjectActions::levelScene(mName);
-    const std::string identifier = mName + "; " + type.getMeshName();
-    const Physics::Pose pose(position, rotation);
-    if (type.getColType() == 3)
-        return scene.createBody(identifier, Physics::PrismShape(size.x, size.y, sides, offset), pose,
-                                actorParams);
-    return scene.createBody(identifier, Physics::CubeShape(size, offset), pose, actorParams);
+    return ObjectActions::createStandingBody(mName, type.getMeshName(), type.getColType(), type.getSize(),
+                                             sides, position, rotation, actorParams);
 }
 
 // ---------------------------------------------------------------------------------------

@@ -6,13 +6,20 @@
 #include <OgreVector.h>
 #include <string>
 
+namespace Ogre
+{
+class AnimationState;
+class Entity;
+} // namespace Ogre
+
 namespace Tarvek
 {
 
 namespace Physics
 {
+class Body;
 class Scene;
-}
+} // namespace Physics
 
 class Player;
 class SpecialEffect;
@@ -23,6 +30,15 @@ namespace ObjectActions
 
 // The level's physics scene "Main"; `who` names the object asking, for the message.
 Physics::Scene& levelScene(const std::string& who);
+// A body standing on position (its shape raised by half its height) showing meshName: a box of
+// size for colType 2, else a prism of radius size.x, height size.y and `sides` sides.
+Physics::Body* createStandingBody(const std::string& who, const std::string& meshName, int colType,
+                                  const Ogre::Vector3& size, int sides, const Ogre::Vector3& position,
+                                  const Ogre::Quaternion& rotation, const std::string& actorParams);
+// The entity's animation `name` enabled and looping; none for an empty name or no entity. A
+// mesh without it is an error naming the object, the mesh and the animation.
+Ogre::AnimationState* startLoopedAnimation(const std::string& who, Ogre::Entity* entity,
+                                           const std::string& name);
 // Plays a special effect; nothing (null) for an empty name.
 SpecialEffect* playEffect(const std::string& name, const Ogre::Vector3& position,
                           const Ogre::Quaternion& orientation = Ogre::Quaternion::IDENTITY);

@@ -293,6 +293,25 @@ int playStructureAnimation(lua_State* L)
     return 0;
 }
 
+int openDoor(lua_State* L)
+{
+    GameScript::getSingleton().hooks().moveDoor(stringArg(L, 1, "openDoor"), true);
+    return 0;
+}
+
+int closeDoor(lua_State* L)
+{
+    GameScript::getSingleton().hooks().moveDoor(stringArg(L, 1, "closeDoor"), false);
+    return 0;
+}
+
+int bindTeleporters(lua_State* L)
+{
+    const std::string first = stringArg(L, 1, "bindTeleporters");
+    GameScript::getSingleton().hooks().bindTeleporters(first, stringArg(L, 2, "bindTeleporters"));
+    return 0;
+}
+
 int showMapPoint(lua_State* L)
 {
     GameScript::getSingleton().hooks().showMapPoint(stringArg(L, 1, "showMapPoint"), boolArg(L, 2));
@@ -313,15 +332,12 @@ template <const char* Name> int notAvailable(lua_State*)
         return notAvailable<name##Name>(L);                                                                  \
     }
 
-ZELVANE_NOT_AVAILABLE(openDoor)
-ZELVANE_NOT_AVAILABLE(closeDoor)
 ZELVANE_NOT_AVAILABLE(getCE)
 ZELVANE_NOT_AVAILABLE(getEMPPower)
 ZELVANE_NOT_AVAILABLE(getHealPower)
 ZELVANE_NOT_AVAILABLE(getDestructionPower)
 ZELVANE_NOT_AVAILABLE(showComic)
 ZELVANE_NOT_AVAILABLE(showFinalComic)
-ZELVANE_NOT_AVAILABLE(bindTeleporters)
 ZELVANE_NOT_AVAILABLE(setActiveEnemyGenerator)
 #undef ZELVANE_NOT_AVAILABLE
 

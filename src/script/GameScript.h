@@ -39,6 +39,11 @@ public:
     // Starts an animation of the level's structure `name`, looping or not; a name that is
     // not a structure, or an animation it lacks, is an error naming it.
     virtual void playStructureAnimation(const std::string& name, const std::string& animation, bool loop) = 0;
+    // Opens (open true) or closes the level's door `name`; a name that is not a door is an
+    // error naming it.
+    virtual void moveDoor(const std::string& name, bool open) = 0;
+    // Pairs two teleporter pads of the level; a name that is not a pad is an error naming it.
+    virtual void bindTeleporters(const std::string& first, const std::string& second) = 0;
 };
 
 class GameScript : public Script, public Singleton<GameScript>

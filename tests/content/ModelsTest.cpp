@@ -49,6 +49,7 @@ std::vector<SkeletonContract> contracts()
          {},
          {"idle", "crouch", "shoot", "crouchShoot", "run", "walk"},
          {"jump", "dieBack", "deadBack", "dieFront", "deadFront"}},
+        {"ce_absorber.skeleton", {"Ring"}, {"spin"}, {}},
     };
 }
 
@@ -247,9 +248,13 @@ TEST_F(Models, ModelsStandOnTheirOriginsAndFaceForward)
         const char* mesh;
         Origin origin;
     } cases[] = {
-        {"player.mesh", Origin::Feet},  {"soldier.mesh", Origin::Feet},  {"exoskeleton.mesh", Origin::Feet},
-        {"crate.mesh", Origin::Feet},   {"barrel.mesh", Origin::Feet},   {"pistol.mesh", Origin::Grip},
-        {"shotgun.mesh", Origin::Grip}, {"launcher.mesh", Origin::Grip}, {"bullet.mesh", Origin::Centre},
+        {"player.mesh", Origin::Feet},      {"soldier.mesh", Origin::Feet},
+        {"exoskeleton.mesh", Origin::Feet}, {"crate.mesh", Origin::Feet},
+        {"barrel.mesh", Origin::Feet},      {"pistol.mesh", Origin::Grip},
+        {"shotgun.mesh", Origin::Grip},     {"launcher.mesh", Origin::Grip},
+        {"bullet.mesh", Origin::Centre},    {"ce_bomb.mesh", Origin::Feet},
+        {"ce_chest.mesh", Origin::Feet},    {"ce_receiver.mesh", Origin::Feet},
+        {"ce_absorber.mesh", Origin::Feet}, {"door_leaf.mesh", Origin::Feet},
     };
     for (const auto& c : cases)
     {

@@ -2,8 +2,10 @@
 // shipped blueprints (items, crates, barrels, structures, grenades, mines) on the generated
 // meshes, three weapons (a pistol, the shotgun and the grenade launcher), special effects made
 // only of sounds (so a test sees which effects played, endless ones until they are stopped)
-// and every per-level manager the objects reach: scripts, statistics, explosions, effects.
+// and every per-level manager the objects reach: scripts, statistics, explosions, effects, the
+// bars over CE receivers (without a GUI).
 #pragma once
+#include "ErrorOf.h"
 #include "GameServices.h"
 #include "TestFiles.h"
 #include "core/AnimationCallback.h"
@@ -13,6 +15,7 @@
 #include "effects/ExplosionManager.h"
 #include "effects/SpecialEffectLibrary.h"
 #include "effects/SpecialEffectManager.h"
+#include "energy/FloatingBar.h"
 #include "ingame/BlueprintClasses.h"
 #include "physics/PhysicsTestKit.h"
 #include "player/BulletManager.h"
@@ -29,6 +32,8 @@
 #include <tinyxml.h>
 #include <algorithm>
 #include <filesystem>
+#include <utility>
+#include <vector>
 
 namespace TestSupport
 {
@@ -36,6 +41,22 @@ namespace TestSupport
 inline std::string property(const std::string& name, const std::string& value)
 {
     return "<property name=\"" + name + "\" value=\"" + value + "\"/>";
+}
+
+using Keys = std::vector<std::pair<std::string, std::string>>;
+
+// The "property" elements of all, in its order, with the values of changes put in.
+inline std::string propertiesWith(const Keys& changes, Keys all)
+{
+    std::string text;
+    for (auto& [key, value] : all)
+    {
+        for (const auto& [changed, to] : changes)
+            if (changed == key)
+                value = to;
+        text += property(key, value);
+    }
+    return text;
 }
 
 // One "weapon" element with every key; extra keys replace the defaults.
@@ -59,7 +80,7 @@ class ObjectLevel : public ::testing::Test
 public:
     // The effects the shipped blueprints and the launcher name; the endless ones run until stopped.
     static constexpr const char* OneShotEffects[] = {"crate_break", "explosion_small", "explosion",
-                                                     "muzzle_launcher"};
+                                                     "teleport", "muzzle_launcher"};
     static constexpr const char* EndlessEffects[] = {"ce_source_glow", "steam_vent", "pylon_sparks"};
 
     static void SetUpTestSuite()
@@ -135,6 +156,7 @@ public:
         meshes = std::make_unique<MeshManager>(*ogre->sceneManager, MeshManager::fileOfLevel("test"));
         explosions = std::make_unique<ExplosionManager>();
         autoNames = std::make_unique<AutoIncrement>();
+        bars = std::make_unique<FloatingBarManager>(nullptr);
         level = std::make_unique<Level>(*ogre->sceneManager, *scene);
         explosions->setTargets(&level->getRegistry());
         listener = std::make_unique<PhysicsListener>(*level);
@@ -151,6 +173,7 @@ public:
         bullets->clear();
         level.reset();
         listener.reset();
+        bars.reset();
         autoNames.reset();
         explosions.reset();
         meshes.reset();
@@ -231,6 +254,50 @@ public:
                                               { return effect->getDefinition().name == name; }));
     }
 
+    // Removes an object, deletes it after a step and makes it again from its save.
+    template <class T> T& saveAndRestore(T& object)
+    {
+        const std::string name = object.getName();
+        const std::string blueprint = object.getType()->getName();
+        const std::unique_ptr<TiXmlElement> saved = object.serialize();
+        level->removeObject(name);
+        settle();
+        effects->update(0.001f);
+        level->getRegistry().addObject(blueprints->getBlueprint(blueprint).createObject(name));
+        T& restored = dynamic_cast<T&>(*level->getObject(name));
+        restored.deserialize(*saved);
+        return restored;
+    }
+
+    // A blueprint of a category with its property elements, and what loading it must say.
+    struct BadBlueprint
+    {
+        const char* category;
+        std::string keys;
+        const char* message;
+    };
+    void expectRefused(const std::vector<BadBlueprint>& cases)
+    {
+        for (const BadBlueprint& c : cases)
+        {
+            SCOPED_TRACE(c.message);
+            const std::string message = blueprintError(c.category, c.keys);
+            EXPECT_NE(message.find(c.message), std::string::npos) << message;
+        }
+    }
+
+    // What loading a file of one blueprint "Bad" of the category with the property elements
+    // `keys` says; the message must name the file and the blueprint.
+    std::string blueprintError(const std::string& category, const std::string& keys)
+    {
+        const std::string file = (data.path / "bad_blueprint.xml").string();
+        TestFiles::writeAll(file, "<object_types><type name=\"Bad\" blueprint=\"" + category +
+                                      "\"><property_set>" + keys + "</property_set></type></object_types>");
+        const std::string message = Tarvek::TestKit::errorOf([&] { blueprints->loadBlueprints(file); });
+        EXPECT_NE(message.find(file + ", type \"Bad\""), std::string::npos) << message;
+        return message;
+    }
+
     // A script of the level's "scripts" folder.
     void writeScript(const std::string& name, const std::string& text)
     {
@@ -259,6 +326,7 @@ public:
     std::unique_ptr<Tarvek::MeshManager> meshes;
     std::unique_ptr<Tarvek::ExplosionManager> explosions;
     std::unique_ptr<Tarvek::AutoIncrement> autoNames;
+    std::unique_ptr<Tarvek::FloatingBarManager> bars;
     std::unique_ptr<Tarvek::Level> level;
     std::unique_ptr<Tarvek::PhysicsListener> listener;
 };

@@ -26,20 +26,6 @@ namespace
 class PropsInLevel : public TestSupport::ObjectLevel
 {
 protected:
-    // Removes an object, deletes it after a step and makes it again from its save.
-    template <class T> T& saveAndRestore(T& object)
-    {
-        const std::string name = object.getName();
-        const std::string blueprint = object.getType()->getName();
-        const std::unique_ptr<TiXmlElement> saved = object.serialize();
-        level->removeObject(name);
-        settle();
-        effects->update(0.001f);
-        level->getRegistry().addObject(blueprints->getBlueprint(blueprint).createObject(name));
-        T& restored = dynamic_cast<T&>(*level->getObject(name));
-        restored.deserialize(*saved);
-        return restored;
-    }
     std::string meshOf(const Structure& structure) { return structure.getEntity()->getMesh()->getName(); }
 };
 
@@ -352,19 +338,7 @@ TEST_F(PropsInLevel, AMineGoesOffUnderThePlayerWhenShotOrInABlast)
 
 TEST_F(PropsInLevel, BadPropDataIsRefusedWhenItLoads)
 {
-    const auto keys = [](std::vector<std::pair<std::string, std::string>> changes,
-                         std::vector<std::pair<std::string, std::string>> all)
-    {
-        std::string text;
-        for (auto& [key, value] : all)
-        {
-            for (const auto& [changed, to] : changes)
-                if (changed == key)
-                    value = to;
-            text += property(key, value);
-        }
-        return text;
-    };
+    const auto keys = TestSupport::propertiesWith;
     const std::vector<std::pair<std::string, std::string>> barrel = {
         {"meshName", "barrel.mesh"}, {"animationName", ""},    {"ai_type", "obstacle"},
         {"col_type", "cyllinder"},   {"size", "30 90 30"},     {"mass", "40"},
@@ -381,12 +355,7 @@ TEST_F(PropsInLevel, BadPropDataIsRefusedWhenItLoads)
         {"shakeScreen", "false"},     {"broken_collision_mesh", ""}, {"explodes", "false"},
         {"cyberEnergyAmount", "20"},  {"cyberEnergyFX", ""},         {"regenerateCETime", "30"},
         {"material", "metal"}};
-    const struct
-    {
-        const char* blueprint;
-        std::string keys;
-        const char* message;
-    } cases[] = {
+    expectRefused({
         {"breakable_object", keys({{"col_type", "sphere"}}, barrel),
          "Property \"col_type\" must be \"box\" or"},
         {"breakable_object", keys({{"meshName", ""}}, barrel), "Property \"meshName\" must name something"},
@@ -405,17 +374,7 @@ TEST_F(PropsInLevel, BadPropDataIsRefusedWhenItLoads)
         {"structure", keys({{"regenerateCETime", "0"}}, pylon),
          "Property \"regenerateCETime\" must be above 0"},
         {"structure", keys({{"maxHealth", "-3"}}, pylon), "Property \"maxHealth\" must be above 0"},
-    };
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE(c.message);
-        const std::string file = (data.path / "bad_props.xml").string();
-        TestFiles::writeAll(file, std::string("<object_types><type name=\"Bad\" blueprint=\"") + c.blueprint +
-                                      "\"><property_set>" + c.keys + "</property_set></type></object_types>");
-        const std::string message = TestKit::errorOf([&] { blueprints->loadBlueprints(file); });
-        EXPECT_NE(message.find(c.message), std::string::npos) << message;
-        EXPECT_NE(message.find(file + ", type \"Bad\""), std::string::npos) << message;
-    }
+    });
 }
 
 namespace

@@ -19,6 +19,8 @@ struct NoScriptHooks : GameScriptHooks
     void hideGUIMessage() override {}
     void showMapPoint(const std::string&, bool) override {}
     void playStructureAnimation(const std::string&, const std::string&, bool) override {}
+    void moveDoor(const std::string&, bool) override {}
+    void bindTeleporters(const std::string&, const std::string&) override {}
 };
 
 } // namespace Tarvek::TestKit

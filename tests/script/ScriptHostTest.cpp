@@ -41,6 +41,14 @@ struct RecordingHooks : GameScriptHooks
     {
         calls.push_back("animation " + name + " " + animation + (loop ? " looping" : " once"));
     }
+    void moveDoor(const std::string& name, bool open) override
+    {
+        calls.push_back((open ? "open " : "close ") + name);
+    }
+    void bindTeleporters(const std::string& first, const std::string& second) override
+    {
+        calls.push_back("pair " + first + " " + second);
+    }
 };
 
 // A level folder with a "scripts" folder, the tables and the host of one in-game stay.
@@ -96,8 +104,9 @@ TEST_F(ScriptHostTest, EveryFunctionIsRegisteredInOrderAndThoseNotBuiltSayWhichT
         EXPECT_TRUE(lua_isfunction(scripts.getLuaState(), -1)) << function.name;
         lua_pop(scripts.getLuaState(), 1);
     }
-    EXPECT_EQ(run("openDoor('door_a')"), "Error running script \"" + path("run.lua") +
-                                             "\": " + path("run.lua") + ":1: openDoor is not available yet");
+    EXPECT_EQ(run("setActiveEnemyGenerator('g')"), "Error running script \"" + path("run.lua") +
+                                                       "\": " + path("run.lua") +
+                                                       ":1: setActiveEnemyGenerator is not available yet");
 }
 
 TEST_F(ScriptHostTest, ArgumentsFollowTheScriptConventions)
@@ -113,7 +122,8 @@ TEST_F(ScriptHostTest, ArgumentsFollowTheScriptConventions)
             "local r = getRandomFloat(5, 5) if r ~= 5 then error('random ' .. r) end\n"
             "setCamera(1, 2, 3, 4, 5) playMusic('theme.ogg') stopMusic() addPlayerWeapon('shotgun')\n"
             "showGUIMessage('Tutorial_Move', 'TarvekLook', 'MouseArrow', 4.5) hideGUIMessage()\n"
-            "showMapPoint('exit', true) showMapPoint('console')"),
+            "showMapPoint('exit', true) showMapPoint('console')\n"
+            "openDoor('door_a') closeDoor('door_a') bindTeleporters('pad_a', 'pad_b')"),
         "no error");
     EXPECT_EQ(vars.getVar("a"), 2);
     EXPECT_EQ(vars.getVar("b"), -2);
@@ -126,7 +136,8 @@ TEST_F(ScriptHostTest, ArgumentsFollowTheScriptConventions)
               (std::vector<std::string>{"flags", "flags", "flags", "flags", "camera 1 3 5", "music theme.ogg",
                                         "stop music", "weapon shotgun",
                                         "message Tutorial_Move TarvekLook/MouseArrow 4", "hide message",
-                                        "map point exit shown", "map point console hidden"}));
+                                        "map point exit shown", "map point console hidden", "open door_a",
+                                        "close door_a", "pair pad_a pad_b"}));
     EXPECT_EQ(run("getVar()"), "Error running script \"" + path("run.lua") + "\": " + path("run.lua") +
                                    ":1: getVar: argument 1 must be a string");
 }

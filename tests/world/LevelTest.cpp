@@ -16,6 +16,7 @@
 #include "core/DataPath.h"
 #include "effects/SpecialEffectLibrary.h"
 #include "effects/SpecialEffectManager.h"
+#include "energy/FloatingBar.h"
 #include "player/WeaponManager.h"
 #include "data/PropertySet.h"
 #include "frontend/ProfileManager.h"
@@ -744,6 +745,8 @@ TEST(DemoLevel, Level01LoadsWithoutAWindow)
         // Its soldiers plan their way on the level's graph.
         LevelSight sight;
         NavGraph graph(sight);
+        // Its CE receivers float their bars (no GUI here).
+        FloatingBarManager bars(nullptr);
         Level level(*ogre.sceneManager, *scene);
         level.loadNew("level01");
 

@@ -1,5 +1,5 @@
 -- The hangar console: each use calls two practice targets onto the hangar floor, up to six;
--- the first use also hands out the hangar's key card.
+-- the first use also hands out the hangar's key card, which opens the control room's door.
 local placed = getVar("consoleTargets")
 if placed < 6 then
     local x = -700 + placed * 40
@@ -20,5 +20,7 @@ if not getFlag("console_used") then
 end
 if not getFlag("card_B") then
     setFlag("card_B", true)
+    -- The hangar's key card opens the control room.
+    openDoor("door_control")
 end
 runScript("signal.lua")
