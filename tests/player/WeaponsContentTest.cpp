@@ -4,6 +4,7 @@
 // show that surface's own impact.
 #include "ai/LevelSight.h"
 #include "ai/NavGraph.h"
+#include "energy/FloatingBar.h"
 #include "effects/EffectsScene.h"
 #include "TestFiles.h"
 #include "GameServices.h"
@@ -133,6 +134,8 @@ TEST_F(WeaponsContentTest, PistolShotsInTheHangarCountOnItsTargetsAndChipItsWall
         // Its soldiers plan their way on the level's graph.
         LevelSight sight;
         NavGraph graph(sight);
+        // Its CE receivers float their bars (no GUI here).
+        FloatingBarManager bars(nullptr);
         Level level(ogre.scene(), *scene);
         level.loadNew("level01");
         auto& target = dynamic_cast<ShootingTarget&>(*level.getObject("target_hangar_north"));
