@@ -113,6 +113,7 @@ public:
     void hideGUIMessage() override;
     void showMapPoint(const std::string& name, bool visible) override;
     void playStructureAnimation(const std::string& name, const std::string& animation, bool loop) override;
+    void enablePlayerCE() override;
 
     // Schedules the final comic: after `seconds` the comic screen opens with it.
     void showFinalComic(const std::string& comic, float seconds);

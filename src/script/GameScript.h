@@ -39,6 +39,8 @@ public:
     // Starts an animation of the level's structure `name`, looping or not; a name that is
     // not a structure, or an animation it lacks, is an error naming it.
     virtual void playStructureAnimation(const std::string& name, const std::string& animation, bool loop) = 0;
+    // The player may draw and give CE from now on (the level it learnt it in is kept).
+    virtual void enablePlayerCE() = 0;
 };
 
 class GameScript : public Script, public Singleton<GameScript>

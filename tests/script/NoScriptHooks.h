@@ -19,6 +19,7 @@ struct NoScriptHooks : GameScriptHooks
     void hideGUIMessage() override {}
     void showMapPoint(const std::string&, bool) override {}
     void playStructureAnimation(const std::string&, const std::string&, bool) override {}
+    void enablePlayerCE() override {}
 };
 
 } // namespace Tarvek::TestKit

@@ -41,6 +41,7 @@ struct RecordingHooks : GameScriptHooks
     {
         calls.push_back("animation " + name + " " + animation + (loop ? " looping" : " once"));
     }
+    void enablePlayerCE() override { calls.push_back("CE"); }
 };
 
 // A level folder with a "scripts" folder, the tables and the host of one in-game stay.
@@ -113,7 +114,7 @@ TEST_F(ScriptHostTest, ArgumentsFollowTheScriptConventions)
             "local r = getRandomFloat(5, 5) if r ~= 5 then error('random ' .. r) end\n"
             "setCamera(1, 2, 3, 4, 5) playMusic('theme.ogg') stopMusic() addPlayerWeapon('shotgun')\n"
             "showGUIMessage('Tutorial_Move', 'TarvekLook', 'MouseArrow', 4.5) hideGUIMessage()\n"
-            "showMapPoint('exit', true) showMapPoint('console')"),
+            "showMapPoint('exit', true) showMapPoint('console') getCE()"),
         "no error");
     EXPECT_EQ(vars.getVar("a"), 2);
     EXPECT_EQ(vars.getVar("b"), -2);
@@ -126,7 +127,7 @@ TEST_F(ScriptHostTest, ArgumentsFollowTheScriptConventions)
               (std::vector<std::string>{"flags", "flags", "flags", "flags", "camera 1 3 5", "music theme.ogg",
                                         "stop music", "weapon shotgun",
                                         "message Tutorial_Move TarvekLook/MouseArrow 4", "hide message",
-                                        "map point exit shown", "map point console hidden"}));
+                                        "map point exit shown", "map point console hidden", "CE"}));
     EXPECT_EQ(run("getVar()"), "Error running script \"" + path("run.lua") + "\": " + path("run.lua") +
                                    ":1: getVar: argument 1 must be a string");
 }
