@@ -76,6 +76,12 @@ Ogre::SceneManager& sceneManager()
 int aimY = 0;
 // The lowest the aim goes, as a share of the window height.
 const float kLowestAim = 0.35f;
+
+// The CE reticle shows while the aim rests on something to draw CE from or give it to.
+void showReticle(bool onCE)
+{
+    gui().getMouseCursor().setImage(guiImageName("TarvekLook", onCE ? "MouseTargetCE" : "MouseTarget"));
+}
 } // namespace
 
 IngameState::IngameState() : missionFlow([this] { stopMusic(); }) {}
@@ -447,6 +453,15 @@ void IngameState::bindTeleporters(const std::string& first, const std::string& s
     Teleporter::bind(Teleporter::find(first), Teleporter::find(second));
 }
 
+void IngameState::enablePlayerCE()
+{
+    // A script of "init.lua" runs before the state has looked the player up.
+    auto* levelPlayer = dynamic_cast<Player*>(levelWorld->getLevel().getObject("player"));
+    if (!levelPlayer)
+        throw GameError("getCE: the level has no player");
+    levelPlayer->enableCE(true);
+}
+
 void IngameState::playMusic(const std::string& fileName)
 {
     stopMusic();
@@ -492,6 +507,7 @@ void IngameState::findPlayer()
     player = dynamic_cast<Player*>(level->getObject("player"));
     if (!player)
         throw GameError("The object named \"player\" of level \"" + level->getName() + "\" is not a player");
+    player->getEnergy().setReticleView(&showReticle);
 }
 
 void IngameState::openPauseScreen()
@@ -579,6 +595,9 @@ void IngameState::setIngameCursorAndFont()
     aimY = static_cast<int>(kLowestAim * window.getHeight());
     cursor.setPosition(CEGUI::Vector2f(0.5f * window.getWidth(), static_cast<float>(aimY)));
     gui().setDefaultFont("IngameMediumFont");
+    // Back from a pause with the aim still on a CE source.
+    if (player)
+        player->getEnergy().setReticleView(&showReticle);
 }
 
 } // namespace Tarvek

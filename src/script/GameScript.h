@@ -44,6 +44,8 @@ public:
     virtual void moveDoor(const std::string& name, bool open) = 0;
     // Pairs two teleporter pads of the level; a name that is not a pad is an error naming it.
     virtual void bindTeleporters(const std::string& first, const std::string& second) = 0;
+    // The player may draw and give CE from now on (the level it learnt it in is kept).
+    virtual void enablePlayerCE() = 0;
 };
 
 class GameScript : public Script, public Singleton<GameScript>

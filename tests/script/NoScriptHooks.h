@@ -21,6 +21,7 @@ struct NoScriptHooks : GameScriptHooks
     void playStructureAnimation(const std::string&, const std::string&, bool) override {}
     void moveDoor(const std::string&, bool) override {}
     void bindTeleporters(const std::string&, const std::string&) override {}
+    void enablePlayerCE() override {}
 };
 
 } // namespace Tarvek::TestKit

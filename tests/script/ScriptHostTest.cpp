@@ -49,6 +49,7 @@ struct RecordingHooks : GameScriptHooks
     {
         calls.push_back("pair " + first + " " + second);
     }
+    void enablePlayerCE() override { calls.push_back("CE"); }
 };
 
 // A level folder with a "scripts" folder, the tables and the host of one in-game stay.
@@ -122,7 +123,7 @@ TEST_F(ScriptHostTest, ArgumentsFollowTheScriptConventions)
             "local r = getRandomFloat(5, 5) if r ~= 5 then error('random ' .. r) end\n"
             "setCamera(1, 2, 3, 4, 5) playMusic('theme.ogg') stopMusic() addPlayerWeapon('shotgun')\n"
             "showGUIMessage('Tutorial_Move', 'TarvekLook', 'MouseArrow', 4.5) hideGUIMessage()\n"
-            "showMapPoint('exit', true) showMapPoint('console')\n"
+            "showMapPoint('exit', true) showMapPoint('console') getCE()\n"
             "openDoor('door_a') closeDoor('door_a') bindTeleporters('pad_a', 'pad_b')"),
         "no error");
     EXPECT_EQ(vars.getVar("a"), 2);
@@ -136,8 +137,8 @@ TEST_F(ScriptHostTest, ArgumentsFollowTheScriptConventions)
               (std::vector<std::string>{"flags", "flags", "flags", "flags", "camera 1 3 5", "music theme.ogg",
                                         "stop music", "weapon shotgun",
                                         "message Tutorial_Move TarvekLook/MouseArrow 4", "hide message",
-                                        "map point exit shown", "map point console hidden", "open door_a",
-                                        "close door_a", "pair pad_a pad_b"}));
+                                        "map point exit shown", "map point console hidden", "CE",
+                                        "open door_a", "close door_a", "pair pad_a pad_b"}));
     EXPECT_EQ(run("getVar()"), "Error running script \"" + path("run.lua") + "\": " + path("run.lua") +
                                    ":1: getVar: argument 1 must be a string");
 }
