@@ -274,7 +274,10 @@ void Game::startLevelDirectly(const std::string& profile, const std::string& lev
 
 void Game::setUpRenderSystem()
 {
-    window = openRenderWindow(*root, settings->values, textManager->getText("GameName"));
+    const std::string title = textManager->getText("GameName");
+    window = openInModeOrPrevious([&](const ConfigValues& values)
+                                  { return openRenderWindow(*root, values, title); },
+                                  settings->values, ConfigFile::fileName(), std::cerr);
     windowRegistration = std::make_unique<WindowRegistration>(*window);
 }
 
@@ -338,6 +341,8 @@ void Game::mainLoop()
         if (automation.endFrame(*window))
             running = false;
     }
+    if (stateManager->isRestartRequested())
+        setRestart(true);
 }
 
 Game::~Game() = default;

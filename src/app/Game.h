@@ -80,7 +80,7 @@ public:
     // The frame loop ends after the frame in progress.
     void stop() { running = false; }
 
-    // Process-wide restart flag: set by the options screen together with stop(); the entry
+    // Process-wide restart flag: set when a screen asked the state stack for a restart; the entry
     // point then builds a new Game, which starts at the main menu.
     static void setRestart(bool on) { restart = on; }
     static bool isRestart() { return restart; }

@@ -234,7 +234,7 @@ bool isEndScreenKey(OIS::KeyCode key)
 void openShop()
 {
     TiXmlDocument doc;
-    if (!doc.LoadFile("config.xml") || !doc.RootElement())
+    if (!doc.LoadFile(kConfigFileName) || !doc.RootElement())
         return;
     const TiXmlElement* web = doc.RootElement()->FirstChildElement("web");
     if (web && web->GetText())
