@@ -37,6 +37,7 @@ class World;
 }
 
 class Automation;
+class ComicLibrary;
 class ComicState;
 class DemoEndState;
 class Fader;
@@ -125,6 +126,7 @@ private:
     std::unique_ptr<ProfileManager> profileManager;
     std::unique_ptr<GuiSetUp> gui;
     std::unique_ptr<Map> campaign;
+    std::unique_ptr<ComicLibrary> comics;
 
     std::unique_ptr<IntroState> introState;
     std::unique_ptr<ProfileState> profileState;

@@ -30,6 +30,15 @@ Ogre::RenderWindow* openRenderWindow(Ogre::Root& root, const ConfigValues& confi
     return root.initialise(true, title);
 }
 
+std::vector<std::string> videoModesOf(Ogre::RenderSystem& system)
+{
+    const Ogre::ConfigOptionMap& options = system.getConfigOptions();
+    auto mode = options.find("Video Mode");
+    if (mode == options.end())
+        return {};
+    return std::vector<std::string>(mode->second.possibleValues.begin(), mode->second.possibleValues.end());
+}
+
 const char* const kPreviousVideoModeKey = "previous_video_mode";
 
 Ogre::RenderWindow* openInModeOrPrevious(const std::function<Ogre::RenderWindow*(const ConfigValues&)>& open,

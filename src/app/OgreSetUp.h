@@ -4,9 +4,11 @@
 #include <functional>
 #include <iosfwd>
 #include <string>
+#include <vector>
 
 namespace Ogre
 {
+class RenderSystem;
 class RenderWindow;
 class Root;
 class SceneManager;
@@ -20,6 +22,9 @@ struct ConfigValues;
 // Picks the configured render system (else the last one), applies the full-screen, video
 // mode and vertical sync options and opens the window with the title.
 Ogre::RenderWindow* openRenderWindow(Ogre::Root& root, const ConfigValues& config, const std::string& title);
+
+// The video modes the render system can show, as its "Video Mode" option lists them.
+std::vector<std::string> videoModesOf(Ogre::RenderSystem& system);
 
 // The key of "config.xml" where the options screen keeps the video mode it replaced.
 extern const char* const kPreviousVideoModeKey;

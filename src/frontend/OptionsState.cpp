@@ -11,8 +11,6 @@
 #include "frontend/ProfileManager.h"
 
 #include <CEGUI/CEGUI.h>
-#include <OgreRenderSystem.h>
-#include <OgreRoot.h>
 #include <OgreStringConverter.h>
 
 #include <iostream>
@@ -54,19 +52,6 @@ CEGUI::ListboxTextItem* makeItem(const std::string& utf8, CEGUI::uint id)
     item->setSelectionBrushImage("TarvekLook/ListboxSelectionBrush");
     item->setSelectionColours(selection);
     return item;
-}
-
-// The video modes the render system can show.
-std::vector<std::string> renderSystemModes()
-{
-    Ogre::RenderSystem* system = Ogre::Root::getSingleton().getRenderSystem();
-    if (!system)
-        throw GameError("The options screen needs a render system");
-    const Ogre::ConfigOptionMap& options = system->getConfigOptions();
-    auto mode = options.find("Video Mode");
-    if (mode == options.end())
-        return {};
-    return std::vector<std::string>(mode->second.possibleValues.begin(), mode->second.possibleValues.end());
 }
 
 // Fills a read-only combo box with texts, selecting the one at `selected` (none when -1).
@@ -112,7 +97,7 @@ void OptionsState::enter()
     waitingForKey = false;
     selectedRow = -1;
     rootWindow = Screen::enterScreen(Screen::hooksOf(this), "Options.layout");
-    restartDialog.load("Dialog.layout", "wDialog");
+    restartDialog.load("Dialog.layout", "wDialog", "wOptionsDialog");
     configWindow = rootWindow->getChild("ConfigWindow");
     message = configWindow->getChild("textMessage");
     message->hide();
@@ -144,7 +129,7 @@ void OptionsState::enter()
 
     const ConfigValues& config = Settings::getSingleton().values;
     languages = TextManager::getSingleton().getLanguages();
-    resolutions = OptionsSettings::readResolutions(dataPath("/default/resolutions.xml"), renderSystemModes());
+    resolutions = OptionsSettings::readResolutions(dataPath("/default/resolutions.xml"), videoModes);
     currentMode = config.videoMode;
     const std::string& profileConfig = ProfileManager::getSingleton().getConfigFile();
     keys = std::make_unique<KeyRebinder>(

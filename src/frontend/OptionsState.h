@@ -47,6 +47,8 @@ public:
     // The pause screen opens this screen over a running level: a new video mode then warns that
     // the level will be left.
     void setOverLevel(bool overLevel) { this->overLevel = overLevel; }
+    // The video modes the render system can show, handed by the game once its window is open.
+    void setVideoModes(std::vector<std::string> modes) { videoModes = std::move(modes); }
 
 private:
     Screen::Hooks released();
@@ -83,6 +85,7 @@ private:
     CEGUI::RadioButton* shadowButtons[3] = {};
     Screen::ModalWindow restartDialog;
 
+    std::vector<std::string> videoModes;
     std::vector<LanguageInfo> languages;
     std::vector<ResolutionChoice> resolutions;
     // The mode the game runs in, and the one the restart question is about.

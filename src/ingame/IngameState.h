@@ -113,9 +113,8 @@ public:
     void hideGUIMessage() override;
     void showMapPoint(const std::string& name, bool visible) override;
     void playStructureAnimation(const std::string& name, const std::string& animation, bool loop) override;
-
-    // Schedules the final comic: after `seconds` the comic screen opens with it.
-    void showFinalComic(const std::string& comic, float seconds);
+    void showComic(const std::string& name) override;
+    void showFinalComic(const std::string& name, float seconds) override;
 
     // The level object "player" (null while no level runs).
     Player* getPlayer() const { return player; }
