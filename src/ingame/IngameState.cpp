@@ -80,6 +80,12 @@ void requireComic(const std::string& name)
     if (!ComicLibrary::getSingleton().hasComic(name))
         throw GameError("\"" + name + "\" doesn't exist");
 }
+
+// The CE reticle shows while the aim rests on something to draw CE from or give it to.
+void showReticle(bool onCE)
+{
+    gui().getMouseCursor().setImage(guiImageName("TarvekLook", onCE ? "MouseTargetCE" : "MouseTarget"));
+}
 } // namespace
 
 IngameState::IngameState() : missionFlow([this] { stopMusic(); }) {}
@@ -434,6 +440,15 @@ void IngameState::playStructureAnimation(const std::string& name, const std::str
     structure->playAnimation(animation, loop);
 }
 
+void IngameState::enablePlayerCE()
+{
+    // A script of "init.lua" runs before the state has looked the player up.
+    auto* levelPlayer = dynamic_cast<Player*>(levelWorld->getLevel().getObject("player"));
+    if (!levelPlayer)
+        throw GameError("getCE: the level has no player");
+    levelPlayer->enableCE(true);
+}
+
 void IngameState::playMusic(const std::string& fileName)
 {
     stopMusic();
@@ -492,6 +507,7 @@ void IngameState::findPlayer()
     player = dynamic_cast<Player*>(level->getObject("player"));
     if (!player)
         throw GameError("The object named \"player\" of level \"" + level->getName() + "\" is not a player");
+    player->getEnergy().setReticleView(&showReticle);
 }
 
 void IngameState::openPauseScreen()
@@ -579,6 +595,9 @@ void IngameState::setIngameCursorAndFont()
     aimY = static_cast<int>(kLowestAim * window.getHeight());
     cursor.setPosition(CEGUI::Vector2f(0.5f * window.getWidth(), static_cast<float>(aimY)));
     gui().setDefaultFont("IngameMediumFont");
+    // Back from a pause with the aim still on a CE source.
+    if (player)
+        player->getEnergy().setReticleView(&showReticle);
 }
 
 } // namespace Tarvek

@@ -115,6 +115,7 @@ public:
     void playStructureAnimation(const std::string& name, const std::string& animation, bool loop) override;
     void showComic(const std::string& name) override;
     void showFinalComic(const std::string& name, float seconds) override;
+    void enablePlayerCE() override;
 
     // The level object "player" (null while no level runs).
     Player* getPlayer() const { return player; }

@@ -70,6 +70,7 @@ Ogre::AnimationState* animationOf(Ogre::Entity& entity, const std::string& name)
 
 Player::Player(const std::string& name, PlayerType* type)
     : GameObject(name, type), mPlayerType(type), mHealth(type->maxHealth), mSpeed(type->speed),
+      mEnergy(type->maxCE, type->cyberEnergySpeed),
       mWeapons([this](Weapon* previous, Weapon* selected) { holdWeapon(previous, selected); },
                isMissionComplete)
 {
@@ -84,6 +85,7 @@ void Player::destroyVisuals()
 {
     if (!mSceneManager)
         return;
+    mEnergy.detach();
     releaseWeapons();
     if (mLight)
         mSceneManager->destroyLight(mLight);
@@ -149,6 +151,7 @@ void Player::create(const Ogre::Vector3& position, const Ogre::Quaternion& orien
     scene->getCharacterController().addHitReport(mCollisionReport.get());
     mCharacterNode = mCharacter->createNode();
     mPlayerNode = mCharacterNode->createChildSceneNode(mName);
+    mEnergy.attach(*scene, *mPlayerNode);
 
     // The mesh, its feet at the capsule's bottom.
     try
@@ -245,9 +248,9 @@ std::unique_ptr<TiXmlElement> Player::serialize() const
     properties.add("rotation",
                    mPlayerNode ? mPlayerNode->_getDerivedOrientation() : Ogre::Quaternion::IDENTITY);
     properties.add("health", mHealth);
-    properties.add("cyber_energy", mCE);
-    properties.add("ceEnabled", mCEEnabled);
-    properties.add("ceEnabledInLevel", mCEEnabledInLevel);
+    properties.add("cyber_energy", mEnergy.get());
+    properties.add("ceEnabled", mEnergy.isEnabled());
+    properties.add("ceEnabledInLevel", mEnergy.getEnabledInLevel());
     std::unique_ptr<TiXmlElement> element = makeObjectElement(properties);
     element->LinkEndChild(mWeapons.serialize().release());
     return element;
@@ -259,9 +262,8 @@ void Player::deserialize(const TiXmlElement& element)
     mAcceptsControl = properties.get("inputEnabled").asBool();
     create(properties.get("position").asVector3(), properties.get("rotation").asQuaternion());
     mHealth = properties.get("health").asInt();
-    mCE = properties.get("cyber_energy").asInt();
-    mCEEnabled = properties.get("ceEnabled").asBool();
-    mCEEnabledInLevel = properties.get("ceEnabledInLevel").asString();
+    mEnergy.restore(properties.get("cyber_energy").asInt(), properties.get("ceEnabled").asBool(),
+                    properties.get("ceEnabledInLevel").asString());
     const TiXmlElement* weapons = element.FirstChildElement("available_weapons");
     if (!weapons)
         throw GameError("The saved player has no \"available_weapons\" element");
@@ -285,9 +287,9 @@ void Player::initialize(const TiXmlElement& element)
         try
         {
             const PropertySet previous = PropertySet::fromChildOf(*object);
-            mCEEnabledInLevel = previous.get("ceEnabledInLevel").asString();
-            if (isMissionComplete(mCEEnabledInLevel))
-                mCEEnabled = previous.get("ceEnabled").asBool();
+            // CE learnt in a level left unfinished is forgotten.
+            const std::string learntIn = previous.get("ceEnabledInLevel").asString();
+            mEnergy.restore(0, isMissionComplete(learntIn) && previous.get("ceEnabled").asBool(), learntIn);
             if (const TiXmlElement* weapons = object->FirstChildElement("available_weapons"))
                 mWeapons.restore(*weapons, false);
         }
@@ -491,10 +493,8 @@ void Player::addHealthPercent(int percent)
 
 void Player::enableCE(bool flag)
 {
-    if (mCEEnabled)
-        return;
-    mCEEnabled = flag;
-    mCEEnabledInLevel = Level::getSingleton().getName();
+    if (!mEnergy.isEnabled())
+        mEnergy.enable(flag, Level::getSingleton().getName());
 }
 
 // ---------------------------------------------------------------------------------------
@@ -564,6 +564,9 @@ void Player::update(float dt)
     mUpperAnimation->addTime(dt);
     mLowerAnimation->addTime(dt);
     mCamera->update(dt);
+
+    // The CE aim and the exchange under way.
+    mEnergy.update(dt);
 }
 
 void Player::postStep()

@@ -11,6 +11,7 @@
 // The player faces and shoots along its local +X axis; its right side is +Z.
 #pragma once
 #include "player/IWeaponOwner.h"
+#include "player/PlayerCE.h"
 #include "player/PlayerInput.h"
 #include "player/WeaponInventory.h"
 #include "script/Trigger.h"
@@ -108,8 +109,14 @@ public:
     void activate();
     const Trigger* getCurrentTrigger() const { return mCurrentTrigger; }
 
-    // Allows absorbing and giving CE from now on (once set, it stays).
+    // Allows absorbing and giving CE from now on (once set, it stays), recording the level.
     void enableCE(bool flag);
+    // "AbsorbCE" pressed and released: drawing from or giving into what the aim rests on.
+    void startCE() { mEnergy.start(); }
+    void stopCE() { mEnergy.stop(); }
+    // The CE the player holds and its exchange with the level (see PlayerCE).
+    PlayerCE& getEnergy() { return mEnergy; }
+    const PlayerCE& getEnergy() const { return mEnergy; }
 
     // After each physics step: animation, shooting point, a due shot, the audio listener.
     void postStep() override;
@@ -121,7 +128,7 @@ public:
 
     int getHealth() const { return mHealth; }
     int getMaxHealth() const;
-    int getCE() const { return mCE; }
+    int getCE() const { return mEnergy.get(); }
     int getMaxCE() const;
     bool isAlive() const { return mAlive; }
     // Only the in-game state's retry brings the player back (a quick load follows).
@@ -131,8 +138,8 @@ public:
     void setAcceptsControl(bool accepts) { mAcceptsControl = accepts; }
     bool isEndOfLevel() const { return mEndOfLevel; }
     void setEndOfLevel(bool end) { mEndOfLevel = end; }
-    bool isCEEnabled() const { return mCEEnabled; }
-    const std::string& getCEEnabledInLevel() const { return mCEEnabledInLevel; }
+    bool isCEEnabled() const { return mEnergy.isEnabled(); }
+    const std::string& getCEEnabledInLevel() const { return mEnergy.getEnabledInLevel(); }
 
     PlayerType& getPlayerType() const { return *mPlayerType; }
     PlayerCamera* getCamera() const { return mCamera.get(); }
@@ -175,6 +182,7 @@ private:
     std::unique_ptr<NxCharacterMovementController> mMovementController;
     float mSpeed;
     PlayerInput mInput{*this};
+    PlayerCE mEnergy;
     std::unique_ptr<PlayerCamera> mCamera;
     std::unique_ptr<CameraClearance> mCameraClearance;
     Ogre::AnimationState* mLowerAnimation = nullptr;
@@ -184,9 +192,6 @@ private:
     Trigger* mCurrentTrigger = nullptr;
     Ogre::SceneNode* mShootingNode = nullptr;
     bool mAlive = true;
-    int mCE = 0;
-    bool mCEEnabled = false;
-    std::string mCEEnabledInLevel;
     Ogre::Light* mLight = nullptr;
     Ogre::SceneNode* mLightNode = nullptr;
     bool mFireNow = false;

@@ -18,9 +18,11 @@ bool PlayerInput::actionPressed(const std::string& action)
         mPlayer.startShooting();
     else if (action == "Activate")
         mPlayer.activate();
-    else if (action == "AbsorbCE" || action == "EMP" || action == "Heal" || action == "Destruction")
+    else if (action == "AbsorbCE")
+        mPlayer.startCE();
+    else if (action == "EMP" || action == "Heal" || action == "Destruction")
     {
-        // The CE actions belong to the player, though none of them commands anything.
+        // The powers' actions belong to the player, though none of them commands anything.
     }
     else
         return false;
@@ -40,9 +42,7 @@ bool PlayerInput::actionReleased(const std::string& action)
     else if (action == "Shoot")
         mPlayer.stopShooting();
     else if (action == "AbsorbCE")
-    {
-        // As when pressed: the player's, commanding nothing.
-    }
+        mPlayer.stopCE();
     else
         return false;
     return true;
@@ -67,6 +67,7 @@ void PlayerInput::releaseAll()
     stopLeft();
     stopRight();
     mPlayer.stopShooting();
+    mPlayer.stopCE();
 }
 
 void PlayerInput::stopForward()

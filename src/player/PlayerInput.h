@@ -24,7 +24,8 @@ public:
     // The mouse turns the player (mouse units per radian: the sensitivity; none unless it is
     // positive) and its wheel changes weapons.
     void mouseMoved(int x, int wheel, float sensitivity);
-    // Stops every held movement and the shooting (nothing stays held across a pause).
+    // Stops every held movement, the shooting and the CE exchange (nothing stays held across a
+    // pause).
     void releaseAll();
 
     // Movement intent: x +1 forward / -1 backward, z -1 left / +1 right. A stop clears its

@@ -312,6 +312,12 @@ int showMapPoint(lua_State* L)
     return 0;
 }
 
+int getCE(lua_State*)
+{
+    GameScript::getSingleton().hooks().enablePlayerCE();
+    return 0;
+}
+
 // A function whose part of the game is not built: calling it stops the script with a
 // message naming it, rather than doing nothing in silence.
 template <const char* Name> int notAvailable(lua_State*)
@@ -328,7 +334,6 @@ template <const char* Name> int notAvailable(lua_State*)
 
 ZELVANE_NOT_AVAILABLE(openDoor)
 ZELVANE_NOT_AVAILABLE(closeDoor)
-ZELVANE_NOT_AVAILABLE(getCE)
 ZELVANE_NOT_AVAILABLE(getEMPPower)
 ZELVANE_NOT_AVAILABLE(getHealPower)
 ZELVANE_NOT_AVAILABLE(getDestructionPower)

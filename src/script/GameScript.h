@@ -44,6 +44,8 @@ public:
     virtual void showComic(const std::string& name) = 0;
     // Ends play: the player stops acting, and after `seconds` the comic opens as the level's end.
     virtual void showFinalComic(const std::string& name, float seconds) = 0;
+    // The player may draw and give CE from now on (the level it learnt it in is kept).
+    virtual void enablePlayerCE() = 0;
 };
 
 class GameScript : public Script, public Singleton<GameScript>

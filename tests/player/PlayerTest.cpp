@@ -730,6 +730,7 @@ TEST_F(PlayerInLevel, ASavedGameBringsBackHealthCEPlaceAndFacing)
     player().getInput().clearMovement();
     player().hurt(42);
     player().enableCE(true);
+    player().getEnergy().restore(17, true, "test");
     player().setAcceptsControl(false);
     run(0.1f);
     const Ogre::Vector3 position = feet();
@@ -739,6 +740,7 @@ TEST_F(PlayerInLevel, ASavedGameBringsBackHealthCEPlaceAndFacing)
     newLevel();
     level->deserialize(*saved);
     EXPECT_EQ(player().getHealth(), 108);
+    EXPECT_EQ(player().getCE(), 17);
     EXPECT_TRUE(player().isCEEnabled());
     EXPECT_EQ(player().getCEEnabledInLevel(), "test");
     EXPECT_FALSE(player().acceptsControl());

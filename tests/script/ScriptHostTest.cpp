@@ -46,6 +46,7 @@ struct RecordingHooks : GameScriptHooks
     {
         calls.push_back("final comic " + name + " " + std::to_string(int(seconds)));
     }
+    void enablePlayerCE() override { calls.push_back("CE"); }
 };
 
 // A level folder with a "scripts" folder, the tables and the host of one in-game stay.
@@ -119,7 +120,7 @@ TEST_F(ScriptHostTest, ArgumentsFollowTheScriptConventions)
             "setCamera(1, 2, 3, 4, 5) playMusic('theme.ogg') stopMusic() addPlayerWeapon('shotgun')\n"
             "showGUIMessage('Tutorial_Move', 'TarvekLook', 'MouseArrow', 4.5) hideGUIMessage()\n"
             "showMapPoint('exit', true) showMapPoint('console') showComic('Comic03') "
-            "showFinalComic('Comic04', 2.5)"),
+            "showFinalComic('Comic04', 2.5) getCE()"),
         "no error");
     EXPECT_EQ(vars.getVar("a"), 2);
     EXPECT_EQ(vars.getVar("b"), -2);
@@ -133,7 +134,7 @@ TEST_F(ScriptHostTest, ArgumentsFollowTheScriptConventions)
                                         "stop music", "weapon shotgun",
                                         "message Tutorial_Move TarvekLook/MouseArrow 4", "hide message",
                                         "map point exit shown", "map point console hidden", "comic Comic03",
-                                        "final comic Comic04 2"}));
+                                        "final comic Comic04 2", "CE"}));
     EXPECT_EQ(run("getVar()"), "Error running script \"" + path("run.lua") + "\": " + path("run.lua") +
                                    ":1: getVar: argument 1 must be a string");
 }

@@ -17,3 +17,6 @@ addObjective("console", "Objective_Console", true)
 setObjectiveCounterMax("console", 6)
 addObjective("secret", "Objective_Secret")
 playMusic("level01.ogg")
+-- The tutorial teaches drawing CE: from the start the player can draw it from the ruin of
+-- the hall's pylon once it is shot down.
+getCE()
