@@ -44,6 +44,11 @@ public:
     virtual void moveDoor(const std::string& name, bool open) = 0;
     // Pairs two teleporter pads of the level; a name that is not a pad is an error naming it.
     virtual void bindTeleporters(const std::string& first, const std::string& second) = 0;
+    // Stops the level and opens the comic over it, which returns to the level; an unknown comic
+    // is an error naming it.
+    virtual void showComic(const std::string& name) = 0;
+    // Ends play: the player stops acting, and after `seconds` the comic opens as the level's end.
+    virtual void showFinalComic(const std::string& name, float seconds) = 0;
     // The player may draw and give CE from now on (the level it learnt it in is kept).
     virtual void enablePlayerCE() = 0;
 };

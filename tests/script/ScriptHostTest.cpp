@@ -49,6 +49,11 @@ struct RecordingHooks : GameScriptHooks
     {
         calls.push_back("pair " + first + " " + second);
     }
+    void showComic(const std::string& name) override { calls.push_back("comic " + name); }
+    void showFinalComic(const std::string& name, float seconds) override
+    {
+        calls.push_back("final comic " + name + " " + std::to_string(int(seconds)));
+    }
     void enablePlayerCE() override { calls.push_back("CE"); }
 };
 
@@ -123,7 +128,8 @@ TEST_F(ScriptHostTest, ArgumentsFollowTheScriptConventions)
             "local r = getRandomFloat(5, 5) if r ~= 5 then error('random ' .. r) end\n"
             "setCamera(1, 2, 3, 4, 5) playMusic('theme.ogg') stopMusic() addPlayerWeapon('shotgun')\n"
             "showGUIMessage('Tutorial_Move', 'TarvekLook', 'MouseArrow', 4.5) hideGUIMessage()\n"
-            "showMapPoint('exit', true) showMapPoint('console') getCE()\n"
+            "showMapPoint('exit', true) showMapPoint('console') showComic('Comic03') "
+            "showFinalComic('Comic04', 2.5) getCE()\n"
             "openDoor('door_a') closeDoor('door_a') bindTeleporters('pad_a', 'pad_b')"),
         "no error");
     EXPECT_EQ(vars.getVar("a"), 2);
@@ -134,11 +140,11 @@ TEST_F(ScriptHostTest, ArgumentsFollowTheScriptConventions)
     EXPECT_FALSE(flags.getFlag("g"));
     EXPECT_TRUE(flags.getFlag("h"));
     EXPECT_EQ(hooks.calls,
-              (std::vector<std::string>{"flags", "flags", "flags", "flags", "camera 1 3 5", "music theme.ogg",
-                                        "stop music", "weapon shotgun",
-                                        "message Tutorial_Move TarvekLook/MouseArrow 4", "hide message",
-                                        "map point exit shown", "map point console hidden", "CE",
-                                        "open door_a", "close door_a", "pair pad_a pad_b"}));
+              (std::vector<std::string>{
+                  "flags", "flags", "flags", "flags", "camera 1 3 5", "music theme.ogg", "stop music",
+                  "weapon shotgun", "message Tutorial_Move TarvekLook/MouseArrow 4", "hide message",
+                  "map point exit shown", "map point console hidden", "comic Comic03",
+                  "final comic Comic04 2", "CE", "open door_a", "close door_a", "pair pad_a pad_b"}));
     EXPECT_EQ(run("getVar()"), "Error running script \"" + path("run.lua") + "\": " + path("run.lua") +
                                    ":1: getVar: argument 1 must be a string");
 }
