@@ -114,6 +114,7 @@ public:
     void showMapPoint(const std::string& name, bool visible) override;
     void playStructureAnimation(const std::string& name, const std::string& animation, bool loop) override;
     void enablePlayerCE() override;
+    void learnPower(const std::string& name) override;
 
     // Schedules the final comic: after `seconds` the comic screen opens with it.
     void showFinalComic(const std::string& comic, float seconds);
@@ -159,6 +160,7 @@ private:
     std::unique_ptr<Hud> hud;
     std::string fpsText; // reused for the frame-rate box
     static constexpr float kNoticeSeconds = 2.0f;
+    static constexpr float kNotEnoughCESeconds = 0.7f;
 };
 
 } // namespace Tarvek

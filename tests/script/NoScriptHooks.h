@@ -20,6 +20,7 @@ struct NoScriptHooks : GameScriptHooks
     void showMapPoint(const std::string&, bool) override {}
     void playStructureAnimation(const std::string&, const std::string&, bool) override {}
     void enablePlayerCE() override {}
+    void learnPower(const std::string&) override {}
 };
 
 } // namespace Tarvek::TestKit

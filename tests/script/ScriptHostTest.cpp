@@ -42,6 +42,7 @@ struct RecordingHooks : GameScriptHooks
         calls.push_back("animation " + name + " " + animation + (loop ? " looping" : " once"));
     }
     void enablePlayerCE() override { calls.push_back("CE"); }
+    void learnPower(const std::string& name) override { calls.push_back("power " + name); }
 };
 
 // A level folder with a "scripts" folder, the tables and the host of one in-game stay.
@@ -114,7 +115,8 @@ TEST_F(ScriptHostTest, ArgumentsFollowTheScriptConventions)
             "local r = getRandomFloat(5, 5) if r ~= 5 then error('random ' .. r) end\n"
             "setCamera(1, 2, 3, 4, 5) playMusic('theme.ogg') stopMusic() addPlayerWeapon('shotgun')\n"
             "showGUIMessage('Tutorial_Move', 'TarvekLook', 'MouseArrow', 4.5) hideGUIMessage()\n"
-            "showMapPoint('exit', true) showMapPoint('console') getCE()"),
+            "showMapPoint('exit', true) showMapPoint('console') getCE()\n"
+            "getEMPPower() getHealPower() getDestructionPower()"),
         "no error");
     EXPECT_EQ(vars.getVar("a"), 2);
     EXPECT_EQ(vars.getVar("b"), -2);
@@ -127,7 +129,8 @@ TEST_F(ScriptHostTest, ArgumentsFollowTheScriptConventions)
               (std::vector<std::string>{"flags", "flags", "flags", "flags", "camera 1 3 5", "music theme.ogg",
                                         "stop music", "weapon shotgun",
                                         "message Tutorial_Move TarvekLook/MouseArrow 4", "hide message",
-                                        "map point exit shown", "map point console hidden", "CE"}));
+                                        "map point exit shown", "map point console hidden", "CE", "power emp",
+                                        "power heal", "power destruction"}));
     EXPECT_EQ(run("getVar()"), "Error running script \"" + path("run.lua") + "\": " + path("run.lua") +
                                    ":1: getVar: argument 1 must be a string");
 }
