@@ -132,12 +132,11 @@ TEST_F(ScriptHostTest, ArgumentsFollowTheScriptConventions)
     EXPECT_FALSE(flags.getFlag("g"));
     EXPECT_TRUE(flags.getFlag("h"));
     EXPECT_EQ(hooks.calls,
-              (std::vector<std::string>{"flags", "flags", "flags", "flags", "camera 1 3 5", "music theme.ogg",
-                                        "stop music", "weapon shotgun",
-                                        "message Tutorial_Move TarvekLook/MouseArrow 4", "hide message",
-                                        "map point exit shown", "map point console hidden", "comic Comic03",
-                                        "final comic Comic04 2", "CE", "power emp", "power heal",
-                                        "power destruction"}));
+              (std::vector<std::string>{
+                  "flags", "flags", "flags", "flags", "camera 1 3 5", "music theme.ogg", "stop music",
+                  "weapon shotgun", "message Tutorial_Move TarvekLook/MouseArrow 4", "hide message",
+                  "map point exit shown", "map point console hidden", "comic Comic03",
+                  "final comic Comic04 2", "CE", "power emp", "power heal", "power destruction"}));
     EXPECT_EQ(run("getVar()"), "Error running script \"" + path("run.lua") + "\": " + path("run.lua") +
                                    ":1: getVar: argument 1 must be a string");
 }
