@@ -5,6 +5,7 @@
 #include "core/Error.h"
 #include "core/FileUtil.h"
 #include "core/TextForms.h"
+#include "frontend/OptionsSettings.h"
 
 #include <OgreStringConverter.h>
 
@@ -49,7 +50,7 @@ T parsed(const ConfigFile& file, const std::string& path, const char* key,
 
 const std::string& ConfigFile::fileName()
 {
-    static const std::string name = "config.xml";
+    static const std::string name = kConfigFileName;
     return name;
 }
 
@@ -146,14 +147,7 @@ ConfigValues ConfigFile::readValues() const
 
 void ConfigFile::writeKey(const std::string& path, const std::string& key, const std::string& value)
 {
-    ConfigFile file = load(path);
-    TiXmlElement* root = file.doc.RootElement();
-    TiXmlElement* element = root->FirstChildElement(key);
-    if (!element)
-        element = root->InsertEndChild(TiXmlElement(key))->ToElement();
-    element->Clear();
-    element->InsertEndChild(TiXmlText(value));
-    FileUtil::saveXmlAtomically(file.doc, path);
+    OptionsSettings::writeConfigKeys(path, {{key, value}});
 }
 
 void ConfigFile::writeRealKey(const std::string& path, const std::string& key, float value)

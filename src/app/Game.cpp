@@ -14,6 +14,7 @@
 #include "audio/SoundLibrary.h"
 #include "audio/SoundManager.h"
 #include "effects/PointGravityAffector.h"
+#include "frontend/ComicLibrary.h"
 #include "frontend/ComicState.h"
 #include "frontend/DemoEndState.h"
 #include "frontend/GameEndState.h"
@@ -223,6 +224,12 @@ void Game::init()
 
     // The campaign; the main menu gives it the chosen profile's progress.
     campaign = std::make_unique<Map>(dataPath("/levels/map.xml"), dataPath("/levels"));
+    // The story's comics, every page checked whole in every language before anything shows.
+    std::vector<std::string> languageIds;
+    for (const LanguageInfo& language : textManager->getLanguages())
+        languageIds.push_back(language.id);
+    comics = std::make_unique<ComicLibrary>(dataPath("/levels/comics.xml"), dataPath("/gui/layouts"),
+                                            dataPath("/gui/imagesets"), languageIds);
 
     // The first state. The developer shortcut (--level with --profile) goes straight into
     // the level instead, after everything the level needs has been made (below).
@@ -274,8 +281,12 @@ void Game::startLevelDirectly(const std::string& profile, const std::string& lev
 
 void Game::setUpRenderSystem()
 {
-    window = openRenderWindow(*root, settings->values, textManager->getText("GameName"));
+    const std::string title = textManager->getText("GameName");
+    window = openInModeOrPrevious([&](const ConfigValues& values)
+                                  { return openRenderWindow(*root, values, title); },
+                                  settings->values, ConfigFile::fileName(), std::cerr);
     windowRegistration = std::make_unique<WindowRegistration>(*window);
+    optionsState->setVideoModes(videoModesOf(*root->getRenderSystem()));
 }
 
 void Game::setUpScene()
@@ -338,6 +349,8 @@ void Game::mainLoop()
         if (automation.endFrame(*window))
             running = false;
     }
+    if (stateManager->isRestartRequested())
+        setRestart(true);
 }
 
 Game::~Game() = default;

@@ -37,6 +37,7 @@ class World;
 }
 
 class Automation;
+class ComicLibrary;
 class ComicState;
 class DemoEndState;
 class Fader;
@@ -80,7 +81,7 @@ public:
     // The frame loop ends after the frame in progress.
     void stop() { running = false; }
 
-    // Process-wide restart flag: set by the options screen together with stop(); the entry
+    // Process-wide restart flag: set when a screen asked the state stack for a restart; the entry
     // point then builds a new Game, which starts at the main menu.
     static void setRestart(bool on) { restart = on; }
     static bool isRestart() { return restart; }
@@ -125,6 +126,7 @@ private:
     std::unique_ptr<ProfileManager> profileManager;
     std::unique_ptr<GuiSetUp> gui;
     std::unique_ptr<Map> campaign;
+    std::unique_ptr<ComicLibrary> comics;
 
     std::unique_ptr<IntroState> introState;
     std::unique_ptr<ProfileState> profileState;

@@ -9,6 +9,8 @@
 #include <OgreRoot.h>
 #include <OgreSceneManager.h>
 
+#include <exception>
+#include <ostream>
 #include <vector>
 
 namespace Tarvek
@@ -26,6 +28,50 @@ Ogre::RenderWindow* openRenderWindow(Ogre::Root& root, const ConfigValues& confi
     renderSystem->setConfigOption("Video Mode", config.videoMode);
     renderSystem->setConfigOption("VSync", config.vSync);
     return root.initialise(true, title);
+}
+
+std::vector<std::string> videoModesOf(Ogre::RenderSystem& system)
+{
+    const Ogre::ConfigOptionMap& options = system.getConfigOptions();
+    auto mode = options.find("Video Mode");
+    if (mode == options.end())
+        return {};
+    return std::vector<std::string>(mode->second.possibleValues.begin(), mode->second.possibleValues.end());
+}
+
+const char* const kPreviousVideoModeKey = "previous_video_mode";
+
+Ogre::RenderWindow* openInModeOrPrevious(const std::function<Ogre::RenderWindow*(const ConfigValues&)>& open,
+                                         ConfigValues& config, const std::string& configPath,
+                                         std::ostream& messages)
+{
+    std::exception_ptr failure;
+    std::string reason;
+    try
+    {
+        return open(config);
+    }
+    catch (const std::exception& e)
+    {
+        failure = std::current_exception();
+        reason = e.what();
+    }
+    std::string previous;
+    try
+    {
+        previous = ConfigFile::load(configPath).text(kPreviousVideoModeKey);
+    }
+    catch (const GameError&)
+    {
+        // No mode to go back to: the window's own error is the one to report.
+    }
+    if (previous.empty() || previous == config.videoMode)
+        std::rethrow_exception(failure);
+    messages << "The video mode \"" << config.videoMode << "\" cannot be used (" << reason
+             << "); going back to \"" << previous << "\".\n";
+    ConfigFile::writeKey(configPath, "video_mode", previous);
+    config.videoMode = previous;
+    return open(config);
 }
 
 void applySceneLook(Ogre::SceneManager& scene, const ConfigValues& config)

@@ -1,24 +1,98 @@
 #include "frontend/ComicState.h"
 
+#include "audio/MusicStream.h"
+#include "audio/SoundLibrary.h"
+#include "core/Settings.h"
+#include "states/Fader.h"
 #include "states/GameStateManager.h"
+#include "frontend/ComicLibrary.h"
+#include "frontend/MainMenuState.h"
+#include "frontend/TextManager.h"
+
+#include <CEGUI/CEGUI.h>
 
 namespace Tarvek
 {
 
-// While another state lies above, this screen lets go of the mouse and the keyboard.
+namespace
+{
+enum Button
+{
+    kBack,
+    kForward,
+    kClose
+};
+
+// The page window of a page layout: the layout's root when the page's name is the root's,
+// else the root's child on the rest of the path ("Root/Page").
+CEGUI::Window* pageWindowOf(CEGUI::Window* layout, const std::string& pageName)
+{
+    const size_t slash = pageName.find('/');
+    if (slash == std::string::npos)
+        return layout;
+    return layout->getChild(pageName.substr(slash + 1));
+}
+} // namespace
+
+// While another state lies above, this screen lets go of everything.
 Screen::Hooks ComicState::released()
 {
-    return Screen::Hooks{this, this};
+    return Screen::hooksOf(this);
+}
+
+void ComicState::subscribe(const char* button, bool (ComicState::*handler)(const CEGUI::EventArgs&))
+{
+    comicWindow->getChild(button)->subscribeEvent(CEGUI::PushButton::EventClicked,
+                                                  CEGUI::Event::Subscriber(handler, this));
 }
 
 void ComicState::enter()
 {
+    comic = &ComicLibrary::getSingleton().getCurrentComic();
     rootWindow = Screen::enterScreen(Screen::hooksOf(this), "Comic.layout");
+    comicWindow = rootWindow;
+    const std::string& language = TextManager::getSingleton().getLanguage();
+    for (const ComicPage& page : comic->getPages())
+    {
+        PageWindows windows;
+        windows.layout = Screen::readLayout(page.layout);
+        windows.page = pageWindowOf(windows.layout, page.name);
+        windows.page->hide();
+        comicWindow->addChild(windows.layout);
+        windows.picture = windows.page->getChild("Panel00");
+        const std::string imageset = ComicLibrary::pictureImageset(comic->getName(), page.name, language);
+        Screen::requireImageset(imageset);
+        windows.picture->setProperty("Image", imageset + "/Image");
+        for (const ComicPanel& panel : page.panels)
+            for (const ComicBalloon& balloon : panel.balloons)
+                windows.balloons.push_back(windows.page->getChild(balloon.name));
+        pageWindows.push_back(std::move(windows));
+    }
+    buttons[kBack] = comicWindow->getChild("btnBack");
+    buttons[kForward] = comicWindow->getChild("btnForward");
+    buttons[kClose] = comicWindow->getChild("btnClose");
+    subscribe("btnBack", &ComicState::onBack);
+    subscribe("btnForward", &ComicState::onForward);
+    subscribe("btnClose", &ComicState::onClose);
+
+    comic->reset();
+    closing = false;
+    showPage(0);
     languageChanged();
 }
 
 void ComicState::exit()
 {
+    MusicStream& music = SoundLibrary::getSingleton().getMusic();
+    music.stop();
+    // Back in the level its own music starts again; the menus have theirs.
+    if (origin != kFromLevel)
+        Screen::playMenuMusic();
+    pageWindows.clear();
+    for (CEGUI::Window*& button : buttons)
+        button = nullptr;
+    comicWindow = nullptr;
+    comic = nullptr;
     Screen::exitScreen(Screen::hooksOf(this), rootWindow);
 }
 
@@ -32,21 +106,114 @@ void ComicState::resume()
     Screen::resumeScreen(released());
 }
 
-bool ComicState::keyPressed(const OIS::KeyEvent& evt)
+void ComicState::showPage(size_t from)
+{
+    pageWindows[from].page->hide();
+    const size_t index = comic->getCurrentIndex();
+    const ComicPage& page = comic->getCurrentPage();
+    pageWindows[index].page->show();
+    for (CEGUI::Window* button : buttons)
+        button->moveToFront();
+    buttons[kBack]->setVisible(!comic->isFirstPage());
+    buttons[kForward]->setVisible(!comic->isLastPage());
+    buttons[kClose]->show();
+    if (!page.music.empty())
+    {
+        MusicStream& music = SoundLibrary::getSingleton().getMusic();
+        music.stop();
+        music.open(page.music);
+        music.setVolume(Settings::getSingleton().values.volume);
+        music.play(true);
+    }
+    // A page that turns by itself shows no buttons.
+    pageTimer = page.changeTime;
+    if (pageTimer > 0.0f)
+        for (CEGUI::Window* button : buttons)
+            button->hide();
+    Fader::getSingleton().fadeIn(this, 0);
+}
+
+void ComicState::languageChanged()
+{
+    for (size_t index = 0; index < pageWindows.size(); ++index)
+    {
+        const ComicPage& page = comic->getPages()[index];
+        size_t balloon = 0;
+        for (const ComicPanel& panel : page.panels)
+            for (const ComicBalloon& text : panel.balloons)
+                pageWindows[index].balloons[balloon++]->setText(
+                    Screen::guiText(Screen::localText(text.textId.c_str())));
+    }
+    buttons[kBack]->setText(Screen::guiText(Screen::localText("Comic_Back")));
+    buttons[kForward]->setText(Screen::guiText(Screen::localText("Comic_Forward")));
+    buttons[kClose]->setText(Screen::guiText(Screen::localText("Comic_Close")));
+}
+
+bool ComicState::onBack(const CEGUI::EventArgs&)
+{
+    if (!Screen::noFadeRunning() || closing || comic->isFirstPage())
+        return true;
+    const size_t from = comic->getCurrentIndex();
+    comic->previousPage();
+    showPage(from);
+    return true;
+}
+
+bool ComicState::onForward(const CEGUI::EventArgs&)
+{
+    if (!Screen::noFadeRunning() || closing || comic->isLastPage())
+        return true;
+    const size_t from = comic->getCurrentIndex();
+    comic->nextPage();
+    showPage(from);
+    return true;
+}
+
+bool ComicState::onClose(const CEGUI::EventArgs&)
+{
+    if (!closing)
+        close();
+    return true;
+}
+
+void ComicState::close()
+{
+    closing = true;
+    GameStateManager& states = GameStateManager::getSingleton();
+    if (origin == kFromGameEnd)
+        states.changeState(&MainMenuState::getSingleton());
+    else
+        states.popState();
+}
+
+bool ComicState::keyPressed(const OIS::KeyEvent&)
 {
     return true;
 }
 
-// Until the screen offers its own way out, Escape goes back to the screen below.
 bool ComicState::keyReleased(const OIS::KeyEvent& evt)
 {
-    if (evt.key == OIS::KC_ESCAPE && Screen::noFadeRunning())
-        GameStateManager::getSingleton().popState();
+    if (evt.key == OIS::KC_ESCAPE && Screen::noFadeRunning() && !closing)
+        close();
     return true;
 }
 
-void ComicState::languageChanged() {}
-
-void ComicState::fadeFinished(int tag) {}
+bool ComicState::frameEnded(const Ogre::FrameEvent& evt)
+{
+    if (!Screen::noFadeRunning() || closing || pageTimer <= 0.0f)
+        return true;
+    pageTimer -= evt.timeSinceLastFrame;
+    if (pageTimer > 0.0f)
+        return true;
+    if (comic->isLastPage())
+        close();
+    else
+    {
+        const size_t from = comic->getCurrentIndex();
+        comic->nextPage();
+        showPage(from);
+    }
+    return true;
+}
 
 } // namespace Tarvek

@@ -1,6 +1,8 @@
 #include "frontend/GameEndState.h"
 
 #include "states/GameStateManager.h"
+#include "frontend/ComicLibrary.h"
+#include "frontend/ComicState.h"
 #include "frontend/MainMenuState.h"
 
 #include <CEGUI/CEGUI.h>
@@ -41,8 +43,19 @@ bool GameEndState::keyPressed(const OIS::KeyEvent& evt)
 
 bool GameEndState::keyReleased(const OIS::KeyEvent& evt)
 {
-    if (Screen::isEndScreenKey(evt.key) && Screen::noFadeRunning())
-        GameStateManager::getSingleton().changeState(&MainMenuState::getSingleton());
+    if (!Screen::isEndScreenKey(evt.key) || !Screen::noFadeRunning())
+        return true;
+    // The closing comic follows when the catalogue has it; it leads to the main menu.
+    ComicLibrary& comics = ComicLibrary::getSingleton();
+    GameStateManager& states = GameStateManager::getSingleton();
+    if (comics.hasComic(kClosingComic))
+    {
+        comics.selectComic(kClosingComic);
+        ComicState::getSingleton().setOrigin(ComicState::kFromGameEnd);
+        states.changeState(&ComicState::getSingleton());
+    }
+    else
+        states.changeState(&MainMenuState::getSingleton());
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include "core/Error.h"
 #include "states/Fader.h"
 #include "states/GameStateManager.h"
+#include "frontend/ComicLibrary.h"
 #include "frontend/ComicState.h"
 #include "frontend/IngameLink.h"
 #include "frontend/LoadState.h"
@@ -285,6 +286,8 @@ void MainMenuState::fadeFinished(int tag)
         states.changeState(&LoadState::getSingleton());
         break;
     case kToCredits:
+        ComicLibrary::getSingleton().selectComic(kClosingComic);
+        ComicState::getSingleton().setOrigin(ComicState::kFromMainMenu);
         states.pushState(&ComicState::getSingleton());
         break;
     default:

@@ -4,6 +4,8 @@
 #include "data/Difficulty.h"
 #include "states/Fader.h"
 #include "states/GameStateManager.h"
+#include "frontend/ComicLibrary.h"
+#include "frontend/ComicState.h"
 #include "frontend/IngameLink.h"
 #include "frontend/MainMenuState.h"
 #include "frontend/Map.h"
@@ -108,6 +110,18 @@ void MapState::enter()
     languageChanged();
     Screen::addFrameListener(this);
     Fader::getSingleton().fadeIn(this, 0);
+
+    // A sector none of whose missions is done opens with its comic, pushed once the map has
+    // entered.
+    sectorComic.clear();
+    if (const Map::Sector* sector = Map::getSingleton().currentSector())
+    {
+        bool anyDone = false;
+        for (const Map::Mission& mission : sector->missions)
+            anyDone = anyDone || mission.state == Map::MissionState::Done;
+        if (!anyDone)
+            sectorComic = sector->comicName;
+    }
 }
 
 void MapState::buildMissionButtons()
@@ -335,6 +349,14 @@ bool MapState::keyReleased(const OIS::KeyEvent& evt)
 
 bool MapState::frameStarted(const Ogre::FrameEvent& evt)
 {
+    if (!sectorComic.empty())
+    {
+        ComicLibrary::getSingleton().selectComic(sectorComic);
+        sectorComic.clear();
+        ComicState::getSingleton().setOrigin(ComicState::kFromMap);
+        GameStateManager::getSingleton().pushState(&ComicState::getSingleton());
+        return true;
+    }
     if (startRequest.due())
     {
         startMission();

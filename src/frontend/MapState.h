@@ -98,6 +98,7 @@ private:
     Origin origin = kFromMainMenu;
     std::unique_ptr<TiXmlElement> savedRecord;
     Screen::SecondFrameAction startRequest;
+    std::string sectorComic; // the comic to open over the map at its next frame
 };
 
 } // namespace Tarvek

@@ -4,6 +4,7 @@
 #include "core/FileUtil.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include <tinyxml.h>
 
@@ -29,6 +30,16 @@ std::string requiredAttribute(const TiXmlElement& element, const char* name, con
     return value;
 }
 
+// Video modes name the same size however the render system spaces them ("1280 x  720") or what it
+// adds after the size (a refresh rate, a colour depth).
+bool sameMode(const std::string& a, const std::string& b)
+{
+    int aw = 0, ah = 0, bw = 0, bh = 0;
+    if (std::sscanf(a.c_str(), "%d x %d", &aw, &ah) != 2 || std::sscanf(b.c_str(), "%d x %d", &bw, &bh) != 2)
+        return a == b;
+    return aw == bw && ah == bh;
+}
+
 } // namespace
 
 std::vector<ResolutionChoice> OptionsSettings::readResolutions(const std::string& path,
@@ -41,7 +52,8 @@ std::vector<ResolutionChoice> OptionsSettings::readResolutions(const std::string
          e = e->NextSiblingElement("resolution"))
     {
         ResolutionChoice choice{requiredAttribute(*e, "text_id", path), requiredAttribute(*e, "id", path)};
-        if (std::find(modes.begin(), modes.end(), choice.modeId) != modes.end())
+        if (std::any_of(modes.begin(), modes.end(),
+                        [&](const std::string& mode) { return sameMode(mode, choice.modeId); }))
             result.push_back(std::move(choice));
     }
     return result;
@@ -60,7 +72,7 @@ int OptionsSettings::resolutionIndex(const std::vector<ResolutionChoice>& resolu
                                      const std::string& modeId)
 {
     for (size_t i = 0; i < resolutions.size(); ++i)
-        if (resolutions[i].modeId == modeId)
+        if (sameMode(resolutions[i].modeId, modeId))
             return static_cast<int>(i);
     return -1;
 }

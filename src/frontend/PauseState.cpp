@@ -152,6 +152,7 @@ void PauseState::languageChanged()
 bool PauseState::onOptions(const CEGUI::EventArgs&)
 {
     Screen::playClick();
+    OptionsState::getSingleton().setOverLevel(true);
     GameStateManager::getSingleton().pushState(&OptionsState::getSingleton());
     return true;
 }

@@ -186,10 +186,12 @@ void playMenuMusic()
     music.play(true);
 }
 
-CEGUI::Window* detachToRoot(CEGUI::Window* layout, const char* name)
+CEGUI::Window* detachToRoot(CEGUI::Window* layout, const char* name, const char* rootName)
 {
     CEGUI::Window* window = layout->getChild(name);
     layout->removeChild(window);
+    if (rootName)
+        window->setName(rootName);
     gui().getRootWindow()->addChild(window);
     window->hide();
     return window;
@@ -234,17 +236,17 @@ bool isEndScreenKey(OIS::KeyCode key)
 void openShop()
 {
     TiXmlDocument doc;
-    if (!doc.LoadFile("config.xml") || !doc.RootElement())
+    if (!doc.LoadFile(kConfigFileName) || !doc.RootElement())
         return;
     const TiXmlElement* web = doc.RootElement()->FirstChildElement("web");
     if (web && web->GetText())
         FileUtil::openWebAddress(web->GetText());
 }
 
-void ModalWindow::load(const std::string& file, const char* name)
+void ModalWindow::load(const std::string& file, const char* name, const char* rootName)
 {
     layout = readLayout(file);
-    window = detachToRoot(layout, name);
+    window = detachToRoot(layout, name, rootName);
 }
 
 void ModalWindow::destroy()

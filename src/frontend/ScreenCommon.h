@@ -117,8 +117,9 @@ void playClick();
 // The front-end music from its start, looped, at the configured volume.
 void playMenuMusic();
 // Moves a child window of a layout under the GUI root, hidden, so that it can be shown modal
-// over everything; returns it.
-CEGUI::Window* detachToRoot(CEGUI::Window* layout, const char* name);
+// over everything; returns it. Under the root it is named rootName unless that is null (two
+// screens on the stack may both keep a window of the same layout there).
+CEGUI::Window* detachToRoot(CEGUI::Window* layout, const char* name, const char* rootName = nullptr);
 // Adds a line of text to a list box, selected in the look's brush and colour; returns it.
 CEGUI::ListboxTextItem* addListLine(CEGUI::Listbox* list, const std::string& utf8);
 // Shows or hides a window made modal while it shows.
@@ -129,8 +130,9 @@ void setModalShown(CEGUI::Window* window, bool shown);
 class ModalWindow
 {
 public:
-    // Reads the layout and moves its child `name` under the GUI root, hidden.
-    void load(const std::string& file, const char* name);
+    // Reads the layout and moves its child `name` under the GUI root, hidden (named rootName there
+    // unless that is null).
+    void load(const std::string& file, const char* name, const char* rootName = nullptr);
     // Drops the modal state and destroys the window and the rest of its layout.
     void destroy();
     void setShown(bool shown) { setModalShown(window, shown); }

@@ -11,6 +11,7 @@
 #include "data/Difficulty.h"
 #include "effects/ExplosionManager.h"
 #include "effects/SpecialEffectManager.h"
+#include "frontend/ComicLibrary.h"
 #include "frontend/PauseState.h"
 #include "frontend/ProfileManager.h"
 #include "frontend/ScreenCommon.h"
@@ -73,6 +74,12 @@ Ogre::SceneManager& sceneManager()
 int aimY = 0;
 // The lowest the aim goes, as a share of the window height.
 const float kLowestAim = 0.35f;
+// A script naming a comic the catalogue lacks stops with an error naming it.
+void requireComic(const std::string& name)
+{
+    if (!ComicLibrary::getSingleton().hasComic(name))
+        throw GameError("\"" + name + "\" doesn't exist");
+}
 
 // The CE reticle shows while the aim rests on something to draw CE from or give it to.
 void showReticle(bool onCE)
@@ -315,7 +322,7 @@ bool IngameState::frameStarted(const Ogre::FrameEvent& event)
         afterQuickSaves(ran);
         return true;
     }
-    if (missionFlow.endsNow(*levelWorld, isPlayerAlive()))
+    if (missionFlow.endsNow(*levelWorld, isPlayerAlive()) || missionFlow.opensComicNow(*level))
         return true;
 
     if (resumeMode != 7)
@@ -462,9 +469,22 @@ void IngameState::addPlayerWeapon(const std::string& weaponName)
     player->addWeapon(weaponName);
 }
 
-void IngameState::showFinalComic(const std::string& comic, float seconds)
+void IngameState::showComic(const std::string& name)
 {
-    missionFlow.showFinalComic(comic, seconds);
+    requireComic(name);
+    missionFlow.requestComic(name);
+}
+
+void IngameState::showFinalComic(const std::string& name, float seconds)
+{
+    requireComic(name);
+    if (player)
+    {
+        player->getInput().releaseAll();
+        player->setAcceptsControl(false);
+        player->setEndOfLevel(true);
+    }
+    missionFlow.showFinalComic(name, seconds);
 }
 
 // ---------------------------------------------------------------------------------------

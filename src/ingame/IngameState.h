@@ -113,10 +113,9 @@ public:
     void hideGUIMessage() override;
     void showMapPoint(const std::string& name, bool visible) override;
     void playStructureAnimation(const std::string& name, const std::string& animation, bool loop) override;
+    void showComic(const std::string& name) override;
+    void showFinalComic(const std::string& name, float seconds) override;
     void enablePlayerCE() override;
-
-    // Schedules the final comic: after `seconds` the comic screen opens with it.
-    void showFinalComic(const std::string& comic, float seconds);
 
     // The level object "player" (null while no level runs).
     Player* getPlayer() const { return player; }

@@ -1,5 +1,6 @@
 #include "ingame/MissionFlow.h"
 #include "core/FrameStats.h"
+#include "frontend/ComicLibrary.h"
 #include "frontend/ComicState.h"
 #include "frontend/DemoEndState.h"
 #include "frontend/Map.h"
@@ -17,14 +18,24 @@
 namespace Tarvek
 {
 
+namespace
+{
+// Pauses the level and opens the comic over it; closing the comic returns to the level.
+void openComicOverLevel(Level& level, const std::string& comic)
+{
+    ComicLibrary::getSingleton().selectComic(comic);
+    level.setPaused(true);
+    ComicState::getSingleton().setOrigin(ComicState::kFromLevel);
+    GameStateManager::getSingleton().pushState(&ComicState::getSingleton());
+}
+} // namespace
+
 void ComicDelayTC::execute(void* userData)
 {
-    // The comic screen shows no particular comic: the name is not needed.
-    (void)userData;
+    // Back from the comic, the level counts as completed and the mission ends.
     Level& level = Level::getSingleton();
-    level.setPaused(true);
     level.setMissionComplete(true);
-    GameStateManager::getSingleton().pushState(&ComicState::getSingleton());
+    openComicOverLevel(level, *static_cast<const std::string*>(userData));
 }
 
 MissionFlow::MissionFlow(std::function<void()> stopMusic)
@@ -86,6 +97,17 @@ void MissionFlow::showFinalComic(const std::string& comic, float seconds)
     mComicName = std::make_unique<std::string>(comic);
     mComicTimer = std::make_unique<Timer>(seconds, false, 0.0f, mComicDelay.get(), mComicName.get());
     mComicTimer->start();
+}
+
+bool MissionFlow::opensComicNow(Level& level)
+{
+    if (mRequestedComic.empty())
+        return false;
+    const std::string comic = std::move(mRequestedComic);
+    mRequestedComic.clear();
+    mStopMusic();
+    openComicOverLevel(level, comic);
+    return true;
 }
 
 void MissionFlow::update(float dt)

@@ -13,6 +13,7 @@
 namespace Tarvek
 {
 
+class Level;
 class LevelWorld;
 
 // Opens the comic scheduled by a level script once its delay has run out: the level
@@ -40,6 +41,12 @@ public:
 
     // Schedules the final comic: after `seconds` the comic screen opens with it.
     void showFinalComic(const std::string& comic, float seconds);
+    // A script asked for a comic: it opens over the level at the start of the next frame, not
+    // in the middle of the update that ran the script.
+    void requestComic(const std::string& comic) { mRequestedComic = comic; }
+    // Once per frame of a running level, before it is updated: true when the requested comic
+    // opened now (the level is paused under it).
+    bool opensComicNow(Level& level);
     // The final comic's delay runs on.
     void update(float dt);
 
@@ -48,6 +55,7 @@ private:
     std::unique_ptr<ComicDelayTC> mComicDelay;
     std::unique_ptr<std::string> mComicName;
     std::unique_ptr<Timer> mComicTimer;
+    std::string mRequestedComic;
 };
 
 } // namespace Tarvek

@@ -293,6 +293,19 @@ int playStructureAnimation(lua_State* L)
     return 0;
 }
 
+int showComic(lua_State* L)
+{
+    GameScript::getSingleton().hooks().showComic(stringArg(L, 1, "showComic"));
+    return 0;
+}
+
+int showFinalComic(lua_State* L)
+{
+    const std::string name = stringArg(L, 1, "showFinalComic");
+    GameScript::getSingleton().hooks().showFinalComic(name, static_cast<float>(numberArg(L, 2)));
+    return 0;
+}
+
 int showMapPoint(lua_State* L)
 {
     GameScript::getSingleton().hooks().showMapPoint(stringArg(L, 1, "showMapPoint"), boolArg(L, 2));
@@ -324,8 +337,6 @@ ZELVANE_NOT_AVAILABLE(closeDoor)
 ZELVANE_NOT_AVAILABLE(getEMPPower)
 ZELVANE_NOT_AVAILABLE(getHealPower)
 ZELVANE_NOT_AVAILABLE(getDestructionPower)
-ZELVANE_NOT_AVAILABLE(showComic)
-ZELVANE_NOT_AVAILABLE(showFinalComic)
 ZELVANE_NOT_AVAILABLE(bindTeleporters)
 ZELVANE_NOT_AVAILABLE(setActiveEnemyGenerator)
 #undef ZELVANE_NOT_AVAILABLE

@@ -39,6 +39,11 @@ public:
     // Starts an animation of the level's structure `name`, looping or not; a name that is
     // not a structure, or an animation it lacks, is an error naming it.
     virtual void playStructureAnimation(const std::string& name, const std::string& animation, bool loop) = 0;
+    // Stops the level and opens the comic over it, which returns to the level; an unknown comic
+    // is an error naming it.
+    virtual void showComic(const std::string& name) = 0;
+    // Ends play: the player stops acting, and after `seconds` the comic opens as the level's end.
+    virtual void showFinalComic(const std::string& name, float seconds) = 0;
     // The player may draw and give CE from now on (the level it learnt it in is kept).
     virtual void enablePlayerCE() = 0;
 };

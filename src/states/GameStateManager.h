@@ -34,6 +34,14 @@ public:
     // A screen asks to end the game: the frame loop ends after the frame in progress.
     void requestQuit() { quitRequested = true; }
     bool isQuitRequested() const { return quitRequested; }
+    // A screen asks for the game to be built anew (a new video mode): the frame loop ends as
+    // for a quit, then the game starts again at the main menu.
+    void requestRestart()
+    {
+        quitRequested = true;
+        restartRequested = true;
+    }
+    bool isRestartRequested() const { return restartRequested; }
 
     // When on, every enter, exit, pause and resume prints one line on stdout,
     // e.g. "state enter IntroState" (for scripted runs: --log-states).
@@ -44,6 +52,7 @@ private:
 
     std::deque<GameState*> states;
     bool quitRequested = false;
+    bool restartRequested = false;
 };
 
 } // namespace Tarvek

@@ -1,4 +1,5 @@
 #include "app/Config.h"
+#include "app/OgreSetUp.h"
 #include "core/Error.h"
 
 #include "TestFiles.h"
@@ -173,4 +174,47 @@ TEST_F(ConfigDir, WritingIntoAnUnreadableFileFailsAndLeavesItAlone)
     writeAll(config, "<config><language>english</config>");
     EXPECT_THROW(ConfigFile::writeKey(config, "language", "german"), GameError);
     EXPECT_EQ(readAll(config), "<config><language>english</config>");
+}
+
+// A video mode the machine cannot show must not keep the game from starting: the mode the
+// options screen replaced is written back and tried; without one the window's error stands.
+TEST_F(ConfigDir, AVideoModeThatCannotOpenFallsBackToThePreviousMode)
+{
+    struct Case
+    {
+        const char* previous; // null: no such key
+        bool opensAfterFallBack;
+    };
+    for (const Case& c : {Case{"800 x 600", true}, Case{nullptr, false}, Case{"1600 x 900", false}})
+    {
+        SCOPED_TRACE(c.previous ? c.previous : "no previous mode");
+        std::string text = "<config><video_mode>1600 x 900</video_mode>";
+        if (c.previous)
+            text += std::string("<previous_video_mode>") + c.previous + "</previous_video_mode>";
+        writeAll(config, text + "</config>");
+        ConfigValues values;
+        values.videoMode = "1600 x 900";
+        std::vector<std::string> tried;
+        auto open = [&](const ConfigValues& v) -> Ogre::RenderWindow*
+        {
+            tried.push_back(v.videoMode);
+            if (v.videoMode == "1600 x 900")
+                throw std::runtime_error("no such mode");
+            return nullptr;
+        };
+        std::ostringstream messages;
+        if (c.opensAfterFallBack)
+        {
+            openInModeOrPrevious(open, values, config, messages);
+            EXPECT_EQ(tried, (std::vector<std::string>{"1600 x 900", "800 x 600"}));
+            EXPECT_EQ(values.videoMode, "800 x 600");
+            EXPECT_EQ(ConfigFile::load(config).text("video_mode"), "800 x 600");
+            EXPECT_NE(messages.str().find("no such mode"), std::string::npos);
+        }
+        else
+        {
+            EXPECT_THROW(openInModeOrPrevious(open, values, config, messages), std::runtime_error);
+            EXPECT_EQ(ConfigFile::load(config).text("video_mode"), "1600 x 900");
+        }
+    }
 }

@@ -50,6 +50,11 @@ TEST(OptionsResolutions, OnlyModesTheRenderSystemOffersAreListedInFileOrder)
     EXPECT_EQ(TestKit::errorOf([&] { OptionsSettings::findResolutionId(choices, "R1024"); }),
               "Resolutions \"R1024\" not found. View 'resolutions.xml'");
     EXPECT_TRUE(OptionsSettings::readResolutions(path, {}).empty());
+    // The render system pads its sizes and may add a rate or depth: the size is what counts.
+    EXPECT_THAT(
+        textIds(OptionsSettings::readResolutions(path, {" 800 x  600", "1920 x 1080 @ 32-bit colour"})),
+        ElementsAre("R800", "R1920"));
+    EXPECT_EQ(OptionsSettings::resolutionIndex(choices, "1920 x  1080"), 1);
 }
 
 TEST(OptionsResolutions, ABrokenFileIsRefusedNamingIt)

@@ -2,6 +2,7 @@
 // render system (it only fires frame events), input fed through InputManager's callbacks.
 #include "states/Fader.h"
 #include "states/GameStateManager.h"
+#include "frontend/ComicLibrary.h"
 #include "frontend/ComicState.h"
 #include "frontend/DemoEndState.h"
 #include "frontend/GameEndState.h"
@@ -32,6 +33,7 @@
 #include <OgreLogManager.h>
 #include <OgreRoot.h>
 #include "ErrorOf.h"
+#include "TestFiles.h"
 #include "GameServices.h"
 #include "NullGui.h"
 #include "frontend/ScreenCommon.h"
@@ -105,6 +107,20 @@ struct FakeIngame : GameState, IngameLink
     void stopLevelFrames() override { ++framesStopped; }
 };
 
+// The shipped campaign without its sector comic, so that the map screen stays on top when
+// entered; the comic's own way over the map is a scripted run of the game.
+std::string campaignWithoutComics(const TestFiles::TempDir& dir)
+{
+    std::ifstream in(ZELVANE_DATA_DIR "/levels/map.xml");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (size_t at = text.find("comic_name=\""); at != std::string::npos;
+         at = text.find("comic_name=\"", at + 1))
+        text.erase(at + 12, text.find('"', at + 12) - (at + 12));
+    const std::string path = (dir.path / "map.xml").string();
+    TestFiles::writeAll(path, text);
+    return path;
+}
+
 // A silent Ogre log, made before the root so that the root does not make a noisy one.
 struct QuietOgreLog
 {
@@ -131,7 +147,12 @@ struct Screens : testing::Test
     std::filesystem::path oldDir = std::filesystem::current_path();
     std::filesystem::path workDir;
     std::unique_ptr<ProfileManager> profiles;
-    Map campaign{ZELVANE_DATA_DIR "/levels/map.xml", ZELVANE_DATA_DIR "/levels"};
+    TestFiles::TempDir campaignDir{"zelvane_screens_map"};
+    Map campaign{campaignWithoutComics(campaignDir), ZELVANE_DATA_DIR "/levels"};
+    ComicLibrary comics{ZELVANE_DATA_DIR "/levels/comics.xml",
+                        ZELVANE_DATA_DIR "/gui/layouts",
+                        ZELVANE_DATA_DIR "/gui/imagesets",
+                        {"english", "german"}};
     IntroState intro;
     ProfileState profile;
     MainMenuState mainMenu;
@@ -273,6 +294,7 @@ TEST_F(Screens, EveryScreenShowsItsLayoutAndRemovesItOnExit)
         {&pauseScreen, "PauseWindow"}, {&failed, "FailedWindow"},   {&accomplished, "AccomplishWindow"},
         {&gameEnd, "GameEndWindow"},
     };
+    comics.selectComic("Comic01");
     for (const auto& [screen, window] : screens)
     {
         SCOPED_TRACE(screen->stateName());
@@ -813,8 +835,55 @@ TEST_F(Screens, EndScreensShowTheirLanguagesPictureAndLeaveByEscapeReturnOrSpace
             releaseKey(OIS::KC_A);
             EXPECT_EQ(stack->getTop(), c.screen);
             releaseKey(key);
+            // After the game end comes the closing comic, which leads to the main menu.
+            if (c.screen == &gameEnd)
+            {
+                ASSERT_EQ(stack->getTop(), &comic);
+                frame(1.0f);
+                releaseKey(OIS::KC_ESCAPE);
+            }
             EXPECT_EQ(stack->getTop(), &mainMenu);
         }
     }
     texts->loadLanguage("english");
+}
+
+// The credits from the main menu: the first page turns by itself after its time (standing still
+// while a fade runs) with its buttons hidden, the last page waits with Back and Close, balloon
+// texts follow the language, and Close goes back to the menu.
+TEST_F(Screens, CreditsPagesTurnByTimeAndByButtonsAndCloseBackToTheMenu)
+{
+    stack->changeState(&mainMenu);
+    frame(1.0f);
+    click("MainWindow/btnCredits");
+    frame(1.0f); // the menu fades out, then pushes the comic
+    ASSERT_EQ(stack->getTop(), &comic);
+    EXPECT_TRUE(shown("ComicWindow/Page1"));
+    EXPECT_FALSE(shown("ComicWindow/Page2"));
+    for (const char* button : {"ComicWindow/btnBack", "ComicWindow/btnForward", "ComicWindow/btnClose"})
+        EXPECT_FALSE(shown(button)) << button;
+    EXPECT_EQ(textOf("ComicWindow/Page1/Balloon3"), "Thank you for playing.");
+    texts->loadLanguage("german");
+    EXPECT_EQ(textOf("ComicWindow/Page1/Balloon3"), "Danke fürs Spielen.");
+    texts->loadLanguage("english");
+
+    frame(0.6f); // the page's fade-in
+    frame(7.0f);
+    EXPECT_TRUE(shown("ComicWindow/Page1"));
+    frame(1.5f); // 8.5 s shown: the page turns
+    EXPECT_FALSE(shown("ComicWindow/Page1"));
+    EXPECT_TRUE(shown("ComicWindow/Page2"));
+    EXPECT_TRUE(shown("ComicWindow/btnBack"));
+    EXPECT_FALSE(shown("ComicWindow/btnForward"));
+    EXPECT_TRUE(shown("ComicWindow/btnClose"));
+    frame(30.0f); // the last page waits for the player
+    EXPECT_EQ(stack->getTop(), &comic);
+
+    click("ComicWindow/btnBack");
+    EXPECT_TRUE(shown("ComicWindow/Page1"));
+    EXPECT_FALSE(shown("ComicWindow/btnBack"));
+    frame(1.0f);
+    click("ComicWindow/btnClose");
+    EXPECT_EQ(stack->getTop(), &mainMenu);
+    EXPECT_THAT(layoutRoots(), testing::Not(testing::Contains("ComicWindow")));
 }

@@ -19,6 +19,8 @@ struct NoScriptHooks : GameScriptHooks
     void hideGUIMessage() override {}
     void showMapPoint(const std::string&, bool) override {}
     void playStructureAnimation(const std::string&, const std::string&, bool) override {}
+    void showComic(const std::string&) override {}
+    void showFinalComic(const std::string&, float) override {}
     void enablePlayerCE() override {}
 };
 

@@ -41,6 +41,11 @@ struct RecordingHooks : GameScriptHooks
     {
         calls.push_back("animation " + name + " " + animation + (loop ? " looping" : " once"));
     }
+    void showComic(const std::string& name) override { calls.push_back("comic " + name); }
+    void showFinalComic(const std::string& name, float seconds) override
+    {
+        calls.push_back("final comic " + name + " " + std::to_string(int(seconds)));
+    }
     void enablePlayerCE() override { calls.push_back("CE"); }
 };
 
@@ -114,7 +119,8 @@ TEST_F(ScriptHostTest, ArgumentsFollowTheScriptConventions)
             "local r = getRandomFloat(5, 5) if r ~= 5 then error('random ' .. r) end\n"
             "setCamera(1, 2, 3, 4, 5) playMusic('theme.ogg') stopMusic() addPlayerWeapon('shotgun')\n"
             "showGUIMessage('Tutorial_Move', 'TarvekLook', 'MouseArrow', 4.5) hideGUIMessage()\n"
-            "showMapPoint('exit', true) showMapPoint('console') getCE()"),
+            "showMapPoint('exit', true) showMapPoint('console') showComic('Comic03') "
+            "showFinalComic('Comic04', 2.5) getCE()"),
         "no error");
     EXPECT_EQ(vars.getVar("a"), 2);
     EXPECT_EQ(vars.getVar("b"), -2);
@@ -127,7 +133,8 @@ TEST_F(ScriptHostTest, ArgumentsFollowTheScriptConventions)
               (std::vector<std::string>{"flags", "flags", "flags", "flags", "camera 1 3 5", "music theme.ogg",
                                         "stop music", "weapon shotgun",
                                         "message Tutorial_Move TarvekLook/MouseArrow 4", "hide message",
-                                        "map point exit shown", "map point console hidden", "CE"}));
+                                        "map point exit shown", "map point console hidden", "comic Comic03",
+                                        "final comic Comic04 2", "CE"}));
     EXPECT_EQ(run("getVar()"), "Error running script \"" + path("run.lua") + "\": " + path("run.lua") +
                                    ":1: getVar: argument 1 must be a string");
 }

@@ -1,6 +1,7 @@
 #!/bin/bash
 # The way into the game: intro, a new profile, the main menu, whose first button (New for a
-# profile without saves) opens the mission map, whose mission button asks for the difficulty,
+# profile without saves) opens the mission map with the sector's comic over it (Escape closes
+# it), whose mission button asks for the difficulty,
 # whose Ok starts level01 through the in-game state; started again, Escape opens the exit
 # question, a second Escape closes it, and Ok on it ends the game with 0.
 source "$(dirname "$0")/lib.sh"
@@ -26,10 +27,11 @@ click() { # frame x y
     click 85 160 190
     printf '95 text T\n100 key down 28\n101 key up 28\n'
     click 160 290 76
-    click 190 131 129
-    click 200 126 164
+    printf '205 key down 1\n206 key up 1\n'
+    click 230 131 129
+    click 240 126 164
 } > new.txt
-run new.txt 240 new.log
+run new.txt 280 new.log
 states="$(grep '^state ' new.log || true)"
 expected="state enter IntroState
 state exit IntroState
@@ -38,9 +40,13 @@ state exit ProfileState
 state enter MainMenuState
 state exit MainMenuState
 state enter MapState
+state pause MapState
+state enter ComicState
+state exit ComicState
+state resume MapState
 state exit MapState
 state enter IngameState"
-[ "$(echo "$states" | head -9)" = "$expected" ] || fail "New did not lead from the main menu over the map into the level:
+[ "$(echo "$states" | head -13)" = "$expected" ] || fail "New did not lead from the main menu over the map into the level:
 $states"
 grep -q "state exit IngameState" new.log || fail "the level did not run to the end of the run"
 grep -q "ERROR" new.log.err && { cat new.log.err >&2; fail "the run printed an error"; }

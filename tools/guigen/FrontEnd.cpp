@@ -55,10 +55,57 @@ void drawTitle(Canvas& c, const Fonts& fonts, int centreY)
     c.fill(diamond, cyanBright);
 }
 
+Canvas sideBar()
+{
+    const int w = 40, h = 600;
+    Canvas c(w, h);
+    const Sdf body = [=](float x, float y)
+    { return sdChamferBox(x, y, 20.0f, float(h) * 0.5f, 14.0f, float(h) * 0.5f - 1.0f, 10.0f); };
+    PlateStyle s;
+    s.top = hex(0x2a4257);
+    s.bottom = hex(0x101b25);
+    s.opacity = 0.95f;
+    s.seed = 31;
+    drawPlate(c, body, s, 0, float(h));
+    // A light channel with segments, brightest in the middle.
+    const Sdf channel = [=](float x, float y)
+    { return sdRoundBox(x, y, 20.0f, float(h) * 0.5f, 2.5f, float(h) * 0.5f - 40.0f, 2.0f); };
+    c.fill(channel, hex(0x03080c));
+    for (int i = 0; i < 26; ++i)
+    {
+        const float y0 = 46.0f + float(i) * 20.0f;
+        const float lit = 0.35f + 0.65f * std::exp(-std::pow((y0 - float(h) * 0.5f) / 160.0f, 2.0f));
+        const Sdf seg = [=](float x, float y)
+        { return sdRoundBox(x, y, 20.0f, y0 + 7.0f, 1.5f, 7.0f, 1.0f); };
+        c.glow(seg, 6.0f, cyan, 0.5f * lit);
+        c.fill(seg, withAlpha(cyanBright, lit));
+    }
+    // Bolts near the ends.
+    for (float by : {22.0f, float(h) - 22.0f})
+    {
+        const Sdf bolt = [=](float x, float y) { return sdCircle(x, y, 20.0f, by, 4.0f); };
+        PlateStyle b;
+        b.top = hex(0x6d8ca3);
+        b.bottom = hex(0x233747);
+        b.bevel = 1.5f;
+        drawPlate(c, bolt, b, by - 4, by + 4);
+    }
+    // Cyan edge on the inner side (right side of the left bar).
+    c.fill(
+        [=](float x, float y) {
+            return std::max(std::fabs(x - 33.5f) - 0.8f,
+                            std::fabs(y - float(h) * 0.5f) - float(h) * 0.5f + 18.0f);
+        },
+        withAlpha(cyan, 0.8f));
+    return c;
+}
+} // namespace
+
 // The hero on a ledge in the foreground, seen from behind, looking over the city: a dark
 // figure with a cyan rim light, a lit visor edge and energy strips on the armour.
 void drawHero(Canvas& c, float footX, float footY, float height)
 {
+    using namespace Palette;
     const float u = height / 100.0f; // body units: 100 = full height
     const auto at = [=](float bx, float by)
     { return std::pair<float, float>(footX + bx * u, footY - by * u); };
@@ -121,52 +168,6 @@ void drawHero(Canvas& c, float footX, float footY, float height)
     strip(5, 56, 5, 70);
     strip(-12, 80, 12, 80);
 }
-
-Canvas sideBar()
-{
-    const int w = 40, h = 600;
-    Canvas c(w, h);
-    const Sdf body = [=](float x, float y)
-    { return sdChamferBox(x, y, 20.0f, float(h) * 0.5f, 14.0f, float(h) * 0.5f - 1.0f, 10.0f); };
-    PlateStyle s;
-    s.top = hex(0x2a4257);
-    s.bottom = hex(0x101b25);
-    s.opacity = 0.95f;
-    s.seed = 31;
-    drawPlate(c, body, s, 0, float(h));
-    // A light channel with segments, brightest in the middle.
-    const Sdf channel = [=](float x, float y)
-    { return sdRoundBox(x, y, 20.0f, float(h) * 0.5f, 2.5f, float(h) * 0.5f - 40.0f, 2.0f); };
-    c.fill(channel, hex(0x03080c));
-    for (int i = 0; i < 26; ++i)
-    {
-        const float y0 = 46.0f + float(i) * 20.0f;
-        const float lit = 0.35f + 0.65f * std::exp(-std::pow((y0 - float(h) * 0.5f) / 160.0f, 2.0f));
-        const Sdf seg = [=](float x, float y)
-        { return sdRoundBox(x, y, 20.0f, y0 + 7.0f, 1.5f, 7.0f, 1.0f); };
-        c.glow(seg, 6.0f, cyan, 0.5f * lit);
-        c.fill(seg, withAlpha(cyanBright, lit));
-    }
-    // Bolts near the ends.
-    for (float by : {22.0f, float(h) - 22.0f})
-    {
-        const Sdf bolt = [=](float x, float y) { return sdCircle(x, y, 20.0f, by, 4.0f); };
-        PlateStyle b;
-        b.top = hex(0x6d8ca3);
-        b.bottom = hex(0x233747);
-        b.bevel = 1.5f;
-        drawPlate(c, bolt, b, by - 4, by + 4);
-    }
-    // Cyan edge on the inner side (right side of the left bar).
-    c.fill(
-        [=](float x, float y) {
-            return std::max(std::fabs(x - 33.5f) - 0.8f,
-                            std::fabs(y - float(h) * 0.5f) - float(h) * 0.5f + 18.0f);
-        },
-        withAlpha(cyan, 0.8f));
-    return c;
-}
-} // namespace
 
 void writeFrontEndPictures(const std::string& dir, const Fonts& fonts)
 {

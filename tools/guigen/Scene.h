@@ -22,4 +22,7 @@ struct SceneOptions
 
 Canvas scene(int width, int height, const SceneOptions& options);
 
+// The hero seen from behind, a dark figure with a cyan rim light, standing at (footX, footY).
+void drawHero(Canvas& c, float footX, float footY, float height);
+
 } // namespace GuiGen

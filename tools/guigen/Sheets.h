@@ -40,6 +40,11 @@ std::vector<Language> readLanguages(const std::string& textsDir);
 // its top left corner.
 Canvas missionMap(const Canvas& label);
 
+// The pictures of every page of "comics.xml" (balloons drawn where the page layouts of layoutsDir
+// put their windows), with one imageset per page and language.
+void writeComicPictures(const std::string& dir, const std::string& comicsFile, const std::string& layoutsDir,
+                        const std::vector<Language>& languages);
+
 // The language imageset (one picture per "Picture_<name>" text) and the two end pictures
 // "TarvekDemoEnd<id>" / "TarvekGameEnd<id>".
 void writeLanguagePictures(const std::string& dir, const Fonts& fonts, const Language& language);

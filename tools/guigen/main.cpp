@@ -23,6 +23,10 @@ int main(int argc, char** argv)
         GuiGen::writeIngamePictures(out, fonts);
         for (const GuiGen::Language& language : languages)
             GuiGen::writeLanguagePictures(out, fonts, language);
+        // The comics and their page layouts live beside the texts in the data folder.
+        const std::filesystem::path data = std::filesystem::path(texts).parent_path();
+        GuiGen::writeComicPictures(out, (data / "levels/comics.xml").string(),
+                                   (data / "gui/layouts").string(), languages);
     }
     catch (const std::exception& e)
     {

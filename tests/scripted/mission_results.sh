@@ -1,0 +1,71 @@
+#!/bin/bash
+# How a mission ends. Killed by mines after a quick save, the player gets the mission-failed
+# screen and F9 retries from the quick save: the level goes on with the player alive. Completed
+# by a script, the mission is accomplished; Return shows its statistics, Resume ends the demo
+# campaign (its one mission is done) with the game-end screen, Return there shows the closing
+# comic, and Escape leads to the main menu.
+source "$(dirname "$0")/lib.sh"
+small_window
+# The pause screen's Resume is clicked: at 640 x 480 it is at (168, 428).
+sed -i 's|<video_mode>320 x 240</video_mode>|<video_mode>640 x 480</video_mode>|' config.xml
+level=data_DEMO/levels/level01
+cp "$level/objects.xml" objects.xml
+mine() { # name x z
+    echo "<object type=\"LandMine\" name=\"$1\"><property_set><property name=\"position\" value=\"$2 0 $3\" /><property name=\"rotation\" value=\"1 0 0 0\" /></property_set></object>"
+}
+mines="$(mine m1 -650 0)$(mine m2 -650 25)$(mine m3 -650 -25)$(mine m4 -675 0)"
+sed -i "s|</objects>|$mines</objects>|" "$level/objects.xml"
+grep -q 'name="m4"' "$level/objects.xml" || fail "the mines were not placed"
+
+printf '10 key down 63\n11 key up 63\n20 key down 17\n60 key up 17\n85 key down 67\n86 key up 67\n' > input.txt
+./zelvane --profile test --level level01 --frames 110 --fixed-dt 0.1 --input input.txt --log-states \
+    --screenshot 75:failed.png > out.txt 2> err.txt || { cat err.txt >&2; fail "the run ended with an error"; }
+expected="state enter IngameState
+state pause IngameState
+state enter MissionFailedState
+state exit MissionFailedState
+state resume IngameState
+state exit IngameState"
+[ "$(grep '^state ' out.txt)" = "$expected" ] || fail "death did not lead to a retry from the quick save:
+$(grep '^state ' out.txt)"
+grep -q "ERROR" err.txt && { cat err.txt >&2; fail "the run printed an error"; }
+
+# The hall's trigger, moved to the start, completes the mission.
+cp objects.xml "$level/objects.xml"
+sed -i 's|<property name="position" value="560 0 0" />|<property name="position" value="-950 0 0" />|' "$level/triggers.xml"
+printf 'setMissionComplete()\n' > "$level/scripts/hall_entry.lua"
+click() { # frame x y
+    echo "$1 mouse move -3000 -3000"
+    echo "$(($1 + 1)) mouse move $2 $3"
+    echo "$(($1 + 3)) mouse down 0"
+    echo "$(($1 + 4)) mouse up 0"
+}
+{
+    printf '30 key down 28\n31 key up 28\n'
+    click 60 168 428
+    printf '100 key down 28\n101 key up 28\n140 key down 1\n141 key up 1\n'
+} > input.txt
+./zelvane --profile test --level level01 --frames 170 --fixed-dt 0.033 --input input.txt --log-states \
+    --screenshot 130:closing.png > out.txt 2> err.txt || { cat err.txt >&2; fail "the second run ended with an error"; }
+expected="state enter IngameState
+state pause IngameState
+state enter MissionAccomplishedState
+state pause MissionAccomplishedState
+state enter PauseState
+state exit PauseState
+state resume MissionAccomplishedState
+state exit MissionAccomplishedState
+state resume IngameState
+state exit IngameState
+state enter GameEndState
+state exit GameEndState
+state enter ComicState
+state exit ComicState
+state enter MainMenuState"
+[ "$(grep '^state ' out.txt | head -15)" = "$expected" ] || fail "the completed mission did not lead to the end:
+$(grep '^state ' out.txt)"
+# A finished campaign keeps no current sector in the profile, so Continue does not reopen it.
+progress=data_DEMO/profiles/profile0/map_profile.xml
+[ -f "$progress" ] && ! grep -q current_sector "$progress" || fail "the finished campaign was not kept: $(cat "$progress")"
+grep -q "ERROR" err.txt && { cat err.txt >&2; fail "the run printed an error"; }
+echo "ok"
