@@ -3,30 +3,9 @@
 // grenade; 4 s of frames at a fixed 1/50 s. Counters: the worst frame's level update and
 // physics step in ms (goal: their sum under 8), the mean frame, and the objects destroyed
 // (each barrel and mine once, and the grenade: 71, more when the blasts reach the level's
-// own props: 75 here) with the bench's barrels and mines left standing. The level's own
-// managers are made here as the level world makes them, without its minimap and hurt flash
-// (they need a render system).
-#include "Level01World.h"
+// own props: 75 here) with the bench's barrels and mines left standing.
+#include "Level01Managers.h"
 #include "../tests/script/NoScriptHooks.h"
-#include "ai/LevelSight.h"
-#include "ai/NavGraph.h"
-#include "core/AnimationCallback.h"
-#include "core/AutoIncrement.h"
-#include "data/MeshManager.h"
-#include "data/ObjectTypeManager.h"
-#include "effects/DynamicLight.h"
-#include "effects/ExplosionManager.h"
-#include "effects/ParticleFX.h"
-#include "effects/SpecialEffectLibrary.h"
-#include "effects/SpecialEffectManager.h"
-#include "ingame/BlueprintClasses.h"
-#include "player/Player.h"
-#include "player/WeaponManager.h"
-#include "script/GameScript.h"
-#include "script/Objectives.h"
-#include "script/ScriptTable.h"
-#include "world/Level.h"
-#include "world/PhysicsListener.h"
 #include <benchmark/benchmark.h>
 #include <algorithm>
 #include <chrono>
@@ -57,59 +36,33 @@ void BarrelAndMineChain(benchmark::State& state)
         Physics::Scene* scene =
             base.world->createScene("Main", base.sceneManager, "gravity:0 -980 0, floor:no");
         {
-            ScriptVars vars;
-            ScriptFlags flags;
-            GameScript scripts(hooks);
-            LevelObjectiveManager objectives;
-            Statistics statistics;
-            AnimationCallbackManager callbacks;
-            ObjectTypeManager blueprints;
-            registerBlueprintClasses(blueprints);
-            blueprints.loadBlueprints();
-            SpecialEffectLibrary effectLibrary(dataPath("/levels/special_effects.xml"));
-            SpecialEffectManager effects(*base.sceneManager, scene);
-            WeaponManager weapons(*base.sceneManager, scene);
-            MeshManager meshes(*base.sceneManager, MeshManager::fileOfLevel("level01"));
-            ParticleFXManager particles(*base.sceneManager);
-            DynamicLightLibrary lights(dataPath("/levels/dyn_lights.xml"));
-            ExplosionManager explosions;
-            AutoIncrement autoNames;
-            LevelSight sight;
-            NavGraph graph(sight);
-            Level level(*base.sceneManager, *scene);
-            PhysicsListener listener(level);
-            base.world->setStepListener(&listener);
-            explosions.setTargets(&level.getRegistry());
-            level.loadNew("level01");
-            scripts.setLevelFolder(level.getFolder());
-            // The variables the soldiers' death script counts in.
-            scripts.runFile(level.getFolder() + "/scripts/init.lua");
-            auto& player = dynamic_cast<Player&>(*level.getObject("player"));
+            Bench::Level01Managers m(base, *scene, hooks);
+            Player& player = m.player();
             // Out of the way, and not to be killed.
             player.setPose({-900, 0, 0}, Ogre::Quaternion::IDENTITY);
             player.setEndOfLevel(true);
             // Barrels 100 apart in ten columns of five (blast radius 300), the mines in two rows
             // south of them.
             for (int i = 0; i < 50; ++i)
-                level.spawnObject("Barrel", "bench_barrel_" + std::to_string(i),
-                                  {500.0f + 100.0f * (i % 10), 0.0f, -500.0f + 100.0f * (i / 10)},
-                                  Ogre::Quaternion::IDENTITY, "");
+                m.level.spawnObject("Barrel", "bench_barrel_" + std::to_string(i),
+                                    {500.0f + 100.0f * (i % 10), 0.0f, -500.0f + 100.0f * (i / 10)},
+                                    Ogre::Quaternion::IDENTITY, "");
             for (int i = 0; i < 20; ++i)
-                level.spawnObject("LandMine", "bench_mine_" + std::to_string(i),
-                                  {500.0f + 100.0f * (i % 10), 0.0f, 100.0f + 100.0f * (i / 10)},
-                                  Ogre::Quaternion::IDENTITY, "");
-            const int before = statistics.getDestroyed();
-            level.spawnObject("Grenade01", "bench_grenade", {450, 0, -550}, Ogre::Quaternion::IDENTITY, "");
+                m.level.spawnObject("LandMine", "bench_mine_" + std::to_string(i),
+                                    {500.0f + 100.0f * (i % 10), 0.0f, 100.0f + 100.0f * (i / 10)},
+                                    Ogre::Quaternion::IDENTITY, "");
+            const int before = m.statistics.getDestroyed();
+            m.level.spawnObject("Grenade01", "bench_grenade", {450, 0, -550}, Ogre::Quaternion::IDENTITY, "");
             const float dt = 0.02f;
             for (int frame = 0; frame < 200; ++frame, ++frames)
             {
                 const Clock::time_point start = Clock::now();
-                if (level.update(dt))
+                if (m.level.update(dt))
                 {
-                    callbacks.update();
-                    effects.update(dt);
-                    particles.update(dt);
-                    explosions.update(dt);
+                    m.callbacks.update();
+                    m.effects.update(dt);
+                    m.particles.update(dt);
+                    m.explosions.update(dt);
                 }
                 const Clock::time_point middle = Clock::now();
                 base.world->simulate(dt);
@@ -119,17 +72,12 @@ void BarrelAndMineChain(benchmark::State& state)
                 worstFrame = std::max(worstFrame, milliseconds(end - start));
                 total += milliseconds(end - start);
             }
-            destroyed = statistics.getDestroyed() - before;
+            destroyed = m.statistics.getDestroyed() - before;
             left = 0;
             for (int i = 0; i < 50; ++i)
-                left += level.hasObject("bench_barrel_" + std::to_string(i));
+                left += m.level.hasObject("bench_barrel_" + std::to_string(i));
             for (int i = 0; i < 20; ++i)
-                left += level.hasObject("bench_mine_" + std::to_string(i));
-            // Effects hang on the objects' nodes: they go first, the listener before the level.
-            effects.clear();
-            particles.clear();
-            explosions.setTargets(nullptr);
-            base.world->setStepListener(nullptr);
+                left += m.level.hasObject("bench_mine_" + std::to_string(i));
         }
         base.world->destroyScene("Main");
     }

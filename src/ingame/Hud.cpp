@@ -1,6 +1,7 @@
 #include "ingame/Hud.h"
 
 #include "core/Error.h"
+#include "energy/CEPowers.h"
 #include "frontend/ScreenCommon.h"
 #include "frontend/TextManager.h"
 #include "player/Player.h"
@@ -85,8 +86,14 @@ Hud::Hud()
         ceBar->moveToBack();
         for (const char* back : {"imgHealthBarBack", "imgCEBarBack"})
             child(*hudWindow, back, hud)->moveToBack();
-        for (const char* power : {"textCEPower", "textCEHeal", "textCEDestruction"})
-            child(*hudWindow, power, hud)->setFont("IngameMediumFont");
+        const char* const powerTextNames[] = {"textCEPower", "textCEHeal", "textCEDestruction"};
+        const char* const powerImageNames[] = {"imgCEPower", "imgCEHeal", "imgCEDestruction"};
+        for (size_t i = 0; i < powerTexts.size(); ++i)
+        {
+            powerTexts[i] = child(*hudWindow, powerTextNames[i], hud);
+            powerTexts[i]->setFont("IngameMediumFont");
+            powerImages[i] = child(*hudWindow, powerImageNames[i], hud);
+        }
         loading->setVisible(false);
         saving->setVisible(false);
 
@@ -186,6 +193,13 @@ void Hud::reset()
     }
     weaponsChanged = true;
     healthShown = ceShown = -1;
+    for (size_t i = 0; i < powerTexts.size(); ++i)
+    {
+        powerTexts[i]->setVisible(false);
+        powerImages[i]->setVisible(false);
+        powerChargeShown[i] = -1;
+        powerImageShown[i] = nullptr;
+    }
 }
 
 void Hud::setVisible(bool visible)
@@ -193,7 +207,7 @@ void Hud::setVisible(bool visible)
     hudWindow->setVisible(visible);
 }
 
-HudReadout HudReadout::of(const Player& player)
+HudReadout HudReadout::of(const Player& player, const CEPowers& powers)
 {
     HudReadout readout;
     readout.health = player.getHealth();
@@ -214,6 +228,14 @@ HudReadout HudReadout::of(const Player& player)
         readout.slots[index] = &weapon->getType();
         readout.slotBullets[index] = weapon->getBulletCount();
     }
+    for (size_t i = 0; i < readout.powers.size(); ++i)
+    {
+        const CEPower& power = *powers.getAll()[i];
+        Power& shown = readout.powers[i];
+        shown.known = power.isKnown();
+        shown.chargePercent = HudValues::chargePercent(power.getCurrentCharge(), power.getChargeTime());
+        shown.image = power.isEnabled() ? &power.getImageEnabled() : &power.getImageDisabled();
+    }
     return readout;
 }
 
@@ -225,6 +247,29 @@ void Hud::refresh(float dt, const HudReadout& player)
     refreshNotice(info, dt);
     refreshWeapons(player);
     refreshBars(player);
+    refreshPowers(player);
+}
+
+void Hud::refreshPowers(const HudReadout& player)
+{
+    for (size_t i = 0; i < powerTexts.size(); ++i)
+    {
+        const HudReadout::Power& power = player.powers[i];
+        if (!power.known)
+            continue;
+        if (power.chargePercent != powerChargeShown[i])
+        {
+            powerChargeShown[i] = power.chargePercent;
+            setNumberText(*powerTexts[i], "%d%%", power.chargePercent);
+            powerTexts[i]->setVisible(true);
+        }
+        if (power.image != powerImageShown[i])
+        {
+            powerImageShown[i] = power.image;
+            showWeaponImage(*powerImages[i], *power.image);
+            powerImages[i]->setVisible(true);
+        }
+    }
 }
 
 void Hud::refreshNotice(Notice& notice, float dt)

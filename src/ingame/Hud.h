@@ -19,6 +19,7 @@ class Window;
 namespace Tarvek
 {
 
+class CEPowers;
 class Player;
 class WeaponType;
 
@@ -34,8 +35,16 @@ struct HudReadout
     // The carried weapons by slot (none: empty slot) and their ammunition.
     std::array<const WeaponType*, kSlots> slots{};
     std::array<int, kSlots> slotBullets{};
+    // EMP, Heal and Destruction: known or not, the charge and the picture of the moment.
+    struct Power
+    {
+        bool known = false;
+        int chargePercent = 0;
+        const std::string* image = nullptr;
+    };
+    std::array<Power, 3> powers{};
 
-    static HudReadout of(const Player& player);
+    static HudReadout of(const Player& player, const CEPowers& powers);
     bool sameWeapons(const HudReadout& other) const
     {
         return held == other.held && heldBullets == other.heldBullets && slots == other.slots &&
@@ -65,9 +74,11 @@ public:
     void showInfoText(const std::string& textId, float seconds);
     void showLoading(bool shown);
     void showSaving(bool shown);
-    // After a quick load: the slot row is hidden and rebuilt in the next refresh.
+    // After a quick load: the slot row and the powers are hidden and rebuilt in the next
+    // refresh.
     void reset();
-    // One frame: the message, the notices, and the player's weapons, health and CE.
+    // One frame: the message, the notices, and the player's weapons, powers, health and CE. A
+    // power the player does not know keeps its windows as they are.
     void refresh(float dt, const HudReadout& player);
     // The pictures and texts of the current language.
     void languageChanged();
@@ -90,6 +101,7 @@ private:
     void refreshNotice(Notice& notice, float dt);
     void refreshWeapons(const HudReadout& player);
     void refreshBars(const HudReadout& player);
+    void refreshPowers(const HudReadout& player);
 
     CEGUI::Window* hudWindow = nullptr;
     CEGUI::Window* objectiveWindow = nullptr;
@@ -104,12 +116,16 @@ private:
     CEGUI::Window* saving = nullptr;
     std::array<CEGUI::Window*, kSlots> slotImages{};
     std::array<CEGUI::Window*, kSlots> slotTexts{};
+    std::array<CEGUI::Window*, 3> powerTexts{};
+    std::array<CEGUI::Window*, 3> powerImages{};
     Notice objective, secret, info;
     // The bars' full relative sizes, as the layout gives them.
     float healthFullWidth = 0.0f, healthFullHeight = 0.0f;
     float ceFullWidth = 0.0f, ceFullHeight = 0.0f, ceRightEdge = 0.0f;
     // The values on screen, so texts are only rebuilt when they change.
     int healthShown = -1, ceShown = -1;
+    std::array<int, 3> powerChargeShown{-1, -1, -1};
+    std::array<const std::string*, 3> powerImageShown{};
     // The weapon row on screen; rebuilt only when the player's weapons differ from it.
     HudReadout weaponsShown;
     bool weaponsChanged = true;

@@ -11,6 +11,7 @@
 #include "data/Difficulty.h"
 #include "effects/ExplosionManager.h"
 #include "effects/SpecialEffectManager.h"
+#include "energy/CEPowers.h"
 #include "energy/FloatingBar.h"
 #include "frontend/ComicLibrary.h"
 #include "frontend/PauseState.h"
@@ -339,7 +340,7 @@ bool IngameState::frameStarted(const Ogre::FrameEvent& event)
 
     if (player)
     {
-        hud->refresh(dt, HudReadout::of(*player));
+        hud->refresh(dt, HudReadout::of(*player, levelWorld->getPowers()));
         levelWorld->getMinimap().update(player->getPosition(), player->getOrientation());
     }
 
@@ -469,6 +470,11 @@ void IngameState::enablePlayerCE()
     levelPlayer->enableCE(true);
 }
 
+void IngameState::learnPower(const std::string& name)
+{
+    levelWorld->getPowers().makeKnown(name, levelWorld->getLevel().getName());
+}
+
 void IngameState::playMusic(const std::string& fileName)
 {
     stopMusic();
@@ -528,6 +534,7 @@ void IngameState::findPlayer()
     if (!player)
         throw GameError("The object named \"player\" of level \"" + level->getName() + "\" is not a player");
     player->getEnergy().setReticleView(&showReticle);
+    player->setNotEnoughCENotice([this] { showInfo(kNotEnoughCESeconds); });
 }
 
 void IngameState::openPauseScreen()

@@ -119,6 +119,7 @@ public:
     void showComic(const std::string& name) override;
     void showFinalComic(const std::string& name, float seconds) override;
     void enablePlayerCE() override;
+    void learnPower(const std::string& name) override;
 
     // The level object "player" (null while no level runs).
     Player* getPlayer() const { return player; }
@@ -163,6 +164,7 @@ private:
     Level* level = nullptr;
     std::string fpsText; // reused for the frame-rate box
     static constexpr float kNoticeSeconds = 2.0f;
+    static constexpr float kNotEnoughCESeconds = 0.7f;
 };
 
 } // namespace Tarvek

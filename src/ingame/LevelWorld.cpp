@@ -13,10 +13,12 @@
 #include "effects/ParticleFX.h"
 #include "effects/SpecialEffectLibrary.h"
 #include "effects/SpecialEffectManager.h"
+#include "energy/CEPowers.h"
 #include "frontend/Map.h"
 #include "core/Error.h"
 #include "ingame/BlueprintClasses.h"
 #include "ingame/CircularMap.h"
+#include "ingame/LevelPowerTargets.h"
 #include "physics/World.h"
 #include "script/GameScript.h"
 #include "script/Objectives.h"
@@ -37,6 +39,14 @@ namespace
 {
 const char* const kPhysicsSceneParams = "gravity:0 -980 0, floor:no";
 const float kHurtFlashSeconds = 0.1f;
+
+// Whether a power learnt in `level` is kept: a level the campaign counts as finished, or one
+// it does not list at all.
+bool isLevelFinished(const std::string& level)
+{
+    const Map& map = Map::getSingleton();
+    return !map.findMission(level) || map.isMissionComplete(level);
+}
 
 std::unique_ptr<ObjectTypeManager> loadBlueprints()
 {
@@ -74,6 +84,8 @@ LevelWorld::LevelWorld(Ogre::SceneManager& sceneManager, Physics::World& physics
                        const std::string& meshLevel, GameScriptHooks& scriptHooks)
     : mScene(physicsWorld, sceneManager), mVars(std::make_unique<ScriptVars>()),
       mFlags(std::make_unique<ScriptFlags>()), mScripts(std::make_unique<GameScript>(scriptHooks)),
+      mPowerTargets(std::make_unique<LevelPowerTargets>()),
+      mPowers(std::make_unique<CEPowers>(*mPowerTargets)),
       mTriggers(std::make_unique<TriggerManager>(*mScene.scene, *mScripts)),
       mObjectives(std::make_unique<LevelObjectiveManager>()), mStatistics(std::make_unique<Statistics>()),
       mCallbacks(std::make_unique<AnimationCallbackManager>()), mBlueprints(loadBlueprints()),
@@ -117,6 +129,7 @@ void LevelWorld::update(float dt)
 {
     if (!mLevel->update(dt))
         return;
+    mPowers->update(dt);
     mStatistics->addTime(dt);
     mCallbacks->update();
     mBullets->update(dt);
@@ -133,12 +146,17 @@ void LevelWorld::loadQuickSave(const TiXmlElement& save)
     clearEffects();
     Map::getSingleton().restoreFromSave(save);
     mLevel->loadQuickSave(save);
+    mPowers->deserialize(save);
     loadScriptedParts(&save);
 }
 
 void LevelWorld::loadNew(const std::string& name, const TiXmlElement* mapSave)
 {
     mLevel->loadNew(name, mapSave);
+    if (mapSave)
+        mPowers->loadFromProfile(*mapSave, isLevelFinished);
+    else
+        mPowers->reset();
     loadScriptedParts(nullptr);
 }
 
@@ -146,6 +164,7 @@ void LevelWorld::restore(const TiXmlElement& save)
 {
     Map::getSingleton().restoreFromSave(save);
     mLevel->deserialize(save);
+    mPowers->deserialize(save);
     loadScriptedParts(&save);
 }
 
@@ -219,8 +238,14 @@ std::unique_ptr<TiXmlElement> LevelWorld::serialize() const
     else
         level->InsertEndChild(*mTriggers->serialize());
     insertBefore(middle, *mStatistics->serialize());
-    // The campaign's progress travels in every save, just before the statistics.
-    level->InsertBeforeChild(level->FirstChildElement("statistics"), *Map::getSingleton().serialize());
+    // The campaign's progress travels in every save, just before the statistics; the powers
+    // just before the campaign.
+    TiXmlNode* map =
+        level->InsertBeforeChild(level->FirstChildElement("statistics"), *Map::getSingleton().serialize());
+    TiXmlElement powers("powers");
+    mPowers->serializeInto(powers);
+    for (const TiXmlElement* power = powers.FirstChildElement(); power; power = power->NextSiblingElement())
+        level->InsertBeforeChild(map, *power);
     insertBefore(middle, *mVars->serialize());
     insertBefore(middle, *mFlags->serialize());
     insertBefore(last, *mObjectives->serialize());

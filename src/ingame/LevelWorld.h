@@ -23,6 +23,8 @@ class World;
 } // namespace Physics
 
 class AnimationCallbackManager;
+class CEPowers;
+class LevelPowerTargets;
 class GameScript;
 class GameScriptHooks;
 class LevelObjectiveManager;
@@ -65,11 +67,13 @@ public:
 
     Level& getLevel() const { return *mLevel; }
     NavGraph& getNavGraph() const { return *mNavGraph; }
+    CEPowers& getPowers() const { return *mPowers; }
     // The level's minimap, from its first load on.
     CircularMap& getMinimap() const;
 
     // A fresh start of the mission `name` (mapSave: the mission map's record, may be null):
-    // the level's files, its triggers, navigation graph and statistics, then its start script.
+    // the level's files, the powers the player brings, its triggers, navigation graph and
+    // statistics, then its start script.
     void loadNew(const std::string& name, const TiXmlElement* mapSave);
     // Loads a saved "level" element into the new, empty world.
     void restore(const TiXmlElement& save);
@@ -78,9 +82,9 @@ public:
     std::unique_ptr<TiXmlElement> serialize() const;
     Physics::Scene& getPhysicsScene() const { return *mScene.scene; }
 
-    // One frame of a running level: every object, then the animation callbacks, the bullets'
-    // flight, the special effects, the particles, the CE streams, the bullets' hit tests, the
-    // explosions and the player's hurt flash. Nothing while the level stands still.
+    // One frame of a running level: the CE powers, every object, then the animation
+    // callbacks, the bullets' flight, the special effects, the particles, the CE streams, the bullets' hit
+    // tests, the explosions and the player's hurt flash. Nothing while the level stands still.
     void update(float dt);
     // Replaces the running mission by a quick save of it. Effects and shots of the mission left
     // behind must not play on in the restored one: they go first.
@@ -114,6 +118,8 @@ private:
     std::unique_ptr<ScriptVars> mVars;
     std::unique_ptr<ScriptFlags> mFlags;
     std::unique_ptr<GameScript> mScripts;
+    std::unique_ptr<LevelPowerTargets> mPowerTargets;
+    std::unique_ptr<CEPowers> mPowers;
     std::unique_ptr<TriggerManager> mTriggers;
     std::unique_ptr<LevelObjectiveManager> mObjectives;
     std::unique_ptr<Statistics> mStatistics;

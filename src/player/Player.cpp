@@ -8,6 +8,7 @@
 #include "audio/SoundManager.h"
 #include "core/DataError.h"
 #include "data/PropertySet.h"
+#include "energy/CEPowers.h"
 #include "physics/Scene.h"
 #include "physics/World.h"
 #include "player/Bullet.h"
@@ -43,6 +44,7 @@ namespace
 const char* const kHandBone = "Bip01 R Hand";
 const char* const kPhysicsScene = "Main";
 const char* const kHurtSounds[] = {"player_hurt_01", "player_hurt_02", "player_hurt_03"};
+const char* const kPowerRefused = "not_enough_ce_01";
 // The camera's pivot, the head: this share of the player's height above the feet.
 const float kCameraPivotHeight = 0.85f;
 
@@ -489,6 +491,31 @@ void Player::addHealthPercent(int percent)
     mHealth += static_cast<int>(mPlayerType->maxHealth * percent / 100.0);
     if (mHealth > mPlayerType->maxHealth)
         mHealth = mPlayerType->maxHealth;
+}
+
+Player::PowerUse Player::usePower(const std::string& name)
+{
+    CEPower* power = CEPowers::getSingleton().findKnown(name);
+    SoundManager& sounds = SoundManager::getSingleton();
+    if (!power || !power->isEnabled())
+    {
+        sounds.play(kPowerRefused, Ogre::Vector3::ZERO);
+        return PowerUse::Unavailable;
+    }
+    if (power->getCEAmount() > mEnergy.get())
+    {
+        sounds.play(kPowerRefused, Ogre::Vector3::ZERO);
+        if (mNotEnoughCE)
+            mNotEnoughCE();
+        return PowerUse::NotEnoughCE;
+    }
+    if (!power->activate(getFeetPosition()))
+    {
+        sounds.play(kPowerRefused, Ogre::Vector3::ZERO);
+        return PowerUse::Unavailable;
+    }
+    mEnergy.spend(power->getCEAmount());
+    return PowerUse::Used;
 }
 
 void Player::enableCE(bool flag)

@@ -18,6 +18,7 @@
 #include "world/GameObject.h"
 #include <OgreQuaternion.h>
 #include <OgreVector.h>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -111,6 +112,21 @@ public:
 
     // Allows absorbing and giving CE from now on (once set, it stays), recording the level.
     void enableCE(bool flag);
+    // What became of a power the player called up.
+    enum class PowerUse
+    {
+        Used,
+        // Not learnt, still charging, or its wave still runs: only the refusal sound.
+        Unavailable,
+        // Costs more CE than the player holds: the refusal sound and the notice.
+        NotEnoughCE
+    };
+    // Uses the known power `name` ("emp", "heal", "destruction") at the player's feet; its
+    // CE is taken only when the power goes off.
+    PowerUse usePower(const std::string& name);
+    // Shows the not-enough-CE notice (the in-game state's HUD).
+    void setNotEnoughCENotice(std::function<void()> notice) { mNotEnoughCE = std::move(notice); }
+
     // "AbsorbCE" pressed and released: drawing from or giving into what the aim rests on.
     void startCE() { mEnergy.start(); }
     void stopCE() { mEnergy.stop(); }
@@ -199,6 +215,7 @@ private:
     std::unique_ptr<PlayerCollisionReport> mCollisionReport;
     bool mEndOfLevel = false;
     bool mAcceptsControl = true;
+    std::function<void()> mNotEnoughCE;
 };
 
 } // namespace Tarvek

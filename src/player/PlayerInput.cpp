@@ -20,10 +20,12 @@ bool PlayerInput::actionPressed(const std::string& action)
         mPlayer.activate();
     else if (action == "AbsorbCE")
         mPlayer.startCE();
-    else if (action == "EMP" || action == "Heal" || action == "Destruction")
-    {
-        // The powers' actions belong to the player, though none of them commands anything.
-    }
+    else if (action == "EMP")
+        mPlayer.usePower("emp");
+    else if (action == "Heal")
+        mPlayer.usePower("heal");
+    else if (action == "Destruction")
+        mPlayer.usePower("destruction");
     else
         return false;
     return true;

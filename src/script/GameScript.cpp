@@ -337,6 +337,22 @@ int getCE(lua_State*)
     return 0;
 }
 
+int getEMPPower(lua_State*)
+{
+    GameScript::getSingleton().hooks().learnPower("emp");
+    return 0;
+}
+int getHealPower(lua_State*)
+{
+    GameScript::getSingleton().hooks().learnPower("heal");
+    return 0;
+}
+int getDestructionPower(lua_State*)
+{
+    GameScript::getSingleton().hooks().learnPower("destruction");
+    return 0;
+}
+
 // A function whose part of the game is not built: calling it stops the script with a
 // message naming it, rather than doing nothing in silence.
 template <const char* Name> int notAvailable(lua_State*)
@@ -351,9 +367,6 @@ template <const char* Name> int notAvailable(lua_State*)
         return notAvailable<name##Name>(L);                                                                  \
     }
 
-ZELVANE_NOT_AVAILABLE(getEMPPower)
-ZELVANE_NOT_AVAILABLE(getHealPower)
-ZELVANE_NOT_AVAILABLE(getDestructionPower)
 ZELVANE_NOT_AVAILABLE(setActiveEnemyGenerator)
 #undef ZELVANE_NOT_AVAILABLE
 

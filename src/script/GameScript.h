@@ -51,6 +51,8 @@ public:
     virtual void showFinalComic(const std::string& name, float seconds) = 0;
     // The player may draw and give CE from now on (the level it learnt it in is kept).
     virtual void enablePlayerCE() = 0;
+    // The player learns the CE power `name` ("emp", "heal", "destruction") in this level.
+    virtual void learnPower(const std::string& name) = 0;
 };
 
 class GameScript : public Script, public Singleton<GameScript>

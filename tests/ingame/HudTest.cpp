@@ -255,3 +255,32 @@ TEST_F(HudTest, KeyCardsFollowTheirFlags)
     EXPECT_TRUE(hud.window("imgCardRed").isVisible());
     EXPECT_FALSE(hud.window("imgCardGreen").isVisible());
 }
+
+TEST_F(HudTest, AKnownPowerShowsItsChargeAndPicture)
+{
+    Hud hud;
+    const std::string enabled = "EMPEnabled", disabled = "EMPDisabled";
+    HudReadout player;
+    hud.refresh(0.01f, player);
+    EXPECT_FALSE(hud.window("textCEPower").isVisible()) << "not learnt";
+    EXPECT_FALSE(hud.window("imgCEPower").isVisible());
+
+    player.powers[0] = {true, 37, &disabled};
+    hud.refresh(0.01f, player);
+    EXPECT_TRUE(hud.window("textCEPower").isVisible());
+    EXPECT_EQ(textOf(hud.window("textCEPower")), "37%");
+    EXPECT_EQ(hud.window("imgCEPower").getProperty("Image"), "TarvekWeapons/EMPDisabled");
+    EXPECT_FALSE(hud.window("textCEHeal").isVisible()) << "the others stay hidden";
+
+    player.powers[0] = {true, 100, &enabled};
+    hud.refresh(0.01f, player);
+    EXPECT_EQ(textOf(hud.window("textCEPower")), "100%");
+    EXPECT_EQ(hud.window("imgCEPower").getProperty("Image"), "TarvekWeapons/EMPEnabled");
+
+    // A quick load into a game where it was not learnt yet hides it again.
+    hud.reset();
+    player.powers[0].known = false;
+    hud.refresh(0.01f, player);
+    EXPECT_FALSE(hud.window("textCEPower").isVisible());
+    EXPECT_FALSE(hud.window("imgCEPower").isVisible());
+}

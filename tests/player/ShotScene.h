@@ -47,6 +47,16 @@ public:
     std::vector<int> powers;
 };
 
+// The names of the effects the manager runs, in order; clears it.
+inline std::vector<std::string> takeEffectNames(Tarvek::SpecialEffectManager& manager)
+{
+    std::vector<std::string> names;
+    for (const auto& effect : manager.getRunning())
+        names.push_back(effect->getDefinition().name);
+    manager.clear();
+    return names;
+}
+
 class ShotScene
 {
 public:
@@ -86,14 +96,7 @@ public:
     }
 
     // The names of the effects played so far, in order; forgets them.
-    std::vector<std::string> takeEffects()
-    {
-        std::vector<std::string> names;
-        for (const auto& effect : effectManager->getRunning())
-            names.push_back(effect->getDefinition().name);
-        effectManager->clear();
-        return names;
-    }
+    std::vector<std::string> takeEffects() { return takeEffectNames(*effectManager); }
 
     TestFiles::TempDir dir{"zelvane_shots"};
     EffectsScene ogre;

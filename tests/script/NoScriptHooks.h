@@ -24,6 +24,7 @@ struct NoScriptHooks : GameScriptHooks
     void showComic(const std::string&) override {}
     void showFinalComic(const std::string&, float) override {}
     void enablePlayerCE() override {}
+    void learnPower(const std::string&) override {}
 };
 
 } // namespace Tarvek::TestKit

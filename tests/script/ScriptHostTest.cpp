@@ -55,6 +55,7 @@ struct RecordingHooks : GameScriptHooks
         calls.push_back("final comic " + name + " " + std::to_string(int(seconds)));
     }
     void enablePlayerCE() override { calls.push_back("CE"); }
+    void learnPower(const std::string& name) override { calls.push_back("power " + name); }
 };
 
 // A level folder with a "scripts" folder, the tables and the host of one in-game stay.
@@ -130,6 +131,7 @@ TEST_F(ScriptHostTest, ArgumentsFollowTheScriptConventions)
             "showGUIMessage('Tutorial_Move', 'TarvekLook', 'MouseArrow', 4.5) hideGUIMessage()\n"
             "showMapPoint('exit', true) showMapPoint('console') showComic('Comic03') "
             "showFinalComic('Comic04', 2.5) getCE()\n"
+            "getEMPPower() getHealPower() getDestructionPower()\n"
             "openDoor('door_a') closeDoor('door_a') bindTeleporters('pad_a', 'pad_b')"),
         "no error");
     EXPECT_EQ(vars.getVar("a"), 2);
@@ -139,12 +141,27 @@ TEST_F(ScriptHostTest, ArgumentsFollowTheScriptConventions)
     EXPECT_TRUE(flags.getFlag("f"));
     EXPECT_FALSE(flags.getFlag("g"));
     EXPECT_TRUE(flags.getFlag("h"));
-    EXPECT_EQ(hooks.calls,
-              (std::vector<std::string>{
-                  "flags", "flags", "flags", "flags", "camera 1 3 5", "music theme.ogg", "stop music",
-                  "weapon shotgun", "message Tutorial_Move TarvekLook/MouseArrow 4", "hide message",
-                  "map point exit shown", "map point console hidden", "comic Comic03",
-                  "final comic Comic04 2", "CE", "open door_a", "close door_a", "pair pad_a pad_b"}));
+    EXPECT_EQ(hooks.calls, (std::vector<std::string>{"flags",
+                                                     "flags",
+                                                     "flags",
+                                                     "flags",
+                                                     "camera 1 3 5",
+                                                     "music theme.ogg",
+                                                     "stop music",
+                                                     "weapon shotgun",
+                                                     "message Tutorial_Move TarvekLook/MouseArrow 4",
+                                                     "hide message",
+                                                     "map point exit shown",
+                                                     "map point console hidden",
+                                                     "comic Comic03",
+                                                     "final comic Comic04 2",
+                                                     "CE",
+                                                     "power emp",
+                                                     "power heal",
+                                                     "power destruction",
+                                                     "open door_a",
+                                                     "close door_a",
+                                                     "pair pad_a pad_b"}));
     EXPECT_EQ(run("getVar()"), "Error running script \"" + path("run.lua") + "\": " + path("run.lua") +
                                    ":1: getVar: argument 1 must be a string");
 }

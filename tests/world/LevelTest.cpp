@@ -31,6 +31,7 @@
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <tinyxml.h>
 
 using namespace Tarvek;
@@ -718,8 +719,10 @@ TEST_F(LevelLife, LineOfSightTestsSeeWhatTheirMasksInclude)
     EXPECT_FALSE(level->getSight().isObstructed(here, here));
 }
 
-// The demo level as the build makes it: every file parses, every mesh it names exists.
-TEST(DemoLevel, Level01LoadsWithoutAWindow)
+// A shipped level as the build makes it, loaded without a window with what its objects need
+// (camera, sound, animation callbacks, weapons, effects, blueprints and, for its soldiers,
+// the navigation graph), handed to a check.
+void withShippedLevel(const std::string& name, const std::function<void(Level&, NavGraph&)>& check)
 {
     const fs::path previous = fs::current_path();
     fs::current_path(ZELVANE_GAME_DIR);
@@ -729,7 +732,6 @@ TEST(DemoLevel, Level01LoadsWithoutAWindow)
             (fs::path(ZELVANE_DATA_DIR) / "meshes").string(), "FileSystem");
         Physics::World world;
         Physics::Scene* scene = world.createScene("Main", ogre.sceneManager, "gravity:0 -980 0, floor:no");
-        // What the level's player needs: the camera, sound, animation callbacks and weapons.
         TestKit::GameServices services(*ogre.sceneManager);
         AnimationCallbackManager callbacks;
         ObjectTypeManager blueprints;
@@ -741,48 +743,94 @@ TEST(DemoLevel, Level01LoadsWithoutAWindow)
         shown.setSoundPlayer([](const std::string&, const Ogre::Vector3&) {});
         WeaponManager weapons(*ogre.sceneManager, scene);
         AutoIncrement autoNames;
-        MeshManager meshes(*ogre.sceneManager, MeshManager::fileOfLevel("level01"));
-        // Its soldiers plan their way on the level's graph.
+        MeshManager meshes(*ogre.sceneManager, MeshManager::fileOfLevel(name));
         LevelSight sight;
         NavGraph graph(sight);
         // Its CE receivers float their bars (no GUI here).
         FloatingBarManager bars(nullptr);
         Level level(*ogre.sceneManager, *scene);
-        level.loadNew("level01");
-
-        // The build computed the graph's edges: loading finds the cache valid and keeps it.
-        const fs::path cache = fs::path(level.getFolder()) / "graph_edges.xml";
-        const std::string cached = TestFiles::readAll(cache);
-        graph.load(level.getFolder());
-        EXPECT_GT(graph.getNodeCount(), 30);
-        EXPECT_EQ(TestFiles::readAll(cache), cached);
-        EXPECT_NE(cached.find("<edge "), std::string::npos);
-
-        std::vector<Ogre::Light::LightTypes> types;
-        for (Ogre::Light* light : level.getLights())
-            types.push_back(light->getType());
-        for (auto type : {Ogre::Light::LT_POINT, Ogre::Light::LT_SPOTLIGHT, Ogre::Light::LT_DIRECTIONAL})
-            EXPECT_NE(std::find(types.begin(), types.end(), type), types.end()) << type;
-        ASSERT_NE(level.getTerrain(), nullptr);
-        EXPECT_FALSE(level.getTerrain()->getPieces().empty());
-        int passable = 0;
-        for (const auto& collision : level.getTerrain()->getCollisions())
-            passable += collision->kind == ObjectKind::PassTerrain;
-        EXPECT_GE(passable, 1);
-
-        // The hangar's north wall stands between its inside and the outside; the control
-        // room's grating hides what is behind it but turrets see through it.
-        EXPECT_TRUE(level.getSight().isObstructed({-800, 100, 0}, {-800, 100, -600}));
-        EXPECT_FALSE(level.getSight().isObstructed({-800, 100, 0}, {-800, 100, 300}));
-        EXPECT_TRUE(level.getSight().isObstructed({2450, 250, -700}, {2700, 250, -700}));
-        EXPECT_FALSE(level.getSight().isTurretViewObstructed({2450, 250, -700}, {2700, 250, -700}));
-
-        for (const char* file : {"triggers.xml", "graph.xml"})
-        {
-            TiXmlDocument doc;
-            EXPECT_NO_THROW(loadXmlRoot(doc, level.getFolder() + "/" + file)) << file;
-        }
-        EXPECT_TRUE(fs::exists(level.getFolder() + "/scripts/init.lua"));
+        level.loadNew(name);
+        check(level, graph);
     }
     fs::current_path(previous);
+}
+
+// Every shipped level: its files parse, the meshes it names exist, it uses every kind of
+// light, and its navigation graph (cached by the build) is one piece whose waypoints all
+// stand on floor.
+TEST(DemoLevel, EveryShippedLevelLoadsWithoutAWindow)
+{
+    for (const std::string name : {"level01", "level02", "level03"})
+    {
+        SCOPED_TRACE(name);
+        withShippedLevel(
+            name,
+            [&](Level& level, NavGraph& graph)
+            {
+                // The build computed the graph's edges: loading finds the cache valid and keeps it.
+                const fs::path cache = fs::path(level.getFolder()) / "graph_edges.xml";
+                const std::string cached = TestFiles::readAll(cache);
+                graph.load(level.getFolder());
+                EXPECT_GT(graph.getNodeCount(), 30);
+                EXPECT_EQ(TestFiles::readAll(cache), cached);
+                EXPECT_NE(cached.find("<edge "), std::string::npos);
+
+                // A walker gets from the first waypoint to every other one.
+                std::vector<bool> reached(graph.getNodeCount(), false);
+                std::vector<int> open{0};
+                reached[0] = true;
+                while (!open.empty())
+                {
+                    const int node = open.back();
+                    open.pop_back();
+                    for (const NavGraphEdge& edge : graph.getEdges(node))
+                        if (!reached[edge.to])
+                            open.push_back(edge.to), reached[edge.to] = true;
+                }
+                for (int i = 0; i < graph.getNodeCount(); ++i)
+                {
+                    const Ogre::Vector3 at = graph.getNode(i).position;
+                    EXPECT_TRUE(reached[i]) << "waypoint " << i << " at " << at << " is cut off";
+                    EXPECT_TRUE(graph.getSight().isFloorContinuous(at, at))
+                        << "waypoint " << i << " at " << at << " is off the floor";
+                }
+
+                std::vector<Ogre::Light::LightTypes> types;
+                for (Ogre::Light* light : level.getLights())
+                    types.push_back(light->getType());
+                for (auto type :
+                     {Ogre::Light::LT_POINT, Ogre::Light::LT_SPOTLIGHT, Ogre::Light::LT_DIRECTIONAL})
+                    EXPECT_NE(std::find(types.begin(), types.end(), type), types.end()) << type;
+                ASSERT_NE(level.getTerrain(), nullptr);
+                EXPECT_FALSE(level.getTerrain()->getPieces().empty());
+                int passable = 0;
+                for (const auto& collision : level.getTerrain()->getCollisions())
+                    passable += collision->kind == ObjectKind::PassTerrain;
+                EXPECT_GE(passable, 1);
+
+                for (const char* file : {"triggers.xml", "graph.xml", "circular_map.xml", "player_light.xml"})
+                {
+                    TiXmlDocument doc;
+                    EXPECT_NO_THROW(loadXmlRoot(doc, level.getFolder() + "/" + file)) << file;
+                }
+                EXPECT_TRUE(fs::exists(level.getFolder() + "/scripts/init.lua"));
+                EXPECT_TRUE(fs::exists(level.getFolder() + "/" + name + "_map.png"));
+            });
+    }
+}
+
+// The tutorial's walls and gratings where the player learns about them.
+TEST(DemoLevel, Level01LoadsWithoutAWindow)
+{
+    withShippedLevel(
+        "level01",
+        [](Level& level, NavGraph&)
+        {
+            // The hangar's north wall stands between its inside and the outside; the control
+            // room's grating hides what is behind it but turrets see through it.
+            EXPECT_TRUE(level.getSight().isObstructed({-800, 100, 0}, {-800, 100, -600}));
+            EXPECT_FALSE(level.getSight().isObstructed({-800, 100, 0}, {-800, 100, 300}));
+            EXPECT_TRUE(level.getSight().isObstructed({2450, 250, -700}, {2700, 250, -700}));
+            EXPECT_FALSE(level.getSight().isTurretViewObstructed({2450, 250, -700}, {2700, 250, -700}));
+        });
 }

@@ -20,3 +20,5 @@ playMusic("level01.ogg")
 -- The tutorial teaches drawing CE: from the start the player can draw it from the ruin of
 -- the hall's pylon once it is shot down.
 getCE()
+-- And its first power: the EMP wave (key 1) stuns the machines around the player.
+getEMPPower()

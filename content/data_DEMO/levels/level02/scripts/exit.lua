@@ -1,0 +1,2 @@
+-- The exit pad: the mission is over.
+setMissionComplete()

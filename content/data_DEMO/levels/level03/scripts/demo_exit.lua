@@ -1,0 +1,2 @@
+-- The demo's own way out of the core: the demo ends here.
+setDemoComplete()
