@@ -42,15 +42,14 @@ Screen::Hooks ComicState::released()
 
 void ComicState::subscribe(const char* button, bool (ComicState::*handler)(const CEGUI::EventArgs&))
 {
-    comicWindow->getChild(button)->subscribeEvent(CEGUI::PushButton::EventClicked,
-                                                  CEGUI::Event::Subscriber(handler, this));
+    rootWindow->getChild(button)->subscribeEvent(CEGUI::PushButton::EventClicked,
+                                                 CEGUI::Event::Subscriber(handler, this));
 }
 
 void ComicState::enter()
 {
     comic = &ComicLibrary::getSingleton().getCurrentComic();
     rootWindow = Screen::enterScreen(Screen::hooksOf(this), "Comic.layout");
-    comicWindow = rootWindow;
     const std::string& language = TextManager::getSingleton().getLanguage();
     for (const ComicPage& page : comic->getPages())
     {
@@ -58,7 +57,7 @@ void ComicState::enter()
         windows.layout = Screen::readLayout(page.layout);
         windows.page = pageWindowOf(windows.layout, page.name);
         windows.page->hide();
-        comicWindow->addChild(windows.layout);
+        rootWindow->addChild(windows.layout);
         windows.picture = windows.page->getChild("Panel00");
         const std::string imageset = ComicLibrary::pictureImageset(comic->getName(), page.name, language);
         Screen::requireImageset(imageset);
@@ -68,9 +67,9 @@ void ComicState::enter()
                 windows.balloons.push_back(windows.page->getChild(balloon.name));
         pageWindows.push_back(std::move(windows));
     }
-    buttons[kBack] = comicWindow->getChild("btnBack");
-    buttons[kForward] = comicWindow->getChild("btnForward");
-    buttons[kClose] = comicWindow->getChild("btnClose");
+    buttons[kBack] = rootWindow->getChild("btnBack");
+    buttons[kForward] = rootWindow->getChild("btnForward");
+    buttons[kClose] = rootWindow->getChild("btnClose");
     subscribe("btnBack", &ComicState::onBack);
     subscribe("btnForward", &ComicState::onForward);
     subscribe("btnClose", &ComicState::onClose);
@@ -91,7 +90,6 @@ void ComicState::exit()
     pageWindows.clear();
     for (CEGUI::Window*& button : buttons)
         button = nullptr;
-    comicWindow = nullptr;
     comic = nullptr;
     Screen::exitScreen(Screen::hooksOf(this), rootWindow);
 }

@@ -62,9 +62,8 @@ private:
         std::vector<CEGUI::Window*> balloons; // in the order of the page's panels and balloons
     };
 
-    CEGUI::Window* rootWindow = nullptr;
-    CEGUI::Window* comicWindow = nullptr;
-    CEGUI::Window* buttons[3] = {}; // back, forward, close
+    CEGUI::Window* rootWindow = nullptr; // "ComicWindow"
+    CEGUI::Window* buttons[3] = {};      // back, forward, close
     Comic* comic = nullptr;
     std::vector<PageWindows> pageWindows;
     float pageTimer = 0.0f;

@@ -45,21 +45,12 @@ float barValue(float position, float min, float max)
     return (max - min) * position + min;
 }
 
-CEGUI::ListboxTextItem* makeItem(const std::string& utf8, CEGUI::uint id)
-{
-    static const CEGUI::Colour selection(0.078f, 0.431f, 0.615f, 1.0f);
-    auto* item = new CEGUI::ListboxTextItem(Screen::guiText(utf8), id);
-    item->setSelectionBrushImage("TarvekLook/ListboxSelectionBrush");
-    item->setSelectionColours(selection);
-    return item;
-}
-
 // Fills a read-only combo box with texts, selecting the one at `selected` (none when -1).
 void fillCombo(CEGUI::Combobox* box, const std::vector<std::string>& texts, int selected)
 {
     box->resetList();
     for (size_t i = 0; i < texts.size(); ++i)
-        box->addItem(makeItem(texts[i], static_cast<CEGUI::uint>(i)));
+        box->addItem(Screen::makeListLine(texts[i], static_cast<CEGUI::uint>(i)));
     if (selected >= 0 && static_cast<size_t>(selected) < texts.size())
     {
         CEGUI::ListboxItem* item = box->getListboxItemFromIndex(static_cast<size_t>(selected));
@@ -208,8 +199,9 @@ void OptionsState::fillKeys()
         if (!bindings[i].customizable)
             continue;
         const CEGUI::uint row = keyList->addRow();
-        keyList->setItem(makeItem(Screen::localText(bindings[i].textId.c_str()), row), kActionColumn, row);
-        keyList->setItem(makeItem("", row), kKeyColumn, row);
+        keyList->setItem(Screen::makeListLine(Screen::localText(bindings[i].textId.c_str()), row),
+                         kActionColumn, row);
+        keyList->setItem(Screen::makeListLine("", row), kKeyColumn, row);
         keyRows.push_back(i);
         showKeyName(row);
     }

@@ -211,12 +211,18 @@ void setModalShown(CEGUI::Window* window, bool shown)
     }
 }
 
-CEGUI::ListboxTextItem* addListLine(CEGUI::Listbox* list, const std::string& utf8)
+CEGUI::ListboxTextItem* makeListLine(const std::string& utf8, unsigned id)
 {
     static const CEGUI::Colour selection(0.078f, 0.431f, 0.615f, 1.0f);
-    auto* line = new CEGUI::ListboxTextItem(guiText(utf8));
+    auto* line = new CEGUI::ListboxTextItem(guiText(utf8), id);
     line->setSelectionBrushImage(guiImageName("TarvekLook", "ListboxSelectionBrush"));
     line->setSelectionColours(selection);
+    return line;
+}
+
+CEGUI::ListboxTextItem* addListLine(CEGUI::Listbox* list, const std::string& utf8)
+{
+    CEGUI::ListboxTextItem* line = makeListLine(utf8, 0);
     list->addItem(line);
     return line;
 }

@@ -120,6 +120,9 @@ void playMenuMusic();
 // over everything; returns it. Under the root it is named rootName unless that is null (two
 // screens on the stack may both keep a window of the same layout there).
 CEGUI::Window* detachToRoot(CEGUI::Window* layout, const char* name, const char* rootName = nullptr);
+// A line of text for a list, combo box or multi-column list, selected in the look's brush and
+// colour; the caller hands it to its list.
+CEGUI::ListboxTextItem* makeListLine(const std::string& utf8, unsigned id);
 // Adds a line of text to a list box, selected in the look's brush and colour; returns it.
 CEGUI::ListboxTextItem* addListLine(CEGUI::Listbox* list, const std::string& utf8);
 // Shows or hides a window made modal while it shows.

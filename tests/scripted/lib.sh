@@ -30,3 +30,12 @@ small_window() {
     write_small_window_config data_DEMO/default/config.xml config.xml
     grep -q '<video_mode>320 x 240</video_mode>' config.xml || fail "the default config.xml has no video mode to shrink"
 }
+
+# Input lines of one left click at (x, y) from frame on: the pointer goes to the top left corner,
+# then to the point, then the button goes down and up.
+click() { # frame x y
+    echo "$1 mouse move -3000 -3000"
+    echo "$(($1 + 1)) mouse move $2 $3"
+    echo "$(($1 + 3)) mouse down 0"
+    echo "$(($1 + 4)) mouse up 0"
+}

@@ -16,12 +16,6 @@ run() { # input file, frames, output log
 # menu's first button starts at 30 % of the height and ends at 93 % of the width; the map's
 # mission button is at (131, 129) and the difficulty question's Ok at (126, 164); the exit
 # question's Ok is at (132, 141).
-click() { # frame x y
-    echo "$1 mouse move -3000 -3000"
-    echo "$(($1 + 1)) mouse move $2 $3"
-    echo "$(($1 + 3)) mouse down 0"
-    echo "$(($1 + 4)) mouse up 0"
-}
 {
     printf '25 key down 28\n26 key up 28\n'
     click 85 160 190

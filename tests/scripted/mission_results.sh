@@ -34,12 +34,6 @@ grep -q "ERROR" err.txt && { cat err.txt >&2; fail "the run printed an error"; }
 cp objects.xml "$level/objects.xml"
 sed -i 's|<property name="position" value="560 0 0" />|<property name="position" value="-950 0 0" />|' "$level/triggers.xml"
 printf 'setMissionComplete()\n' > "$level/scripts/hall_entry.lua"
-click() { # frame x y
-    echo "$1 mouse move -3000 -3000"
-    echo "$(($1 + 1)) mouse move $2 $3"
-    echo "$(($1 + 3)) mouse down 0"
-    echo "$(($1 + 4)) mouse up 0"
-}
 {
     printf '30 key down 28\n31 key up 28\n'
     click 60 168 428

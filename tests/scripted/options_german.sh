@@ -11,12 +11,6 @@ sed -i 's|<video_mode>320 x 240</video_mode>|<video_mode>640 x 480</video_mode>|
 # At 640 x 480: the pause screen's Options at (168, 393); on the options screen the language
 # box's arrow at (246, 152) and, opened, its second line "Deutsch" at (115, 213); the key list's
 # first two rows at (360, 190) and (360, 213); OK at (320, 443).
-click() { # frame x y
-    echo "$1 mouse move -3000 -3000"
-    echo "$(($1 + 1)) mouse move $2 $3"
-    echo "$(($1 + 3)) mouse down 0"
-    echo "$(($1 + 4)) mouse up 0"
-}
 {
     printf '20 key down 1\n21 key up 1\n'
     click 50 168 393

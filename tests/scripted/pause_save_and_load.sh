@@ -9,12 +9,6 @@ small_window
 # At 320 x 240: the pause screen's Save is at (160, 197), Load at (235, 197), Main menu at
 # (235, 214); the save and load list's first line at (120, 90) and its Save/Load button at
 # (108, 208); the main menu's first button at (290, 76).
-click() { # frame x y
-    echo "$1 mouse move -3000 -3000"
-    echo "$(($1 + 1)) mouse move $2 $3"
-    echo "$(($1 + 3)) mouse down 0"
-    echo "$(($1 + 4)) mouse up 0"
-}
 {
     printf '20 key down 1\n21 key up 1\n'
     click 50 160 197
