@@ -3,7 +3,10 @@
 # seeded mutations, plays a few frames of level01 with a quick save and a quick load, and
 # sorts each run into "clean exit", "ERROR line" (both fine) or "defect" (a crash, an abort,
 # a hang, a sanitizer report, or a failure without an "ERROR: " line).
-#   scripts/mutate_game.sh <game folder> <zelvane_mutate> [runs] [seed] [findings folder]
+#   scripts/mutate_game.sh <game folder> <zelvane_mutate> [runs] [seed] [findings folder] [file...]
+# The files named after the findings folder (paths inside the data folder) are damaged first,
+# one run each, before the seeded picks: the picks shift whenever a data file is added, and
+# the named files keep what a short pass checks the same from one change to the next.
 # The game folder is build/game (or build-sanitize/game to catch memory faults); defects
 # leave the damaged file and the game's output in the findings folder. Exit code: the number
 # of defects (0 when none).
@@ -14,6 +17,7 @@ MUTATE="$(cd "$(dirname "$2")" && pwd)/$(basename "$2")"
 RUNS="${3:-20}"
 SEED="${4:-1}"
 FINDINGS="${5:-$PWD/mutation_findings}"
+ALWAYS=("${@:6}")
 [[ "$SEED" =~ ^[0-9]+$ ]] || { echo "the seed \"$SEED\" is not a whole number"; exit 100; }
 RANDOM=$SEED
 WORK="$(mktemp -d /tmp/zelvane_mutate.XXXXXX)"
@@ -35,14 +39,20 @@ play() {
         >out.txt 2>err.txt
 }
 
+for named in "${ALWAYS[@]}"; do
+    [ -f "pristine/$named" ] || { echo "\"$named\" is not a file of the data folder"; exit 100; }
+done
+
 clean=0 errors=0 defects=0
-for ((i = 1; i <= RUNS; i++)); do
+TOTAL=$((${#ALWAYS[@]} + RUNS))
+for ((i = 1; i <= TOTAL; i++)); do
     rm -rf data_DEMO config.xml
     cp -r pristine data_DEMO
     cp pristine_config.xml config.xml
-    pick=$((RANDOM % (${#FILES[@]} + 4)))
     mutation_seed=$((RANDOM * 32768 + RANDOM))
-    if [ "$pick" -ge "${#FILES[@]}" ]; then
+    if [ "$i" -le "${#ALWAYS[@]}" ]; then
+        target="data_DEMO/${ALWAYS[$((i - 1))]}"
+    elif pick=$((RANDOM % (${#FILES[@]} + 4))) && [ "$pick" -ge "${#FILES[@]}" ]; then
         # The quick save: written by an undamaged run, then damaged and loaded.
         play
         target=$(ls data_DEMO/profiles/profile0/save*.xml 2>/dev/null | head -n 1)
@@ -70,5 +80,5 @@ for ((i = 1; i <= RUNS; i++)); do
     fi
     echo "run $i: $target (mutation $mutation_seed): $verdict"
 done
-echo "$RUNS runs (seed $SEED): $clean clean exits, $errors ERROR lines, $defects defects"
+echo "$TOTAL runs (seed $SEED): $clean clean exits, $errors ERROR lines, $defects defects"
 exit "$defects"

@@ -2,6 +2,7 @@
 
 #include "core/DataError.h"
 #include "core/Error.h"
+#include "core/MaterialUnit.h"
 #include "core/TextForms.h"
 
 #include <OgreMaterialManager.h>
@@ -164,7 +165,7 @@ CircularMap::CircularMap(const std::string& levelFolder)
     // renderer (benchmarks of the level's update) nothing is drawn and nothing is read.
     if (Ogre::Root::getSingleton().getRenderSystem())
         picture->load();
-    mMapUnit = material->getTechnique(0)->getPass(1)->getTextureUnitState(0);
+    mMapUnit = &requireTextureUnit(material, 1, 0, "the minimap's picture");
     mMapUnit->setTexture(picture);
 
     for (auto& [name, point] : mPoints)

@@ -1,5 +1,6 @@
 #include "player/PlayerHurtEffect.h"
 #include "core/Error.h"
+#include "core/MaterialUnit.h"
 #include <OgreMaterialManager.h>
 #include <OgreTechnique.h>
 #include <Overlay/OgreOverlay.h>
@@ -26,10 +27,7 @@ PlayerHurtEffect::PlayerHurtEffect(float duration) : mDuration(duration)
     if (!material)
         throw GameError("The hurt flash needs the material \"hurt\"");
     material->load();
-    Ogre::Technique* technique = material->getTechnique(0);
-    if (!technique || technique->getNumPasses() == 0 || technique->getPass(0)->getNumTextureUnitStates() < 2)
-        throw GameError("The material \"hurt\" needs two texture units in its first pass");
-    mUnit = technique->getPass(0)->getTextureUnitState(1);
+    mUnit = &requireTextureUnit(material, 0, 1, "the hurt flash");
     mOverlay = overlays->create(kOverlay);
     mPanel = static_cast<Ogre::OverlayContainer*>(overlays->createOverlayElement("Panel", kPanel));
     mPanel->setPosition(0, 0);

@@ -1,6 +1,7 @@
 #include "states/Fader.h"
 
 #include "core/Error.h"
+#include "core/MaterialUnit.h"
 #include "states/IFaderUser.h"
 
 #include <CEGUI/GUIContext.h>
@@ -37,12 +38,9 @@ public:
         panel->setMaterialName("fader/black");
         overlay->add2D(panel);
         Ogre::MaterialPtr material = panel->getMaterial();
-        if (!material || material->getNumTechniques() == 0 ||
-            material->getTechnique(0)->getNumPasses() == 0 ||
-            material->getTechnique(0)->getPass(0)->getNumTextureUnitStates() == 0)
-            throw GameError(
-                "The material \"fader/black\" (materials/fader.material) is missing or has no texture unit");
-        unit = material->getTechnique(0)->getPass(0)->getTextureUnitState(0);
+        if (!material)
+            throw GameError("The material \"fader/black\" (materials/fader.material) is missing");
+        unit = &requireTextureUnit(material, 0, 0, "materials/fader.material");
     }
 
     ~OverlayFadePanel() override
