@@ -1,6 +1,7 @@
 #include "app/Game.h"
 
 #include "app/Automation.h"
+#include "app/DataCheck.h"
 #include "core/CLocale.h"
 #include "core/DataPath.h"
 #include "core/Error.h"
@@ -169,7 +170,20 @@ Game::Game(Automation& automation)
 void Game::run()
 {
     init();
-    mainLoop();
+    if (automation.getOptions().checkData)
+        checkData();
+    else
+        mainLoop();
+}
+
+void Game::checkData()
+{
+    DataCheck check(*sceneManager, *physicsWorld, *textManager);
+    const int problems = check.run(std::cout);
+    if (problems > 0)
+        throw GameError("the data folder \"" + dataFolder() + "\" has " + std::to_string(problems) +
+                        (problems == 1 ? " problem" : " problems") + " (listed above)");
+    std::cout << "the data folder \"" << dataFolder() << "\" has no problems" << std::endl;
 }
 
 void Game::init()
@@ -218,26 +232,31 @@ void Game::init()
     // Sound: the library (which makes the music stream) and the sound catalogue.
     soundLibrary = std::make_unique<SoundLibrary>();
     soundLibrary->init(dataFolder() + "/sounds/");
-    soundManager = std::make_unique<SoundManager>(dataPath("/levels/sounds.xml"));
-    soundManager->load();
     soundLibrary->setEffectsVolume(settings->values.SFXVolume);
+    const LaunchOptions& options = automation.getOptions();
+    // The data check loads the shared catalogues itself, so that a broken one is one problem
+    // of its list rather than the end of the check.
+    if (!options.checkData)
+    {
+        soundManager = std::make_unique<SoundManager>(dataPath("/levels/sounds.xml"));
+        soundManager->load();
 
-    // The campaign; the main menu gives it the chosen profile's progress.
-    campaign = std::make_unique<Map>(dataPath("/levels/map.xml"), dataPath("/levels"));
-    // The story's comics, every page checked whole in every language before anything shows.
-    std::vector<std::string> languageIds;
-    for (const LanguageInfo& language : textManager->getLanguages())
-        languageIds.push_back(language.id);
-    comics = std::make_unique<ComicLibrary>(dataPath("/levels/comics.xml"), dataPath("/gui/layouts"),
-                                            dataPath("/gui/imagesets"), languageIds);
+        // The campaign; the main menu gives it the chosen profile's progress.
+        campaign = std::make_unique<Map>(dataPath("/levels/map.xml"), dataPath("/levels"));
+        // The story's comics, every page checked whole in every language before anything shows.
+        std::vector<std::string> languageIds;
+        for (const LanguageInfo& language : textManager->getLanguages())
+            languageIds.push_back(language.id);
+        comics = std::make_unique<ComicLibrary>(dataPath("/levels/comics.xml"), dataPath("/gui/layouts"),
+                                                dataPath("/gui/imagesets"), languageIds);
+    }
 
     // The first state. The developer shortcut (--level with --profile) goes straight into
     // the level instead, after everything the level needs has been made (below).
-    const LaunchOptions& options = automation.getOptions();
     const bool levelShortcut = !options.levelName.empty();
     if (!isRestart())
     {
-        if (!levelShortcut)
+        if (!levelShortcut && !options.checkData)
             stateManager->changeState(introState.get());
     }
     else

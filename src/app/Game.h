@@ -76,7 +76,7 @@ public:
     // Shuts down what was created, in the reverse dependency order (also after a failed init).
     ~Game();
 
-    // init(), then mainLoop().
+    // init(), then mainLoop(), or the data check when the options ask for it.
     void run();
     // The frame loop ends after the frame in progress.
     void stop() { running = false; }
@@ -89,6 +89,8 @@ public:
 private:
     void init();
     void mainLoop();
+    // Checks the data folder instead of playing; throws GameError counting the problems.
+    void checkData();
     void setUpRenderSystem();
     void setUpScene();
     void setUpGui();

@@ -65,6 +65,8 @@ LaunchOptions parseLaunchOptions(const std::vector<std::string>& args)
             options.help = true;
         else if (option == "--log-states")
             options.logStates = true;
+        else if (option == "--check-data")
+            options.checkData = true;
         else if (option == "--frames")
             options.frames = parseFrame(option, takeValue());
         else if (option == "--fixed-dt")
@@ -91,9 +93,12 @@ LaunchOptions parseLaunchOptions(const std::vector<std::string>& args)
         else
             throw GameError("unknown option \"" + args[i] + "\" (see --help)");
 
-        if (hasValue && (option == "--help" || option == "-h" || option == "--log-states"))
+        if (hasValue &&
+            (option == "--help" || option == "-h" || option == "--log-states" || option == "--check-data"))
             throw GameError("option " + option + " takes no value");
     }
+    if (options.checkData && !options.levelName.empty())
+        throw GameError("option --check-data checks every level: it takes no --level");
     if (options.levelName.empty() != options.profileName.empty())
         throw GameError(options.levelName.empty() ? "option --profile is used with --level NAME"
                                                   : "option --level needs --profile NAME as well");
@@ -127,6 +132,14 @@ const char* launchOptionsHelp()
            "  --log-camera FRAME      print \"camera X Y Z QW QX QY QZ NEAR FAR FOVY\" (the camera's world\n"
            "                          pose, clip distances and vertical view angle in degrees) on\n"
            "                          stdout after rendering that frame\n"
+           "\n"
+           "Checking data:\n"
+           "  --check-data            load every file of the data folder the way the game does, without\n"
+           "                          playing: texts of every language, sounds, the campaign map, comics,\n"
+           "                          GUI layouts, every level folder with its blueprints, weapons, effects\n"
+           "                          and start script, the Lua syntax of every level script and the names\n"
+           "                          scripts pass to the game; prints every problem found (\"problem: \"\n"
+           "                          lines naming the file) and exits with 0 only when there is none\n"
            "\n"
            "Developer shortcut (play a level before the menus lead there):\n"
            "  --level NAME            skip the front end and play the level NAME (a folder of\n"

@@ -15,6 +15,8 @@ struct Screenshot
 struct LaunchOptions
 {
     bool help = false;
+    // Check the data folder and end, instead of playing.
+    bool checkData = false;
     long frames = 0;   // end after this many frames; 0: run until the player quits
     float fixedDt = 0; // every frame's time step in seconds; 0: the real time since the last frame
     std::string inputFile;

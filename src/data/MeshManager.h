@@ -35,6 +35,7 @@ public:
     void show(const std::string& name);
     void hide(const std::string& name);
     bool isVisible(const std::string& name) const;
+    bool has(const std::string& name) const { return mMeshes.count(name) != 0; }
     // Applies the "visible" attributes of the mesh file again (a restarted level).
     void resetVisibility();
 

@@ -53,18 +53,21 @@ std::vector<LanguageInfo> TextManager::getLanguages() const
     return languages;
 }
 
-void TextManager::loadLanguage(const std::string& id)
+LanguageInfo TextManager::languageInfo(const std::string& id) const
 {
     const std::vector<LanguageInfo> languages = getLanguages();
     const auto found =
         std::find_if(languages.begin(), languages.end(), [&](const LanguageInfo& l) { return l.id == id; });
     if (found == languages.end())
         throw GameError("The language \"" + id + "\" is not listed in \"" + textsFolder + "/languages.xml\"");
+    return *found;
+}
 
-    const std::string path = textsFolder + "/" + found->file;
+std::vector<std::pair<std::string, std::string>> TextManager::readTexts(const LanguageInfo& language) const
+{
+    const std::string path = textsFolder + "/" + language.file;
     TiXmlDocument doc;
     const TiXmlElement* root = &loadXmlRoot(doc, path);
-    // Read the whole file first, so a broken file leaves the current texts as they were.
     std::vector<std::pair<std::string, std::string>> loaded;
     for (const TiXmlElement* e = root->FirstChildElement("text"); e; e = e->NextSiblingElement())
     {
@@ -75,9 +78,22 @@ void TextManager::loadLanguage(const std::string& id)
         const char* text = e->GetText();
         loaded.emplace_back(textId, text ? text : "");
     }
+    return loaded;
+}
+
+std::vector<std::pair<std::string, std::string>> TextManager::readLanguageTexts(const std::string& id) const
+{
+    return readTexts(languageInfo(id));
+}
+
+void TextManager::loadLanguage(const std::string& id)
+{
+    const LanguageInfo info = languageInfo(id);
+    // Read the whole file first, so a broken file leaves the current texts as they were.
+    std::vector<std::pair<std::string, std::string>> loaded = readTexts(info);
     for (auto& [textId, text] : loaded)
         texts[textId] = std::move(text);
-    imageset = found->imageset;
+    imageset = info.imageset;
     language = id;
     // A copy: a listener may remove itself while it is told.
     const std::vector<LanguageListener*> notified = listeners;

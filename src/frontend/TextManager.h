@@ -42,6 +42,9 @@ public:
     // Throws GameError naming the file when the language is not listed or a file is
     // missing or malformed; the texts loaded before stay unchanged then.
     void loadLanguage(const std::string& id);
+    // The (id, text) pairs of the language's file in file order, read without loading them;
+    // throws as loadLanguage does.
+    std::vector<std::pair<std::string, std::string>> readLanguageTexts(const std::string& id) const;
     // The text of this id in UTF-8; an empty text when there is none.
     const std::string& getText(const std::string& id) const;
     // The current language's imageset.
@@ -59,6 +62,10 @@ public:
     std::string getPictureImage(const std::string& picture) const;
 
 private:
+    // The entry of "languages.xml" with this id; throws GameError naming the file when none.
+    LanguageInfo languageInfo(const std::string& id) const;
+    std::vector<std::pair<std::string, std::string>> readTexts(const LanguageInfo& language) const;
+
     std::string textsFolder;
     std::vector<LanguageListener*> listeners;
     std::map<std::string, std::string> texts;

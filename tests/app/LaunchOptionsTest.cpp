@@ -30,6 +30,8 @@ TEST(LaunchOptions, ReadsEveryOption)
     EXPECT_EQ(none.frames, 0);
     EXPECT_EQ(none.fixedDt, 0.0f);
     EXPECT_TRUE(parseLaunchOptions({"--help"}).help);
+    EXPECT_FALSE(none.checkData);
+    EXPECT_TRUE(parseLaunchOptions({"--check-data"}).checkData);
 }
 
 TEST(LaunchOptions, BadValuesAreErrorsNamingTheOption)
@@ -56,6 +58,8 @@ TEST(LaunchOptions, BadValuesAreErrorsNamingTheOption)
         {"--level"},
         {"--profile="},
         {"--log-camera", "0"},
+        {"--check-data=yes"},
+        {"--check-data", "--level", "level01", "--profile", "test"},
     };
     for (const auto& args : bad)
     {
