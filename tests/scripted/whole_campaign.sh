@@ -63,16 +63,23 @@ accomplished_to_map() {
     key $((L3 + 240)) 28
     key $((L3 + 300)) 1
 } > input.txt
-# What the scripts stand in for: the hangar's exit pad, the plant's hall (its comic), desk and
-# exit pad, the core's balcony, reactor room and console.
-printf 'runScript("exit.lua")\n' > level01_exit.lua
-printf 'runScript("hall_entry.lua")\n' > level02_hall.lua
-printf 'runScript("control_desk_use.lua")\nrunScript("exit.lua")\n' > level02_end.lua
-printf 'runScript("arena_entry.lua")\nrunScript("reactor_entry.lua")\nrunScript("reactor_console_use.lua")\n' \
-    > level03_end.lua
+# What the scripts stand in for: the hangar's exit pad; the plant's hall (its comic), its CE
+# chest, bomb and receiver filled, its gallery, desk and exit pad; the core's CE chest filled,
+# its four soldiers down, its balcony, reactor room and console.
+lua() { # file, script names: a file running each of them
+    local file="$1"
+    shift
+    printf 'runScript("%s")\n' "$@" > "$file"
+}
+lua level01_exit.lua exit.lua
+lua level02_hall.lua hall_entry.lua
+lua level02_ce.lua chest_yard.lua bomb_gallery.lua receiver_control.lua gallery_entry.lua
+lua level02_end.lua control_desk_use.lua exit.lua
+lua level03_fight.lua chest_arena.lua soldier_down.lua soldier_down.lua soldier_down.lua soldier_down.lua
+lua level03_end.lua arena_entry.lua reactor_entry.lua reactor_console_use.lua
 ./zelvane --frames $((L3 + 340)) --fixed-dt 0.033 --log-states --input input.txt \
-    --lua $((L1 + 60)):level01_exit.lua --lua $((L2 + 20)):level02_hall.lua \
-    --lua $((L2 + 80)):level02_end.lua --lua $((L3 + 20)):level03_end.lua \
+    --lua $((L1 + 60)):level01_exit.lua --lua $((L2 + 20)):level02_hall.lua --lua $((L2 + 60)):level02_ce.lua \
+    --lua $((L2 + 80)):level02_end.lua --lua $((L3 + 10)):level03_fight.lua --lua $((L3 + 20)):level03_end.lua \
     > out.txt 2> err.txt || { cat err.txt >&2; fail "the campaign ended with an error"; }
 ! grep -q "ERROR" out.txt err.txt || fail "$(grep -h ERROR out.txt err.txt)"
 
@@ -125,7 +132,7 @@ autosave level02 | sed -n 's|.*<emp>\(.*\)</emp>.*|\1|p' | grep -q 'name="isKnow
     fail "the EMP wave was not carried into the plant"
 
 # The demo's own way out of the core ends the demo; Return there leads to the main menu.
-printf 'runScript("demo_exit.lua")\n' > demo_exit.lua
+lua demo_exit.lua demo_exit.lua
 { key 60 28; } > input.txt
 ./zelvane --profile demo --level level03 --frames 80 --fixed-dt 0.033 --log-states --input input.txt \
     --lua 10:demo_exit.lua > out.txt 2> err.txt || { cat err.txt >&2; fail "the demo exit ended with an error"; }
