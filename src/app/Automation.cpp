@@ -2,6 +2,7 @@
 
 #include "core/Error.h"
 #include "core/FrameStats.h"
+#include "script/GameScript.h"
 #include "world/GameCamera.h"
 
 #include <OgreCamera.h>
@@ -11,6 +12,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <fstream>
 
 namespace Tarvek
 {
@@ -29,8 +31,13 @@ double nowMs()
 
 Automation::Automation(const LaunchOptions& options) : options(options)
 {
-    std::stable_sort(this->options.screenshots.begin(), this->options.screenshots.end(),
-                     [](const Screenshot& a, const Screenshot& b) { return a.frame < b.frame; });
+    const auto byFrame = [](const FrameFile& a, const FrameFile& b) { return a.frame < b.frame; };
+    std::stable_sort(this->options.screenshots.begin(), this->options.screenshots.end(), byFrame);
+    std::stable_sort(this->options.luaFiles.begin(), this->options.luaFiles.end(), byFrame);
+    // A missing Lua file ends the run before it starts, not minutes into it.
+    for (const FrameFile& lua : this->options.luaFiles)
+        if (!std::ifstream(lua.file))
+            throw GameError("option --lua: \"" + lua.file + "\" cannot be read");
     if (!options.inputFile.empty())
         input = ScriptedInput::load(options.inputFile);
     if (!options.statsFile.empty())
@@ -64,6 +71,19 @@ void Automation::beginFrame()
 void Automation::deliverInput(InputManager& inputManager)
 {
     input.deliver(frame, inputManager);
+}
+
+void Automation::runLuaFiles(bool levelRunning)
+{
+    for (; nextLuaFile < options.luaFiles.size() && options.luaFiles[nextLuaFile].frame <= frame;
+         ++nextLuaFile)
+    {
+        const std::string& file = options.luaFiles[nextLuaFile].file;
+        if (!levelRunning)
+            throw GameError("option --lua: \"" + file + "\" is due at frame " + std::to_string(frame) +
+                            ", but no level is running");
+        GameScript::getSingleton().runFile(file);
+    }
 }
 
 bool Automation::endFrame(Ogre::RenderWindow& window)

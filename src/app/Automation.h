@@ -32,6 +32,9 @@ public:
     void beginFrame();
     // Delivers this frame's scripted input events.
     void deliverInput(InputManager& input);
+    // Runs this frame's --lua files in the level's script host; throws GameError naming the
+    // file when no level is running or the script fails.
+    void runLuaFiles(bool levelRunning);
     // The time step to hand to Ogre, or 0 for the real time since the last frame.
     float fixedTimeStep() const { return options.fixedDt; }
     // After rendering: takes due screenshots and writes the statistics line. Returns true
@@ -46,6 +49,8 @@ private:
     ScriptedInput input;
     std::FILE* stats = nullptr;
     std::vector<char> statsBuffer;
+    // The next --lua file due (they are sorted by frame).
+    size_t nextLuaFile = 0;
     long frame = 0;
     double frameStartMs = 0;
 };

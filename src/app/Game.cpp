@@ -353,6 +353,7 @@ void Game::mainLoop()
             inputManager->getMouse()->capture();
             automation.deliverInput(*inputManager);
         }
+        automation.runLuaFiles(ingameState->hasLevel());
         {
             StatsTimer timer(stats.soundMs);
             soundLibrary->update();

@@ -21,6 +21,15 @@ long parseFrame(const std::string& option, const std::string& text)
     return value;
 }
 
+// "FRAME:FILE", as --screenshot and --lua take it.
+FrameFile parseFrameFile(const std::string& option, const std::string& spec)
+{
+    const size_t colon = spec.find(':');
+    if (colon == std::string::npos || colon + 1 == spec.size())
+        throw GameError("option " + option + ": \"" + spec + "\" is not FRAME:FILE");
+    return {parseFrame(option, spec.substr(0, colon)), spec.substr(colon + 1)};
+}
+
 float parseSeconds(const std::string& option, const std::string& text)
 {
     errno = 0;
@@ -82,14 +91,9 @@ LaunchOptions parseLaunchOptions(const std::vector<std::string>& args)
         else if (option == "--profile")
             options.profileName = takeValue();
         else if (option == "--screenshot")
-        {
-            const std::string& spec = takeValue();
-            const size_t colon = spec.find(':');
-            if (colon == std::string::npos || colon + 1 == spec.size())
-                throw GameError("option --screenshot: \"" + spec + "\" is not FRAME:FILE");
-            options.screenshots.push_back(
-                {parseFrame(option, spec.substr(0, colon)), spec.substr(colon + 1)});
-        }
+            options.screenshots.push_back(parseFrameFile(option, takeValue()));
+        else if (option == "--lua")
+            options.luaFiles.push_back(parseFrameFile(option, takeValue()));
         else
             throw GameError("unknown option \"" + args[i] + "\" (see --help)");
 
@@ -129,6 +133,10 @@ const char* launchOptionsHelp()
            "  --stats FILE            write one CSV line per frame: frame number and milliseconds\n"
            "                          for the whole frame, input, sound, level update, physics, render,\n"
            "                          level load and level save (work between frames counts to the next)\n"
+           "  --lua FRAME:FILE        run the Lua file FILE in the running level's script host at the\n"
+           "                          start of that frame, as a level script runs (the level's script\n"
+           "                          functions; may be given several times); a file that cannot be\n"
+           "                          read, no level at that frame or a failing script is an error\n"
            "  --log-camera FRAME      print \"camera X Y Z QW QX QY QZ NEAR FAR FOVY\" (the camera's world\n"
            "                          pose, clip distances and vertical view angle in degrees) on\n"
            "                          stdout after rendering that frame\n"

@@ -6,11 +6,13 @@
 namespace Tarvek
 {
 
-struct Screenshot
+// A file acted on at a frame: a screenshot written, or a Lua file run in the level.
+struct FrameFile
 {
     long frame = 0;
     std::string file;
 };
+using Screenshot = FrameFile;
 
 struct LaunchOptions
 {
@@ -21,6 +23,8 @@ struct LaunchOptions
     float fixedDt = 0; // every frame's time step in seconds; 0: the real time since the last frame
     std::string inputFile;
     std::vector<Screenshot> screenshots;
+    // Lua files run in the running level's script host at the start of their frame.
+    std::vector<FrameFile> luaFiles;
     bool logStates = false;
     std::string statsFile;
     long logCameraFrame = 0; // print the camera's pose after this frame; 0: never
