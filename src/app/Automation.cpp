@@ -40,6 +40,11 @@ Automation::Automation(const LaunchOptions& options) : options(options)
             throw GameError("option --lua: \"" + lua.file + "\" cannot be read");
     if (!options.inputFile.empty())
         input = ScriptedInput::load(options.inputFile);
+    if (!options.benchmarkLevel.empty())
+    {
+        input = ScriptedInput::parse(benchmarkRoute(options.frames), "the benchmark's route");
+        benchmark = std::make_unique<BenchmarkRecorder>(options.frames, kBenchmarkWarmUpFrames);
+    }
     if (!options.statsFile.empty())
     {
         stats = std::fopen(options.statsFile.c_str(), "w");
@@ -99,6 +104,8 @@ bool Automation::endFrame(Ogre::RenderWindow& window)
         if (frame % kStatsFlushFrames == 0)
             std::fflush(stats);
     }
+    if (benchmark)
+        benchmark->record(frame, s);
     s = FrameStats();
     if (options.logCameraFrame == frame)
     {
@@ -112,7 +119,13 @@ bool Automation::endFrame(Ogre::RenderWindow& window)
     for (const Screenshot& shot : options.screenshots)
         if (shot.frame == frame)
             window.writeContentsToFile(shot.file);
-    return options.frames > 0 && frame >= options.frames;
+    const bool last = options.frames > 0 && frame >= options.frames;
+    if (last && benchmark)
+    {
+        std::printf("%s\n", benchmark->summary(options.benchmarkLevel, peakMemoryMB()).c_str());
+        std::fflush(stdout);
+    }
+    return last;
 }
 
 } // namespace Tarvek

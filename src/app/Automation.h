@@ -2,10 +2,12 @@
 // screenshots, per-frame statistics and the frame limit. Owned by the entry point and kept
 // across restarts, so frames are counted for the whole process.
 #pragma once
+#include "app/Benchmark.h"
 #include "app/LaunchOptions.h"
 #include "input/ScriptedInput.h"
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -38,7 +40,7 @@ public:
     // The time step to hand to Ogre, or 0 for the real time since the last frame.
     float fixedTimeStep() const { return options.fixedDt; }
     // After rendering: takes due screenshots and writes the statistics line. Returns true
-    // when the frame limit is reached.
+    // when the frame limit is reached (a benchmark then prints its summary on stdout).
     bool endFrame(Ogre::RenderWindow& window);
 
     long getFrame() const { return frame; }
@@ -51,6 +53,7 @@ private:
     std::vector<char> statsBuffer;
     // The next --lua file due (they are sorted by frame).
     size_t nextLuaFile = 0;
+    std::unique_ptr<BenchmarkRecorder> benchmark;
     long frame = 0;
     double frameStartMs = 0;
 };

@@ -251,9 +251,9 @@ void Game::init()
                                                 dataPath("/gui/imagesets"), languageIds);
     }
 
-    // The first state. The developer shortcut (--level with --profile) goes straight into
-    // the level instead, after everything the level needs has been made (below).
-    const bool levelShortcut = !options.levelName.empty();
+    // The first state. The developer shortcut (--level with --profile) and the benchmark go
+    // straight into the level instead, after everything the level needs has been made (below).
+    const bool levelShortcut = !options.levelName.empty() || !options.benchmarkLevel.empty();
     if (!isRestart())
     {
         if (!levelShortcut && !options.checkData)
@@ -278,8 +278,17 @@ void Game::init()
     // The physics world; it steps its scenes once per rendered frame.
     physicsWorld = std::make_unique<Physics::World>(root.get());
 
-    if (levelShortcut)
+    if (!options.benchmarkLevel.empty())
+        startBenchmark(options.benchmarkLevel);
+    else if (levelShortcut)
         startLevelDirectly(options.profileName, options.levelName);
+}
+
+void Game::startBenchmark(const std::string& level)
+{
+    profileManager->applyDefaultKeyMapping();
+    ingameState->setLevelName(level);
+    stateManager->changeState(ingameState.get());
 }
 
 void Game::startLevelDirectly(const std::string& profile, const std::string& level)

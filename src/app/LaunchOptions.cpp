@@ -90,6 +90,8 @@ LaunchOptions parseLaunchOptions(const std::vector<std::string>& args)
             options.levelName = takeValue();
         else if (option == "--profile")
             options.profileName = takeValue();
+        else if (option == "--benchmark")
+            options.benchmarkLevel = takeValue();
         else if (option == "--screenshot")
             options.screenshots.push_back(parseFrameFile(option, takeValue()));
         else if (option == "--lua")
@@ -101,8 +103,21 @@ LaunchOptions parseLaunchOptions(const std::vector<std::string>& args)
             (option == "--help" || option == "-h" || option == "--log-states" || option == "--check-data"))
             throw GameError("option " + option + " takes no value");
     }
-    if (options.checkData && !options.levelName.empty())
-        throw GameError("option --check-data checks every level: it takes no --level");
+    if (options.checkData && (!options.levelName.empty() || !options.benchmarkLevel.empty()))
+        throw GameError("option --check-data checks every level: it takes no --level or --benchmark");
+    if (!options.benchmarkLevel.empty())
+    {
+        if (!options.levelName.empty() || !options.profileName.empty() || !options.inputFile.empty())
+            throw GameError(
+                "option --benchmark plays its own route: it takes no --level, --profile or --input");
+        if (options.frames == 0)
+            options.frames = kBenchmarkFrames;
+        if (options.frames <= kBenchmarkWarmUpFrames)
+            throw GameError("option --benchmark needs more than " + std::to_string(kBenchmarkWarmUpFrames) +
+                            " frames (--frames)");
+        if (options.fixedDt == 0)
+            options.fixedDt = 1.0f / 60.0f;
+    }
     if (options.levelName.empty() != options.profileName.empty())
         throw GameError(options.levelName.empty() ? "option --profile is used with --level NAME"
                                                   : "option --level needs --profile NAME as well");
@@ -154,6 +169,14 @@ const char* launchOptionsHelp()
            "                          data_DEMO/levels); needs --profile\n"
            "  --profile NAME          the player profile to play with: made current, created first\n"
            "                          when it does not exist; used with --level\n"
+           "\n"
+           "Benchmark:\n"
+           "  --benchmark LEVEL       play the level LEVEL along a fixed route (walking a square and\n"
+           "                          firing now and then) with a fixed step of 1/60 s for 900 frames\n"
+           "                          (--fixed-dt and --frames change them), touching no profile, and\n"
+           "                          print one line: the frames counted (the first 30 are not), the\n"
+           "                          median and 99th percentile of the frame time, the level update,\n"
+           "                          the physics step and rendering, and the peak memory\n"
            "\n"
            "  --help                  show this text\n"
            "\n"

@@ -32,7 +32,15 @@ struct LaunchOptions
     // missing) and play this level. Given together.
     std::string levelName;
     std::string profileName;
+    // Benchmark mode: play this level along a fixed route with a fixed step (1/60 s unless
+    // --fixed-dt says otherwise) for kBenchmarkFrames frames (unless --frames says otherwise),
+    // touching no profile, and print one summary line.
+    std::string benchmarkLevel;
 };
+
+constexpr long kBenchmarkFrames = 900;
+// Frames the benchmark does not count: the level's load and its first steps.
+constexpr long kBenchmarkWarmUpFrames = 30;
 
 // Parses the arguments after the program name. Throws GameError naming the option and the
 // bad value, or an unknown option.
