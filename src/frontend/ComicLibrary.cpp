@@ -116,10 +116,13 @@ ComicLibrary::ComicLibrary(const std::string& path, const std::string& layoutsFo
                                 checkLayout(page, layoutsFolder);
                                 for (const std::string& language : languages)
                                 {
-                                    const std::string imageset = imagesetsFolder + "/" +
-                                                                 pictureImageset(name, page.name, language) +
-                                                                 ".imageset";
-                                    if (!std::filesystem::is_regular_file(imageset))
+                                    const std::string file =
+                                        pictureImageset(name, page.name, language) + ".imageset";
+                                    requireNameInsideFolder(file);
+                                    const std::string imageset = imagesetsFolder + "/" + file;
+                                    // A name too long for the file system is a missing picture.
+                                    std::error_code unreadable;
+                                    if (!std::filesystem::is_regular_file(imageset, unreadable))
                                         throw GameError("the picture \"" + imageset + "\" of page \"" +
                                                         page.name + "\" is missing");
                                 }

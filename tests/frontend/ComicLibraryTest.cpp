@@ -129,6 +129,12 @@ TEST(ComicLibrary, ACatalogueThatCannotBeShownWholeIsRefusedNamingTheComic)
     std::filesystem::remove(folder.imagesets + "/TarvekStoryPage1german.imageset");
     EXPECT_THAT(errorOf([&] { folder.load(R"(<comic name="Story">)" + kGoodPage + "</comic>"); }),
                 HasSubstr("TarvekStoryPage1german.imageset"));
+
+    // A name too long for a file name makes a picture name no file can have: refused like any
+    // missing picture, not with the file system's own exception.
+    const std::string longName(5000, 'S');
+    EXPECT_THAT(errorOf([&] { folder.load(R"(<comic name=")" + longName + "\">" + kGoodPage + "</comic>"); }),
+                HasSubstr("is missing"));
 }
 
 // Every comic the game ships shows whole in both languages with the pictures the build draws.
