@@ -2,6 +2,7 @@
 
 #include "core/Error.h"
 #include "core/FrameStats.h"
+#include "script/GameScript.h"
 #include "world/GameCamera.h"
 
 #include <OgreCamera.h>
@@ -11,6 +12,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <fstream>
 
 namespace Tarvek
 {
@@ -29,10 +31,20 @@ double nowMs()
 
 Automation::Automation(const LaunchOptions& options) : options(options)
 {
-    std::stable_sort(this->options.screenshots.begin(), this->options.screenshots.end(),
-                     [](const Screenshot& a, const Screenshot& b) { return a.frame < b.frame; });
+    const auto byFrame = [](const FrameFile& a, const FrameFile& b) { return a.frame < b.frame; };
+    std::stable_sort(this->options.screenshots.begin(), this->options.screenshots.end(), byFrame);
+    std::stable_sort(this->options.luaFiles.begin(), this->options.luaFiles.end(), byFrame);
+    // A missing Lua file ends the run before it starts, not minutes into it.
+    for (const FrameFile& lua : this->options.luaFiles)
+        if (!std::ifstream(lua.file))
+            throw GameError("option --lua: \"" + lua.file + "\" cannot be read");
     if (!options.inputFile.empty())
         input = ScriptedInput::load(options.inputFile);
+    if (!options.benchmarkLevel.empty())
+    {
+        input = ScriptedInput::parse(benchmarkRoute(options.frames), "the benchmark's route");
+        benchmark = std::make_unique<BenchmarkRecorder>(options.frames, kBenchmarkWarmUpFrames);
+    }
     if (!options.statsFile.empty())
     {
         stats = std::fopen(options.statsFile.c_str(), "w");
@@ -66,6 +78,19 @@ void Automation::deliverInput(InputManager& inputManager)
     input.deliver(frame, inputManager);
 }
 
+void Automation::runLuaFiles(bool levelRunning)
+{
+    for (; nextLuaFile < options.luaFiles.size() && options.luaFiles[nextLuaFile].frame <= frame;
+         ++nextLuaFile)
+    {
+        const std::string& file = options.luaFiles[nextLuaFile].file;
+        if (!levelRunning)
+            throw GameError("option --lua: \"" + file + "\" is due at frame " + std::to_string(frame) +
+                            ", but no level is running");
+        GameScript::getSingleton().runFile(file);
+    }
+}
+
 bool Automation::endFrame(Ogre::RenderWindow& window)
 {
     FrameStats& s = FrameStats::current();
@@ -79,6 +104,8 @@ bool Automation::endFrame(Ogre::RenderWindow& window)
         if (frame % kStatsFlushFrames == 0)
             std::fflush(stats);
     }
+    if (benchmark)
+        benchmark->record(frame, s);
     s = FrameStats();
     if (options.logCameraFrame == frame)
     {
@@ -92,7 +119,13 @@ bool Automation::endFrame(Ogre::RenderWindow& window)
     for (const Screenshot& shot : options.screenshots)
         if (shot.frame == frame)
             window.writeContentsToFile(shot.file);
-    return options.frames > 0 && frame >= options.frames;
+    const bool last = options.frames > 0 && frame >= options.frames;
+    if (last && benchmark)
+    {
+        std::printf("%s\n", benchmark->summary(options.benchmarkLevel, peakMemoryMB()).c_str());
+        std::fflush(stdout);
+    }
+    return last;
 }
 
 } // namespace Tarvek

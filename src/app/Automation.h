@@ -2,10 +2,12 @@
 // screenshots, per-frame statistics and the frame limit. Owned by the entry point and kept
 // across restarts, so frames are counted for the whole process.
 #pragma once
+#include "app/Benchmark.h"
 #include "app/LaunchOptions.h"
 #include "input/ScriptedInput.h"
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -32,10 +34,13 @@ public:
     void beginFrame();
     // Delivers this frame's scripted input events.
     void deliverInput(InputManager& input);
+    // Runs this frame's --lua files in the level's script host; throws GameError naming the
+    // file when no level is running or the script fails.
+    void runLuaFiles(bool levelRunning);
     // The time step to hand to Ogre, or 0 for the real time since the last frame.
     float fixedTimeStep() const { return options.fixedDt; }
     // After rendering: takes due screenshots and writes the statistics line. Returns true
-    // when the frame limit is reached.
+    // when the frame limit is reached (a benchmark then prints its summary on stdout).
     bool endFrame(Ogre::RenderWindow& window);
 
     long getFrame() const { return frame; }
@@ -46,6 +51,9 @@ private:
     ScriptedInput input;
     std::FILE* stats = nullptr;
     std::vector<char> statsBuffer;
+    // The next --lua file due (they are sorted by frame).
+    size_t nextLuaFile = 0;
+    std::unique_ptr<BenchmarkRecorder> benchmark;
     long frame = 0;
     double frameStartMs = 0;
 };

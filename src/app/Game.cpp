@@ -231,10 +231,10 @@ void Game::init()
     comics = std::make_unique<ComicLibrary>(dataPath("/levels/comics.xml"), dataPath("/gui/layouts"),
                                             dataPath("/gui/imagesets"), languageIds);
 
-    // The first state. The developer shortcut (--level with --profile) goes straight into
-    // the level instead, after everything the level needs has been made (below).
+    // The first state. The developer shortcut (--level with --profile) and the benchmark go
+    // straight into the level instead, after everything the level needs has been made (below).
     const LaunchOptions& options = automation.getOptions();
-    const bool levelShortcut = !options.levelName.empty();
+    const bool levelShortcut = !options.levelName.empty() || !options.benchmarkLevel.empty();
     if (!isRestart())
     {
         if (!levelShortcut)
@@ -259,8 +259,17 @@ void Game::init()
     // The physics world; it steps its scenes once per rendered frame.
     physicsWorld = std::make_unique<Physics::World>(root.get());
 
-    if (levelShortcut)
+    if (!options.benchmarkLevel.empty())
+        startBenchmark(options.benchmarkLevel);
+    else if (levelShortcut)
         startLevelDirectly(options.profileName, options.levelName);
+}
+
+void Game::startBenchmark(const std::string& level)
+{
+    profileManager->applyDefaultKeyMapping();
+    ingameState->setLevelName(level);
+    stateManager->changeState(ingameState.get());
 }
 
 void Game::startLevelDirectly(const std::string& profile, const std::string& level)
@@ -334,6 +343,7 @@ void Game::mainLoop()
             inputManager->getMouse()->capture();
             automation.deliverInput(*inputManager);
         }
+        automation.runLuaFiles(ingameState->hasLevel());
         {
             StatsTimer timer(stats.soundMs);
             soundLibrary->update();

@@ -94,6 +94,8 @@ private:
     void setUpGui();
     // Makes the profile current (creating it when missing) and enters the level.
     void startLevelDirectly(const std::string& profile, const std::string& level);
+    // Enters the level with the default key bindings and no profile (the benchmark).
+    void startBenchmark(const std::string& level);
 
     static inline bool restart = false;
 

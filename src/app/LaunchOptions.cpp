@@ -21,6 +21,15 @@ long parseFrame(const std::string& option, const std::string& text)
     return value;
 }
 
+// "FRAME:FILE", as --screenshot and --lua take it.
+FrameFile parseFrameFile(const std::string& option, const std::string& spec)
+{
+    const size_t colon = spec.find(':');
+    if (colon == std::string::npos || colon + 1 == spec.size())
+        throw GameError("option " + option + ": \"" + spec + "\" is not FRAME:FILE");
+    return {parseFrame(option, spec.substr(0, colon)), spec.substr(colon + 1)};
+}
+
 float parseSeconds(const std::string& option, const std::string& text)
 {
     errno = 0;
@@ -79,20 +88,30 @@ LaunchOptions parseLaunchOptions(const std::vector<std::string>& args)
             options.levelName = takeValue();
         else if (option == "--profile")
             options.profileName = takeValue();
+        else if (option == "--benchmark")
+            options.benchmarkLevel = takeValue();
         else if (option == "--screenshot")
-        {
-            const std::string& spec = takeValue();
-            const size_t colon = spec.find(':');
-            if (colon == std::string::npos || colon + 1 == spec.size())
-                throw GameError("option --screenshot: \"" + spec + "\" is not FRAME:FILE");
-            options.screenshots.push_back(
-                {parseFrame(option, spec.substr(0, colon)), spec.substr(colon + 1)});
-        }
+            options.screenshots.push_back(parseFrameFile(option, takeValue()));
+        else if (option == "--lua")
+            options.luaFiles.push_back(parseFrameFile(option, takeValue()));
         else
             throw GameError("unknown option \"" + args[i] + "\" (see --help)");
 
         if (hasValue && (option == "--help" || option == "-h" || option == "--log-states"))
             throw GameError("option " + option + " takes no value");
+    }
+    if (!options.benchmarkLevel.empty())
+    {
+        if (!options.levelName.empty() || !options.profileName.empty() || !options.inputFile.empty())
+            throw GameError(
+                "option --benchmark plays its own route: it takes no --level, --profile or --input");
+        if (options.frames == 0)
+            options.frames = kBenchmarkFrames;
+        if (options.frames <= kBenchmarkWarmUpFrames)
+            throw GameError("option --benchmark needs more than " + std::to_string(kBenchmarkWarmUpFrames) +
+                            " frames (--frames)");
+        if (options.fixedDt == 0)
+            options.fixedDt = 1.0f / 60.0f;
     }
     if (options.levelName.empty() != options.profileName.empty())
         throw GameError(options.levelName.empty() ? "option --profile is used with --level NAME"
@@ -124,6 +143,10 @@ const char* launchOptionsHelp()
            "  --stats FILE            write one CSV line per frame: frame number and milliseconds\n"
            "                          for the whole frame, input, sound, level update, physics, render,\n"
            "                          level load and level save (work between frames counts to the next)\n"
+           "  --lua FRAME:FILE        run the Lua file FILE in the running level's script host at the\n"
+           "                          start of that frame, as a level script runs (the level's script\n"
+           "                          functions; may be given several times); a file that cannot be\n"
+           "                          read, no level at that frame or a failing script is an error\n"
            "  --log-camera FRAME      print \"camera X Y Z QW QX QY QZ NEAR FAR FOVY\" (the camera's world\n"
            "                          pose, clip distances and vertical view angle in degrees) on\n"
            "                          stdout after rendering that frame\n"
@@ -133,6 +156,14 @@ const char* launchOptionsHelp()
            "                          data_DEMO/levels); needs --profile\n"
            "  --profile NAME          the player profile to play with: made current, created first\n"
            "                          when it does not exist; used with --level\n"
+           "\n"
+           "Benchmark:\n"
+           "  --benchmark LEVEL       play the level LEVEL along a fixed route (walking a square and\n"
+           "                          firing now and then) with a fixed step of 1/60 s for 900 frames\n"
+           "                          (--fixed-dt and --frames change them), touching no profile, and\n"
+           "                          print one line: the frames counted (the first 30 are not), the\n"
+           "                          median and 99th percentile of the frame time, the level update,\n"
+           "                          the physics step and rendering, and the peak memory\n"
            "\n"
            "  --help                  show this text\n"
            "\n"

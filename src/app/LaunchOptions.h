@@ -6,11 +6,13 @@
 namespace Tarvek
 {
 
-struct Screenshot
+// A file acted on at a frame: a screenshot written, or a Lua file run in the level.
+struct FrameFile
 {
     long frame = 0;
     std::string file;
 };
+using Screenshot = FrameFile;
 
 struct LaunchOptions
 {
@@ -19,6 +21,8 @@ struct LaunchOptions
     float fixedDt = 0; // every frame's time step in seconds; 0: the real time since the last frame
     std::string inputFile;
     std::vector<Screenshot> screenshots;
+    // Lua files run in the running level's script host at the start of their frame.
+    std::vector<FrameFile> luaFiles;
     bool logStates = false;
     std::string statsFile;
     long logCameraFrame = 0; // print the camera's pose after this frame; 0: never
@@ -26,7 +30,15 @@ struct LaunchOptions
     // missing) and play this level. Given together.
     std::string levelName;
     std::string profileName;
+    // Benchmark mode: play this level along a fixed route with a fixed step (1/60 s unless
+    // --fixed-dt says otherwise) for kBenchmarkFrames frames (unless --frames says otherwise),
+    // touching no profile, and print one summary line.
+    std::string benchmarkLevel;
 };
+
+constexpr long kBenchmarkFrames = 900;
+// Frames the benchmark does not count: the level's load and its first steps.
+constexpr long kBenchmarkWarmUpFrames = 30;
 
 // Parses the arguments after the program name. Throws GameError naming the option and the
 // bad value, or an unknown option.

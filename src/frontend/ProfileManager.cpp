@@ -597,12 +597,22 @@ bool ProfileManager::applyKeyMapping()
         note("The key bindings " + repaired + ".");
     if (!ok)
         return fail("The key bindings " + problem + ".");
-    const TiXmlElement* root = doc.RootElement();
-    keyMapping.keys = readBindings(root->FirstChildElement("key_mapping"), "key_code");
-    keyMapping.buttons = readBindings(root->FirstChildElement("mouse_mapping"), "mouse_button");
+    useBindings(*doc.RootElement());
+    return true;
+}
+
+void ProfileManager::applyDefaultKeyMapping()
+{
+    TiXmlDocument doc;
+    useBindings(loadXmlRoot(doc, defaultFile(kConfigName), "config"));
+}
+
+void ProfileManager::useBindings(const TiXmlElement& config)
+{
+    keyMapping.keys = readBindings(config.FirstChildElement("key_mapping"), "key_code");
+    keyMapping.buttons = readBindings(config.FirstChildElement("mouse_mapping"), "mouse_button");
     if (inputManager)
         inputManager->loadMapping(keyMapping.keys, keyMapping.buttons);
-    return true;
 }
 
 } // namespace Tarvek

@@ -96,6 +96,9 @@ public:
     // Reads the current profile's bindings and hands them to the input manager.
     // False when no profile is current.
     bool applyKeyMapping();
+    // Hands the bindings a new profile starts with to the input manager, for play without a
+    // profile (the benchmark). An unreadable default file throws GameError naming it.
+    void applyDefaultKeyMapping();
     // The bindings read by the last applyKeyMapping.
     const KeyMapping& getKeyMapping() const { return keyMapping; }
 
@@ -114,6 +117,8 @@ private:
     void clearCurrent();
     bool fail(const std::string& text);
     void note(const std::string& text);
+    // Takes the bindings of a "config" root and hands them to the input manager.
+    void useBindings(const TiXmlElement& config);
 
     std::vector<std::string> names;
     std::map<std::string, std::string> folders; // profile name -> folder name

@@ -78,6 +78,8 @@ public:
     const TiXmlElement* getSavedGame() const { return savedGame; }
     void setMapSave(const TiXmlElement* save) { mapSave = save; }
     const TiXmlElement* getMapSave() const { return mapSave; }
+    // Whether a level (with its script host) is loaded: between entry and exit.
+    bool hasLevel() const { return levelWorld != nullptr; }
 
     void setLevelMusic(const std::string& file) { levelMusic = file; }
     const std::string& getLevelMusic() const { return levelMusic; }

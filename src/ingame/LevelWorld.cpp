@@ -40,8 +40,8 @@ namespace
 const char* const kPhysicsSceneParams = "gravity:0 -980 0, floor:no";
 const float kHurtFlashSeconds = 0.1f;
 
-// Whether a power learnt in `level` is kept: a level the campaign counts as finished, or one
-// it does not list at all.
+// Whether what the player learnt or picked up in `level` (powers, CE, weapons) is kept: a
+// level the campaign counts as finished, or one it does not list at all.
 bool isLevelFinished(const std::string& level)
 {
     const Map& map = Map::getSingleton();
@@ -108,6 +108,7 @@ LevelWorld::LevelWorld(Ogre::SceneManager& sceneManager, Physics::World& physics
 {
     mBullets->requireBulletTypesOf(*mWeapons);
     mExplosions->setTargets(&mLevel->getRegistry());
+    mLevel->setFinishedTest(isLevelFinished);
 }
 
 LevelWorld::~LevelWorld()

@@ -53,12 +53,11 @@ std::string real6(Ogre::Real value)
     return Ogre::StringConverter::toString(value, 6);
 }
 
-// Whether the level counts as completed for what the player carries into the next one. No
-// record of completed missions is kept, so none does: a new level keeps only the pistol.
+// Whether the campaign counts the level as finished: only what the player learnt or picked up
+// in a finished mission goes on into the next one.
 bool isMissionComplete(const std::string& level)
 {
-    (void)level;
-    return false;
+    return Level::getSingleton().isFinished(level);
 }
 
 Ogre::AnimationState* animationOf(Ogre::Entity& entity, const std::string& name)

@@ -13,6 +13,7 @@
 #include "world/ObjectRegistry.h"
 #include <OgreQuaternion.h>
 #include <OgreVector.h>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -54,6 +55,12 @@ public:
     void setLightsCastShadows(bool cast);
     void setPlayerLightCastsShadows(bool cast) { mPlayerLightCastsShadows = cast; }
     bool getPlayerLightCastsShadows() const { return mPlayerLightCastsShadows; }
+
+    // Whether the campaign counts a level as finished: what the player learnt or picked up there
+    // is carried into the next mission only then. Without a test set, no level counts.
+    using FinishedTest = std::function<bool(const std::string& level)>;
+    void setFinishedTest(FinishedTest finished) { mFinished = std::move(finished); }
+    bool isFinished(const std::string& level) const { return mFinished && mFinished(level); }
 
     // A fresh start of the mission `name`. carriedState, the player's progress record kept by
     // the mission map (not owned, may be null), is kept for the CE powers.
@@ -148,6 +155,7 @@ private:
     bool mDemoComplete = false;
     bool mSkipNextUpdate = false;
     const TiXmlElement* mCarriedState = nullptr;
+    FinishedTest mFinished;
 };
 
 } // namespace Tarvek

@@ -7,10 +7,10 @@ using namespace Tarvek;
 
 TEST(LaunchOptions, ReadsEveryOption)
 {
-    const LaunchOptions o =
-        parseLaunchOptions({"--frames", "150", "--fixed-dt=0.033", "--input", "in.txt", "--screenshot",
-                            "50:/tmp/a.png", "--screenshot=10:b.png", "--log-states", "--stats", "s.csv",
-                            "--level=level01", "--profile", "test", "--log-camera", "600"});
+    const LaunchOptions o = parseLaunchOptions(
+        {"--frames", "150", "--fixed-dt=0.033", "--input", "in.txt", "--screenshot", "50:/tmp/a.png",
+         "--screenshot=10:b.png", "--log-states", "--stats", "s.csv", "--level=level01", "--profile", "test",
+         "--log-camera", "600", "--lua", "300:b.lua", "--lua=20:a.lua"});
     EXPECT_EQ(o.frames, 150);
     EXPECT_FLOAT_EQ(o.fixedDt, 0.033f);
     EXPECT_EQ(o.inputFile, "in.txt");
@@ -25,6 +25,11 @@ TEST(LaunchOptions, ReadsEveryOption)
     EXPECT_EQ(o.levelName, "level01");
     EXPECT_EQ(o.profileName, "test");
     EXPECT_EQ(o.logCameraFrame, 600);
+    ASSERT_EQ(o.luaFiles.size(), 2u);
+    EXPECT_EQ(o.luaFiles[0].frame, 300);
+    EXPECT_EQ(o.luaFiles[0].file, "b.lua");
+    EXPECT_EQ(o.luaFiles[1].frame, 20);
+    EXPECT_EQ(o.luaFiles[1].file, "a.lua");
 
     const LaunchOptions none = parseLaunchOptions({});
     EXPECT_EQ(none.frames, 0);
@@ -46,6 +51,9 @@ TEST(LaunchOptions, BadValuesAreErrorsNamingTheOption)
         {"--screenshot", "50"},
         {"--screenshot", "x:a.png"},
         {"--screenshot", "5:"},
+        {"--lua", "a.lua"},
+        {"--lua", "0:a.lua"},
+        {"--lua=7:"},
         {"--input"},
         {"--stats"},
         {"--log-states=yes"},

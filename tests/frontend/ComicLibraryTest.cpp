@@ -136,6 +136,6 @@ TEST(ComicLibrary, TheShippedComicsLoadWithTheirPictures)
 {
     ComicLibrary comics(ZELVANE_DATA_DIR "/levels/comics.xml", ZELVANE_DATA_DIR "/gui/layouts",
                         ZELVANE_DATA_DIR "/gui/imagesets", {"english", "german"});
-    for (const char* name : {"Comic01", "Comic03", "Comic11"})
+    for (const char* name : {"Comic01", "Comic02", "Comic03", "Comic04", "Comic11"})
         EXPECT_TRUE(comics.hasComic(name)) << name;
 }

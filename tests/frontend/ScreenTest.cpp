@@ -441,15 +441,33 @@ TEST_F(Screens, MapShowsMissionsByProgressWithTheirDetailsUnderTheMouse)
     EXPECT_EQ(textOf(details), "");
     EXPECT_FALSE(shown(primary));
 
+    // The hangar done, the valley's sector shows instead, both of its missions open.
+    const char* valley = "MissionSelectionWindow/wMap/Sector02";
+    const char* plant = "MissionSelectionWindow/wMap/Sector02/btnLevel02";
+    const char* core = "MissionSelectionWindow/wMap/Sector02/btnLevel03";
+    stack->popState();
+    campaign.completeMission("level01");
+    stack->changeState(&map);
+    EXPECT_FALSE(shown("MissionSelectionWindow/wMap/Sector01"));
+    EXPECT_TRUE(shown(valley));
+    EXPECT_EQ(textOf(plant), "The plant");
+    EXPECT_EQ(textOf(core), "The core");
+    for (const char* mission : {plant, core})
+    {
+        EXPECT_TRUE(shown(mission)) << mission;
+        EXPECT_FALSE(guiRoot->getChild(mission)->isEffectiveDisabled()) << mission;
+    }
+
     // A done mission stays on the map, disabled, and cannot be started; a finished campaign
     // shows its last sector.
     stack->popState();
     TiXmlElement finished("map");
     campaign.deserialize(finished);
     stack->changeState(&map);
-    EXPECT_TRUE(shown("MissionSelectionWindow/wMap/Sector01"));
-    EXPECT_TRUE(shown(button));
-    EXPECT_TRUE(guiRoot->getChild(button)->isEffectiveDisabled());
+    EXPECT_FALSE(shown("MissionSelectionWindow/wMap/Sector01"));
+    EXPECT_TRUE(shown(valley));
+    EXPECT_TRUE(shown(core));
+    EXPECT_TRUE(guiRoot->getChild(core)->isEffectiveDisabled());
 }
 
 TEST_F(Screens, MainMenuContinueFromAnAutosaveOpensTheMapWithItsProgress)

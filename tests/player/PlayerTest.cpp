@@ -969,22 +969,49 @@ TEST_F(PlayerInLevel, ASavedGameBringsBackTheWeaponsTheirAmmunitionAndTheOneHeld
     EXPECT_THAT(errorOf([&] { level->deserialize(broken); }), HasSubstr("empty weapon slot 5"));
 }
 
-TEST_F(PlayerInLevel, ANewLevelKeepsOnlyThePistolOfTheWeaponsCarriedIn)
+// What the player picked up and learnt goes into the next mission only from a level the campaign
+// counts as finished; health and CE never do, and the pistol always does.
+TEST_F(PlayerInLevel, ANewLevelKeepsWhatThePlayerGotInAFinishedLevelOnly)
 {
-    newLevel();
-    level->loadNew("test");
-    player().addWeapon("shotgun").setBulletCount(9);
-    player().enableCE(true);
-    const std::unique_ptr<TiXmlElement> carried = level->serialize();
+    struct Case
+    {
+        const char* what;
+        Level::FinishedTest finished;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"no campaign", nullptr, false},
+        {"the level is not finished", [](const std::string&) { return false; }, false},
+        {"another level is finished", [](const std::string& name) { return name == "other"; }, false},
+        {"the level is finished", [](const std::string& name) { return name == "test"; }, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        newLevel();
+        level->loadNew("test");
+        player().addWeapon("shotgun").setBulletCount(9);
+        player().enableCE(true);
+        player().hurt(40);
+        const std::unique_ptr<TiXmlElement> carried = level->serialize();
 
-    newLevel();
-    level->loadNew("test", carried.get());
-    EXPECT_EQ(player().getWeaponSlots(),
-              (std::vector<Weapon*>{&weapons->getWeapon("pistol"), nullptr, nullptr}));
-    EXPECT_EQ(player().getCurrentIndex(), 0);
-    EXPECT_EQ(player().getCEEnabledInLevel(), "test");
-    EXPECT_FALSE(player().isCEEnabled()) << "that level is not complete";
-    EXPECT_EQ(player().getHealth(), 150);
+        newLevel();
+        level->setFinishedTest(c.finished);
+        level->loadNew("test", carried.get());
+        Weapon* shotgun = &weapons->getWeapon("shotgun");
+        EXPECT_EQ(player().getWeaponSlots(),
+                  (std::vector<Weapon*>{&weapons->getWeapon("pistol"), c.kept ? shotgun : nullptr, nullptr}));
+        EXPECT_EQ(player().getCurrentIndex(), 0);
+        if (c.kept)
+        {
+            EXPECT_EQ(shotgun->getBulletCount(), 2) << "a carried weapon starts with its initial ammunition";
+            EXPECT_EQ(shotgun->getPickUpInLevel(), "test");
+        }
+        EXPECT_EQ(player().getCEEnabledInLevel(), "test");
+        EXPECT_EQ(player().isCEEnabled(), c.kept);
+        EXPECT_EQ(player().getCE(), 0);
+        EXPECT_EQ(player().getHealth(), 150);
+    }
 }
 
 TEST_F(PlayerInLevel, TheLevelHandsOutItsWeaponsOnTopOfWhatIsCarriedIn)

@@ -2,9 +2,10 @@
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/common.sh"
 GAME_DIR="$1"
-# Work in a throw-away copy so runs never touch the real build's config or profiles.
+# Work in a throw-away copy so runs never touch the real build's config or profiles
+# (KEEP_WORK=1 keeps it, to look at what a failed run left).
 WORK="$(mktemp -d /tmp/zelvane_run.XXXXXX)"
-trap 'rm -rf "$WORK"' EXIT
+trap '[ -n "${KEEP_WORK:-}" ] && echo "kept $WORK" || rm -rf "$WORK"' EXIT
 cp "$GAME_DIR/zelvane" "$GAME_DIR/plugins.cfg" "$GAME_DIR/resources_DEMO.xml" "$WORK/"
 cp -r "$GAME_DIR/data_DEMO" "$WORK/data_DEMO"
 cd "$WORK"
@@ -39,3 +40,29 @@ click() { # frame x y
     echo "$(($1 + 3)) mouse down 0"
     echo "$(($1 + 4)) mouse up 0"
 }
+
+# The states of the way into the first mission from a fresh start: the intro, the profiles, the
+# main menu's New, the mission map with the first sector's comic over it, and the level.
+STATES_INTO_FIRST_MISSION="state enter IntroState
+state exit IntroState
+state enter ProfileState
+state exit ProfileState
+state enter MainMenuState
+state exit MainMenuState
+state enter MapState
+state pause MapState
+state enter ComicState
+state exit ComicState
+state resume MapState
+state exit MapState
+state enter IngameState"
+# The states from a mission's accomplishment until its level is left: the accomplished screen,
+# the statistics over it, and Resume there.
+STATES_MISSION_ACCOMPLISHED="state enter MissionAccomplishedState
+state pause MissionAccomplishedState
+state enter PauseState
+state exit PauseState
+state resume MissionAccomplishedState
+state exit MissionAccomplishedState
+state resume IngameState
+state exit IngameState"

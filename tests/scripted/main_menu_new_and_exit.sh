@@ -27,20 +27,7 @@ run() { # input file, frames, output log
 } > new.txt
 run new.txt 280 new.log
 states="$(grep '^state ' new.log || true)"
-expected="state enter IntroState
-state exit IntroState
-state enter ProfileState
-state exit ProfileState
-state enter MainMenuState
-state exit MainMenuState
-state enter MapState
-state pause MapState
-state enter ComicState
-state exit ComicState
-state resume MapState
-state exit MapState
-state enter IngameState"
-[ "$(echo "$states" | head -13)" = "$expected" ] || fail "New did not lead from the main menu over the map into the level:
+[ "$(echo "$states" | head -13)" = "$STATES_INTO_FIRST_MISSION" ] || fail "New did not lead from the main menu over the map into the level:
 $states"
 grep -q "state exit IngameState" new.log || fail "the level did not run to the end of the run"
 grep -q "ERROR" new.log.err && { cat new.log.err >&2; fail "the run printed an error"; }

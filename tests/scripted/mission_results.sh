@@ -1,9 +1,8 @@
 #!/bin/bash
 # How a mission ends. Killed by mines after a quick save, the player gets the mission-failed
 # screen and F9 retries from the quick save: the level goes on with the player alive. Completed
-# by a script, the mission is accomplished; Return shows its statistics, Resume ends the demo
-# campaign (its one mission is done) with the game-end screen, Return there shows the closing
-# comic, and Escape leads to the main menu.
+# by a script, the mission is accomplished; Return shows its statistics and Resume goes on to
+# the mission map with the next sector. (The campaign's end is in whole_campaign.sh.)
 source "$(dirname "$0")/lib.sh"
 small_window
 # The pause screen's Resume is clicked: at 640 x 480 it is at (168, 428).
@@ -30,36 +29,29 @@ state exit IngameState"
 $(grep '^state ' out.txt)"
 grep -q "ERROR" err.txt && { cat err.txt >&2; fail "the run printed an error"; }
 
-# The hall's trigger, moved to the start, completes the mission.
+# The hall's trigger, moved to the start, completes the mission. Resume on the statistics goes
+# on to the mission map: the hangar's sector is done, the valley's is current, and the autosave
+# of the finished mission holds that progress.
 cp objects.xml "$level/objects.xml"
 sed -i 's|<property name="position" value="560 0 0" />|<property name="position" value="-950 0 0" />|' "$level/triggers.xml"
 printf 'setMissionComplete()\n' > "$level/scripts/hall_entry.lua"
 {
     printf '30 key down 28\n31 key up 28\n'
     click 60 168 428
-    printf '100 key down 28\n101 key up 28\n140 key down 1\n141 key up 1\n'
 } > input.txt
-./zelvane --profile test --level level01 --frames 170 --fixed-dt 0.033 --input input.txt --log-states \
-    --screenshot 130:closing.png > out.txt 2> err.txt || { cat err.txt >&2; fail "the second run ended with an error"; }
-expected="state enter IngameState
+./zelvane --profile test --level level01 --frames 110 --fixed-dt 0.033 --input input.txt --log-states \
+    > out.txt 2> err.txt || { cat err.txt >&2; fail "the second run ended with an error"; }
+[ "$(grep '^state ' out.txt)" = "state enter IngameState
 state pause IngameState
-state enter MissionAccomplishedState
-state pause MissionAccomplishedState
-state enter PauseState
-state exit PauseState
-state resume MissionAccomplishedState
-state exit MissionAccomplishedState
-state resume IngameState
-state exit IngameState
-state enter GameEndState
-state exit GameEndState
-state enter ComicState
-state exit ComicState
-state enter MainMenuState"
-[ "$(grep '^state ' out.txt | head -15)" = "$expected" ] || fail "the completed mission did not lead to the end:
+$STATES_MISSION_ACCOMPLISHED
+state enter MapState
+state exit MapState" ] || fail "the completed first mission did not lead to the map:
 $(grep '^state ' out.txt)"
-# A finished campaign keeps no current sector in the profile, so Continue does not reopen it.
-progress=data_DEMO/profiles/profile0/map_profile.xml
-[ -f "$progress" ] && ! grep -q current_sector "$progress" || fail "the finished campaign was not kept: $(cat "$progress")"
+saves=data_DEMO/profiles/profile0/saves_profile.xml
+autosave="data_DEMO/profiles/profile0/$(grep 'type_save="autosave"' "$saves" | sed -n 's/.*save_file="\([^"]*\)".*/\1/p')"
+[ -f "$autosave" ] || fail "no autosave of the finished mission: $(cat "$saves")"
+grep -q '<current_sector name="sector02"' "$autosave" || fail "the autosave does not lead on to the valley:
+$(grep -A2 '<map' "$autosave")"
 grep -q "ERROR" err.txt && { cat err.txt >&2; fail "the run printed an error"; }
+
 echo "ok"

@@ -2,8 +2,8 @@
 # scripts and let the player walk: a few steps forward from the start, then a quick save
 # (F5) whose player has moved along +X, with no error on the way. Then their ends, with the
 # player put down beside them: the plant's exit pad only completes the mission once the
-# control desk has been used (E), the core's reactor console completes it, and the core's
-# demo exit ends the demo.
+# control desk has been used (E), the core's reactor console shows the final comic (which ends
+# the mission when closed), and the core's demo exit ends the demo.
 source "$(dirname "$0")/lib.sh"
 small_window
 
@@ -60,7 +60,7 @@ while read -r level at input frames expected; do
 done <<'END'
 level02 2450_150_-1090 to_pad.txt 20 !MissionAccomplishedState
 level02 2450_150_-1090 use_then_pad.txt 20 MissionAccomplishedState
-level03 2300_150_200 use.txt 10 MissionAccomplishedState
+level03 2300_150_200 use.txt 30 ComicState
 level03 2000_15_1120 nothing.txt 8 DemoEndState
 END
 echo "ok"

@@ -1,11 +1,13 @@
 // The campaign map of the mission map screen: a night-time tactical plan of the city (river,
-// blocks, roads, a grid) in a steel frame, the demo's sector outlined in cyan with the hangar
-// marked, and the language's word for "map" as a label. The mission buttons of
+// blocks, roads, a grid) in a steel frame, the campaign's sectors outlined in cyan with their
+// missions marked, and the language's word for "map" as a label. The mission buttons of
 // "MissionSelection.layout" lie over it, placed to the marks drawn here.
 #include "Sheets.h"
 #include "Style.h"
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace GuiGen
 {
@@ -67,22 +69,41 @@ void drawCity(Canvas& c)
         });
 }
 
-// The demo's sector: an outlined district south of the river, with the hangar marked where the
-// layout puts the first mission's button (its left end at 47 % across, 57 % down).
-void drawSector(Canvas& c)
+// A sector of the campaign: an outlined district with a mark where the layout puts each of its
+// missions' buttons (the mark stands left of the button's left end, at its middle height).
+struct SectorPlan
 {
-    const std::vector<float> outline = {250, 205, 520, 195, 560, 300, 505, 380, 300, 395, 215, 300};
-    const Sdf sector = [=](float x, float y) { return sdPolygon(x, y, outline); };
-    c.fill(sector, withAlpha(cyan, 0.08f));
-    c.glow([=](float x, float y) { return std::fabs(sector(x, y)) - 1.0f; }, 8.0f, cyan, 0.5f);
-    c.fill([=](float x, float y) { return std::fabs(sector(x, y)) - 1.0f; }, withAlpha(cyanBright, 0.9f));
-    const float mx = 0.47f * kWidth - 22.0f, my = 0.57f * kHeight;
+    std::vector<float> outline;
+    // Left end and middle height of each mission button, as shares of the picture.
+    std::vector<std::pair<float, float>> buttons;
+};
+
+void drawMark(Canvas& c, float mx, float my)
+{
     const Sdf ring = [=](float x, float y) { return std::fabs(sdCircle(x, y, mx, my, 11.0f)) - 2.0f; };
     const Sdf dot = [=](float x, float y) { return sdCircle(x, y, mx, my, 4.0f); };
     c.glow(ring, 10.0f, gold, 0.7f, around(mx, my, 30.0f));
     c.fill(ring, gold, around(mx, my, 20.0f));
     c.fill(dot, hex(0xfff1c9), around(mx, my, 8.0f));
 }
+
+void drawSector(Canvas& c, const SectorPlan& plan)
+{
+    const std::vector<float> outline = plan.outline;
+    const Sdf sector = [=](float x, float y) { return sdPolygon(x, y, outline); };
+    c.fill(sector, withAlpha(cyan, 0.08f));
+    c.glow([=](float x, float y) { return std::fabs(sector(x, y)) - 1.0f; }, 8.0f, cyan, 0.5f);
+    c.fill([=](float x, float y) { return std::fabs(sector(x, y)) - 1.0f; }, withAlpha(cyanBright, 0.9f));
+    for (const auto& button : plan.buttons)
+        drawMark(c, button.first * kWidth - 22.0f, button.second * kHeight);
+}
+
+// The sectors as "MissionSelection.layout" places their buttons: the hangar district south of
+// the river (level01), the valley north of it with the plant (level02) and the core (level03).
+const SectorPlan kSectors[] = {
+    {{250, 205, 520, 195, 560, 300, 505, 380, 300, 395, 215, 300}, {{0.47f, 0.57f}}},
+    {{130, 22, 440, 18, 560, 62, 500, 122, 160, 118, 115, 70}, {{0.32f, 0.12f}, {0.56f, 0.22f}}},
+};
 
 void drawFrame(Canvas& c)
 {
@@ -105,7 +126,8 @@ Canvas missionMap(const Canvas& label)
 {
     Canvas c(kWidth, kHeight);
     drawCity(c);
-    drawSector(c);
+    for (const SectorPlan& sector : kSectors)
+        drawSector(c, sector);
     drawFrame(c);
     c.draw(label, 20, 14);
     return c;

@@ -9,9 +9,10 @@ if placed < 6 then
     setObjectiveCounter("console", placed + 2)
     if placed + 2 >= 6 then
         setObjectiveComplete("console")
-        -- The console is done with; the way out shows on the map.
+        -- The console is done with; the way out shows on the map and its pad wakes.
         showMapPoint("console", false)
         showMapPoint("exit", true)
+        enableTrigger("exit", true)
     end
 end
 if not getFlag("console_used") then

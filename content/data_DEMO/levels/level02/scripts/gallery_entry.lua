@@ -1,5 +1,5 @@
 -- The turret gallery: the ledges are out of reach, the cover on the floor is not.
 if not getFlag("gallery_warned") then
-    setFlag("gallery_warned", true)
+    flipFlag("gallery_warned")
     showGUIMessage("Level02_Turrets", "TarvekIngame", "ObjectiveSymbol", 7)
 end

@@ -13,3 +13,6 @@ addObjective("secret", "Objective_Level02_Secret")
 playMusic("level02.ogg")
 -- The player arrives drawing CE as the tutorial taught.
 getCE()
+-- The pad in the teleporter room and the one on the yard's loading platform lead to each
+-- other: the way back to the yard's supplies.
+bindTeleporters("teleporter_room", "teleporter_yard")

@@ -11,5 +11,8 @@ createFlag("core_down")
 addObjective("arena", "Objective_Level03_Arena", true)
 addObjective("reactor", "Objective_Level03_Reactor", true)
 addObjective("secret", "Objective_Level03_Secret")
+-- Every soldier of the core down, counted by soldier_down.lua.
+addObjective("soldiers", "Objective_Level03_Soldiers")
+setObjectiveCounterMax("soldiers", 4)
 playMusic("level03.ogg")
 getCE()

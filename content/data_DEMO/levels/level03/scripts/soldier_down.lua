@@ -1,3 +1,12 @@
--- A soldier of the core fell: counted, and he drops plasma cells where he lies.
+-- A soldier of the core fell: counted on the secondary objective, and he drops plasma cells
+-- or, now and then, a health pack where he lies.
 incVar("soldiersDown")
-spawnObjectAutoName("AmmoPlasma", "")
+setObjectiveCounter("soldiers", getObjetiveCounter("soldiers") + 1)
+if getObjetiveCounter("soldiers") >= getObjectiveCounterMax("soldiers") and not isObjectiveComplete("soldiers") then
+    setObjectiveComplete("soldiers")
+end
+if getRandomFloat(0, 1) < 0.25 then
+    spawnObjectAutoName("HealthPack", "")
+else
+    spawnObjectAutoName("AmmoPlasma", "")
+end

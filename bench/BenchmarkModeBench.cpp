@@ -1,0 +1,58 @@
+// The game's own benchmark mode, `zelvane --benchmark LEVEL`, for each level of the campaign:
+// its fixed route at 1/60 s for 600 frames in the default window, its one summary line read
+// back into counters (medians and 99th percentiles in milliseconds, peak memory in MB). Needs
+// a display (test.sh and play.sh start Xvfb when there is none).
+#include "GameProcess.h"
+#include <benchmark/benchmark.h>
+
+#include <fstream>
+#include <regex>
+
+namespace fs = std::filesystem;
+
+static void BenchmarkModeOfALevel(benchmark::State& state, const char* level)
+{
+    if (!std::getenv("DISPLAY"))
+    {
+        state.SkipWithError("no DISPLAY: start Xvfb first");
+        return;
+    }
+    const fs::path dir = BenchKit::prepareGameFolder(std::string("mode_") + level);
+    const std::regex summary(
+        "frames ([0-9]+), frame median ([0-9.]+) ms p99 ([0-9.]+) ms, level update "
+        "median ([0-9.]+) ms p99 [0-9.]+ ms, physics median ([0-9.]+) ms p99 [0-9.]+ ms, "
+        "render median ([0-9.]+) ms p99 [0-9.]+ ms, peak memory ([0-9.]+) MB");
+    for (auto _ : state)
+    {
+        std::smatch m;
+        std::string line;
+        if (BenchKit::runGame(dir, {"--benchmark", level, "--frames", "600"}, (dir / "out.txt").string()) !=
+                0 ||
+            !std::getline(std::ifstream(dir / "out.txt") >> std::ws, line) ||
+            !std::regex_search(line, m, summary))
+        {
+            state.SkipWithError("the run failed or printed no summary");
+            break;
+        }
+        state.counters["frames"] = std::stod(m[1]);
+        state.counters["frame_median_ms"] = std::stod(m[2]);
+        state.counters["frame_p99_ms"] = std::stod(m[3]);
+        state.counters["level_update_median_ms"] = std::stod(m[4]);
+        state.counters["physics_median_ms"] = std::stod(m[5]);
+        state.counters["render_median_ms"] = std::stod(m[6]);
+        state.counters["peak_memory_mb"] = std::stod(m[7]);
+    }
+    fs::remove_all(dir);
+}
+BENCHMARK_CAPTURE(BenchmarkModeOfALevel, level01, "level01")
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime()
+    ->Iterations(1);
+BENCHMARK_CAPTURE(BenchmarkModeOfALevel, level02, "level02")
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime()
+    ->Iterations(1);
+BENCHMARK_CAPTURE(BenchmarkModeOfALevel, level03, "level03")
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime()
+    ->Iterations(1);

@@ -1,0 +1,2 @@
+-- The exit pad: the tutorial is over.
+setMissionComplete()
