@@ -9,8 +9,14 @@
 //   shooting the player in the training hall), 1000 frames at a fixed 1/50 s: the level's
 //   frame (AI, bullets, effects) and the physics step; counters: ms per frame (goal: 4), its
 //   two parts, and the CPU time per frame.
+// - MixedEnemies: about 200 machines and soldiers round the player in level01 (60 robots,
+//   60 turrets, 40 kamikaze robots, 8 enemy generators releasing up to 48 soldiers), 1000
+//   frames at a fixed 1/50 s: ms per frame of the level's frame and the physics step (goal:
+//   4), and the worst frame in which a generator released a soldier (goal: 8).
 #include "ai/BasicSoldier.h"
 #include "ai/BasicSoldierStates.h"
+#include "ai/EnemyGenerator.h"
+#include "ai/RobotStates.h"
 #include "ai/LevelSight.h"
 #include "ai/NavGraph.h"
 #include "audio/SoundLibrary.h"
@@ -325,5 +331,71 @@ void TwoHundredSoldiers(benchmark::State& state)
     state.counters["physics_ms"] = physicsSeconds * 1000.0 / frames;
 }
 BENCHMARK(TwoHundredSoldiers)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+// ---------------------------------------------------------------------------------------
+// Mixed enemies
+
+void MixedEnemies(benchmark::State& state)
+{
+    Level01World base;
+    Tarvek::TestKit::NoScriptHooks hooks;
+    double seconds = 0, worstSpawnFrame = 0;
+    long frames = 0, spawnFrames = 0;
+    size_t enemies = 0;
+    {
+        LevelWorld level(*base.sceneManager, *base.world, "level01", hooks);
+        level.loadNew("level01", nullptr);
+        Level& world = level.getLevel();
+        auto& player = dynamic_cast<Player&>(*world.getObject("player"));
+        player.setPose({1000, 0, 100}, Ogre::Quaternion::IDENTITY);
+        player.setEndOfLevel(true);
+        const NavGraph& graph = level.getNavGraph();
+        const char* kinds[] = {"Robot1Gun", "Robot2Guns", "Turret", "TurretAimOnly", "Kamikaze"};
+        const int counts[] = {30, 30, 30, 30, 40};
+        int made = 0;
+        for (int kind = 0; kind < 5; ++kind)
+            for (int i = 0; i < counts[kind]; ++i, ++made)
+            {
+                const Ogre::Radian angle(Ogre::Math::TWO_PI *
+                                         static_cast<float>(made / graph.getNodeCount()) / 6);
+                const Ogre::Vector3 at =
+                    graph.getNode(made % graph.getNodeCount()).position +
+                    Ogre::Vector3(Ogre::Math::Cos(angle), 0, Ogre::Math::Sin(angle)) * 110.0f;
+                GameObject& enemy = world.spawnObject(kinds[kind], "bench_enemy_" + std::to_string(made), at,
+                                                      Ogre::Quaternion::IDENTITY, "");
+                if (auto* robot = dynamic_cast<Robot*>(&enemy))
+                    robot->machine().changeState(RobotSeekingState::getSingleton());
+            }
+        // Generators round the hall, each within reach of the player.
+        const Ogre::Vector3 generators[] = {{500, 0, -150}, {500, 0, 350}, {1500, 0, -150}, {1500, 0, 350},
+                                            {-300, 0, 0},   {300, 0, 0},   {1000, 0, 550},  {1000, 0, -250}};
+        for (size_t i = 0; i < 8; ++i)
+            world.spawnObject("EnemyGenerator", "bench_generator_" + std::to_string(i), generators[i],
+                              Ogre::Quaternion::IDENTITY, "");
+        enemies = world.getRegistry().getEnemies().size();
+        const float dt = 0.02f;
+        for (auto _ : state)
+            for (int frame = 0; frame < 1000; ++frame, ++frames)
+            {
+                const Clock::time_point start = Clock::now();
+                level.update(dt);
+                base.world->simulate(dt);
+                const double frameSeconds = std::chrono::duration<double>(Clock::now() - start).count();
+                seconds += frameSeconds;
+                // A frame that made a soldier (the physics step removes blown-up kamikaze robots).
+                if (world.getRegistry().getEnemies().size() > enemies)
+                {
+                    ++spawnFrames;
+                    worstSpawnFrame = std::max(worstSpawnFrame, frameSeconds);
+                }
+                enemies = world.getRegistry().getEnemies().size();
+            }
+    }
+    state.counters["ms_per_frame"] = seconds * 1000.0 / frames;
+    state.counters["worst_spawn_frame_ms"] = worstSpawnFrame * 1000.0;
+    state.counters["spawn_frames"] = static_cast<double>(spawnFrames);
+    state.counters["enemies_at_end"] = static_cast<double>(enemies);
+}
+BENCHMARK(MixedEnemies)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 } // namespace

@@ -380,6 +380,28 @@ int PathPlanner::getClosestNodeToPosition(const Ogre::Vector3& position) const
     return -1;
 }
 
+bool PathPlanner::followPath(const Ogre::Vector3& feet, const Ogre::Vector3& goal, float stillGoodSq,
+                             std::vector<Ogre::Vector3>& path, Ogre::Vector3& next)
+{
+    // Waypoints count as reached within 50 units (compared flat, squared).
+    const float arrivedSq = 2500.0f;
+    auto flatSq = [](const Ogre::Vector3& a, const Ogre::Vector3& b)
+    {
+        const float dx = a.x - b.x, dz = a.z - b.z;
+        return dx * dx + dz * dz;
+    };
+    if ((path.empty() || flatSq(path.back(), goal) > stillGoodSq) && !createPathToPosition(feet, goal, path))
+        path.clear();
+    auto reached = path.begin();
+    while (reached != path.end() && flatSq(feet, *reached) <= arrivedSq)
+        ++reached;
+    path.erase(path.begin(), reached);
+    if (path.empty())
+        return false;
+    next = path.front();
+    return true;
+}
+
 bool PathPlanner::createPathToPosition(const Ogre::Vector3& from, const Ogre::Vector3& target,
                                        std::vector<Ogre::Vector3>& path)
 {

@@ -133,6 +133,11 @@ public:
     // them are tested at the eyes' and the knees' heights above them.
     bool createPathToPosition(const Ogre::Vector3& from, const Ogre::Vector3& target,
                               std::vector<Ogre::Vector3>& path);
+    // Keeps `path` leading from `feet` to `goal` as a walker follows it: plans anew when it is
+    // empty or its end lies more than √stillGoodSq from the goal (flat), drops the waypoints
+    // within 50 units of the feet; the next waypoint into `next`, false when none is left.
+    bool followPath(const Ogre::Vector3& feet, const Ogre::Vector3& goal, float stillGoodSq,
+                    std::vector<Ogre::Vector3>& path, Ogre::Vector3& next);
     // The nearest node seen from position within kMaxNodeDistance, or -1.
     int getClosestNodeToPosition(const Ogre::Vector3& position) const;
     const Ogre::Vector3& getDestination() const { return mDestination; }

@@ -9,6 +9,8 @@ namespace
 {
 // Below this length a blended facing has no usable direction.
 const float kTinyFacing = 1e-3f;
+// Below this cosine a wish lies straight behind the facing.
+const float kBehind = -0.9999f;
 
 Ogre::Vector3 flat(Ogre::Vector3 v)
 {
@@ -71,7 +73,8 @@ Ogre::Vector3 turnToward(const Ogre::Vector3& facing, const Ogre::Vector3& wish,
         return f;
     const float k = std::clamp(rate * dt, 0.0f, 1.0f);
     Ogre::Vector3 blended = f + (d - f) * k;
-    if (blended.normalise() >= kTinyFacing)
+    // Straight behind, the blend only shortens the facing and never turns it.
+    if (blended.normalise() >= kTinyFacing && f.dotProduct(d) > kBehind)
         return blended;
     // Turning round: a capped step about the vertical axis instead of a direction of nothing.
     return Ogre::Quaternion(Ogre::Radian(Ogre::Math::PI * k), Ogre::Vector3::UNIT_Y) * f;

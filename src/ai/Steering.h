@@ -93,8 +93,8 @@ private:
 };
 
 // The facing after one frame of turning from the forward axis `facing` toward `wish` (both
-// taken flat): facing + (wish − facing) × k with k = rate × dt clamped to [0, 1]. When the
-// blend cancels out (a wish straight behind), it turns by k half turns instead.
+// taken flat): facing + (wish − facing) × k with k = rate × dt clamped to [0, 1]. For a wish
+// straight behind, where the blend would not turn at all, it turns by k half turns instead.
 // A zero wish keeps the facing.
 Ogre::Vector3 turnToward(const Ogre::Vector3& facing, const Ogre::Vector3& wish, float rate, float dt);
 

@@ -7,5 +7,7 @@ namespace Tarvek
 // A uniformly drawn integer in [min, max]; min when max is not above min. The generator
 // is never seeded, so a run's sequence is the same every time.
 int randomInt(int min, int max);
+// A uniformly drawn real in [min, max]; min when max is not above min. From the same engine.
+float randomReal(float min, float max);
 
 } // namespace Tarvek

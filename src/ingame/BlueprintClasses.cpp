@@ -1,5 +1,9 @@
 #include "ingame/BlueprintClasses.h"
 #include "ai/BasicSoldier.h"
+#include "ai/EnemyGenerator.h"
+#include "ai/KamikazeRobot.h"
+#include "ai/Robot.h"
+#include "ai/Turret.h"
 #include "data/ObjectTypeManager.h"
 #include "objects/Breakable.h"
 #include "objects/CEObjects.h"
@@ -18,6 +22,10 @@ void registerBlueprintClasses(ObjectTypeManager& manager)
 {
     manager.registerPrototype(std::make_unique<PlayerType>("player"));
     manager.registerPrototype(std::make_unique<BasicSoldierType>("basic_soldier"));
+    manager.registerPrototype(std::make_unique<RobotType>("robot"));
+    manager.registerPrototype(std::make_unique<TurretType>("turret"));
+    manager.registerPrototype(std::make_unique<KamikazeRobotType>("kamikaze"));
+    manager.registerPrototype(std::make_unique<EnemyGeneratorType>("enemy_generator"));
     // Practice targets that count hits.
     manager.registerPrototype(std::make_unique<TargetType>("target"));
     manager.registerPrototype(std::make_unique<AmmoItemType>("item_ammo"));
@@ -37,6 +45,10 @@ void registerBlueprintClasses(ObjectTypeManager& manager)
     manager.registerPrototype(std::make_unique<TeleporterType>("teleporter"));
     // The enemies' shared AI states and shoot callbacks.
     BasicSoldierType::addSharedParts(manager);
+    RobotType::addSharedParts(manager);
+    TurretType::addSharedParts(manager);
+    KamikazeRobotType::addSharedParts(manager);
+    manager.addSharedPart(std::make_unique<GenerateEnemyTC>());
 }
 
 } // namespace Tarvek

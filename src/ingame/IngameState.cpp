@@ -1,4 +1,5 @@
 #include "ingame/IngameState.h"
+#include "ai/EnemyGenerator.h"
 #include "ingame/CircularMap.h"
 #include "ingame/Hud.h"
 
@@ -459,6 +460,11 @@ void IngameState::moveDoor(const std::string& name, bool open)
 void IngameState::bindTeleporters(const std::string& first, const std::string& second)
 {
     Teleporter::bind(Teleporter::find(first), Teleporter::find(second));
+}
+
+void IngameState::setActiveEnemyGenerator(const std::string& name, bool active)
+{
+    EnemyGenerator::find(name).setActive(active);
 }
 
 void IngameState::enablePlayerCE()

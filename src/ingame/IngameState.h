@@ -118,6 +118,7 @@ public:
     void playStructureAnimation(const std::string& name, const std::string& animation, bool loop) override;
     void moveDoor(const std::string& name, bool open) override;
     void bindTeleporters(const std::string& first, const std::string& second) override;
+    void setActiveEnemyGenerator(const std::string& name, bool active) override;
     void showComic(const std::string& name) override;
     void showFinalComic(const std::string& name, float seconds) override;
     void enablePlayerCE() override;

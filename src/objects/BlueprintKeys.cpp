@@ -2,6 +2,7 @@
 #include "core/Error.h"
 #include "data/ObjectType.h"
 #include "data/PropertySet.h"
+#include "objects/CEStore.h"
 
 namespace Tarvek
 {
@@ -47,6 +48,20 @@ Ogre::Vector3 positiveSize(const PropertySet& properties, const std::string& key
     if (!(size.x > 0.0f && size.y > 0.0f && size.z > 0.0f))
         refuse(properties, key, "must be above 0 in every direction");
     return size;
+}
+
+CEStoreSpec ceStore(const PropertySet& properties)
+{
+    CEStoreSpec spec;
+    spec.amount = properties.get("cyberEnergyAmount").asInt();
+    if (spec.amount < 0)
+        refuse(properties, "cyberEnergyAmount", "must not be below 0");
+    if (spec.amount != 0)
+    {
+        spec.effect = properties.get("cyberEnergyFX").asString();
+        spec.regenerateTime = positive(properties, "regenerateCETime");
+    }
+    return spec;
 }
 
 int bodyShape(const PropertySet& properties)

@@ -9,6 +9,7 @@ namespace Tarvek
 {
 
 class PropertySet;
+struct CEStoreSpec;
 
 namespace BlueprintKeys
 {
@@ -20,6 +21,9 @@ float positive(const PropertySet& properties, const std::string& key);
 int positiveInt(const PropertySet& properties, const std::string& key);
 // A vector whose three parts are above 0.
 Ogre::Vector3 positiveSize(const PropertySet& properties, const std::string& key);
+// "cyberEnergyAmount" (not below 0) and, when it is not 0, "cyberEnergyFX" and
+// "regenerateCETime" (above 0).
+CEStoreSpec ceStore(const PropertySet& properties);
 // "col_type" as a body shape: 2 ("box") or 3 ("cyllinder"); any other text is refused.
 int bodyShape(const PropertySet& properties);
 

@@ -52,15 +52,7 @@ void StructureType::load(const TiXmlElement& element)
         mExplodes = properties.get("explodes").asBool();
         if (mExplodes)
             mExplosion = ExplosionParams::read(properties);
-        mCyberEnergyAmount = properties.get("cyberEnergyAmount").asInt();
-        if (mCyberEnergyAmount < 0)
-            throw GameError("Property \"cyberEnergyAmount\" must not be below 0, not \"" +
-                            properties.get("cyberEnergyAmount").asString() + "\"");
-        if (mCyberEnergyAmount != 0)
-        {
-            mCyberEnergyFX = properties.get("cyberEnergyFX").asString();
-            mRegenerateCETime = BlueprintKeys::positive(properties, "regenerateCETime");
-        }
+        mCE = BlueprintKeys::ceStore(properties);
     }
     readMaterial(properties);
     if (properties.has("special_effect"))
@@ -87,20 +79,16 @@ void SFXStructureType::load(const TiXmlElement& element)
 // ---------------------------------------------------------------------------------------
 // Structures
 
-Structure::Structure(const std::string& name, StructureType* type) : GameObject(name, type)
+Structure::Structure(const std::string& name, StructureType* type)
+    : GameObject(name, type), mCE(*this, type->getCE())
 {
     kind = ObjectKind::Absorber;
     if (type->isBreakable())
-    {
         mHealth = type->getMaxHealth();
-        mRemainingCE = static_cast<float>(type->getCyberEnergyAmount());
-        mRegenerateCETimer = type->getRegenerateCETime();
-    }
 }
 
 Structure::~Structure()
 {
-    ObjectActions::stopEffect(mCEEffect);
     ObjectActions::stopEffect(mStandingEffect);
 }
 
@@ -149,14 +137,6 @@ void Structure::startStandingEffect()
             structureType().getSpecialEffect(), mActor->getGlobalPosition(), mActor->getGlobalOrientation());
 }
 
-void Structure::fillWithCE()
-{
-    mAbsorbable = true;
-    mRemainingCE = static_cast<float>(structureType().getCyberEnergyAmount());
-    if (!mCEEffect)
-        mCEEffect = ObjectActions::playEffect(structureType().getCyberEnergyFX(), getPosition());
-}
-
 void Structure::initialize(const TiXmlElement& element)
 {
     const PropertySet properties = PropertySet::fromChildOf(element);
@@ -176,20 +156,12 @@ void Structure::deserialize(const TiXmlElement& element)
     {
         mHealth = properties.get("health").asInt();
         mBroken = properties.get("broken").asBool();
-        mRemainingCE = properties.get("remainingCE").asReal();
-        mCEAccumulator = properties.get("CEAccumulator").asReal();
-        mRegenerateCETimer = properties.get("regenerateCETimer").asReal();
+        mCE.restore(properties);
     }
     if (mBroken)
     {
         buildBrokenBody(position, rotation);
-        if (mRemainingCE > 0.0f)
-        {
-            mAbsorbable = true;
-            mCEEffect = ObjectActions::playEffect(structureType().getCyberEnergyFX(), getPosition());
-        }
-        else
-            mAbsorbable = false;
+        mCE.showIfHolding(getPosition());
     }
     else
     {
@@ -221,9 +193,7 @@ std::unique_ptr<TiXmlElement> Structure::serialize() const
     {
         properties.add("health", mHealth);
         properties.add("broken", mBroken);
-        properties.add("remainingCE", mRemainingCE);
-        properties.add("CEAccumulator", mCEAccumulator);
-        properties.add("regenerateCETimer", mRegenerateCETimer);
+        mCE.save(properties);
     }
     properties.add("animation", mAnimation ? mAnimation->getAnimationName() : std::string());
     if (mAnimation)
@@ -260,16 +230,7 @@ void Structure::update(float dt)
             mAnimation->addTime(dt);
         return;
     }
-    if (structureType().getCyberEnergyAmount() == 0 || mRemainingCE != 0.0f)
-        return;
-    ObjectActions::stopEffect(mCEEffect);
-    // Only time spent empty counts: a ruin drained at once fills again a whole period later.
-    mRegenerateCETimer -= dt;
-    if (mRegenerateCETimer <= 0.0f)
-    {
-        mRegenerateCETimer = structureType().getRegenerateCETime();
-        fillWithCE();
-    }
+    mCE.refill(dt, getPosition());
 }
 
 void Structure::onBulletHit(Bullet* bullet)
@@ -301,37 +262,8 @@ void Structure::damage(int amount)
     if (type.explodes())
         ObjectActions::explode(position, type.getExplosion());
     ObjectActions::countDestroyed(false);
-    if (type.getCyberEnergyAmount() > 0)
-        fillWithCE();
-}
-
-int Structure::giveCE(float amount)
-{
-    if (mRemainingCE <= 0.0f)
-        return 0;
-    mRemainingCE -= amount;
-    if (mRemainingCE <= 0.0f)
-    {
-        amount += mRemainingCE;
-        mAbsorbable = false;
-        mRemainingCE = 0.0f;
-    }
-    mCEAccumulator += amount;
-    if (mCEAccumulator >= 1.0f)
-    {
-        const float whole = std::floor(mCEAccumulator);
-        mCEAccumulator -= whole;
-        // The last unit paid takes the fraction left with it.
-        if (mRemainingCE == 0.0f)
-            mCEAccumulator = 0.0f;
-        return static_cast<int>(whole);
-    }
-    if (mRemainingCE == 0.0f && mCEAccumulator > 0.0f)
-    {
-        mCEAccumulator = 0.0f;
-        return 1;
-    }
-    return 0;
+    if (type.getCE().amount > 0)
+        mCE.fill(position);
 }
 
 // ---------------------------------------------------------------------------------------

@@ -15,6 +15,7 @@
 #pragma once
 #include "data/ObjectType.h"
 #include "objects/BlueprintKeys.h"
+#include "objects/CEStore.h"
 #include "world/GameObject.h"
 
 namespace Ogre
@@ -49,22 +50,19 @@ public:
     const std::string& getBrokenCollisionMesh() const { return mBrokenCollisionMesh; }
     bool explodes() const { return mExplodes; }
     const ExplosionParams& getExplosion() const { return mExplosion; }
-    int getCyberEnergyAmount() const { return mCyberEnergyAmount; }
-    const std::string& getCyberEnergyFX() const { return mCyberEnergyFX; }
-    float getRegenerateCETime() const { return mRegenerateCETime; }
+    const CEStoreSpec& getCE() const { return mCE; }
     const std::string& getSpecialEffect() const { return mSpecialEffect; }
 
 private:
     std::string mMeshName, mAnimationName, mCollisionMesh, mBrokenMeshName, mBreakFX, mBrokenCollisionMesh;
-    std::string mCyberEnergyFX, mSpecialEffect;
+    std::string mSpecialEffect;
     int mColType = 0;
     bool mBreakable = false;
     int mMaxHealth = 0;
     bool mShakeScreen = false;
     bool mExplodes = false;
     ExplosionParams mExplosion;
-    int mCyberEnergyAmount = 0;
-    float mRegenerateCETime = 0.0f;
+    CEStoreSpec mCE;
 };
 
 class Structure : public GameObject
@@ -92,8 +90,8 @@ public:
     void damage(int amount) override;
     int getAIType() const override { return mType->getAIType(); }
     // Gives up to amount of the ruin's CE; returns the whole units released.
-    int giveCE(float amount) override;
-    bool hasCE() const override { return mRemainingCE > 0.0f; }
+    int giveCE(float amount) override { return mCE.give(amount); }
+    bool hasCE() const override { return mCE.has(); }
 
     bool isBreakable() const { return structureType().isBreakable(); }
     // Starts the entity's animation `name`, looping or not, from where it stands.
@@ -101,11 +99,11 @@ public:
 
     int getHealth() const { return mHealth; }
     bool isBroken() const { return mBroken; }
-    float getRemainingCE() const { return mRemainingCE; }
-    float getRegenerateCETimer() const { return mRegenerateCETimer; }
+    float getRemainingCE() const { return mCE.getRemaining(); }
+    float getRegenerateCETimer() const { return mCE.getRegenerateTimer(); }
     Ogre::Entity* getEntity() const;
     Ogre::AnimationState* getAnimationState() const { return mAnimation; }
-    SpecialEffect* getCEEffect() const { return mCEEffect; }
+    SpecialEffect* getCEEffect() const { return mCE.getEffect(); }
     SpecialEffect* getStandingEffect() const { return mStandingEffect; }
 
 private:
@@ -113,17 +111,12 @@ private:
     void buildIntactBody(const Ogre::Vector3& position, const Ogre::Quaternion& rotation);
     void buildBrokenBody(const Ogre::Vector3& position, const Ogre::Quaternion& rotation);
     void startStandingEffect();
-    // The ruin holds CE: absorbable, glowing.
-    void fillWithCE();
 
     int mHealth = 0;
     bool mBroken = false;
     Ogre::AnimationState* mAnimation = nullptr;
-    SpecialEffect* mCEEffect = nullptr;
     SpecialEffect* mStandingEffect = nullptr;
-    float mRemainingCE = 0.0f;
-    float mCEAccumulator = 0.0f;
-    float mRegenerateCETimer = 0.0f;
+    CEStore mCE;
 };
 
 // "special_effect" (empty: none) and "ai_type".

@@ -353,22 +353,12 @@ int getDestructionPower(lua_State*)
     return 0;
 }
 
-// A function whose part of the game is not built: calling it stops the script with a
-// message naming it, rather than doing nothing in silence.
-template <const char* Name> int notAvailable(lua_State*)
+int setActiveEnemyGenerator(lua_State* L)
 {
-    throw GameError(std::string(Name) + " is not available yet");
+    const std::string name = stringArg(L, 1, "setActiveEnemyGenerator");
+    GameScript::getSingleton().hooks().setActiveEnemyGenerator(name, boolArg(L, 2));
+    return 0;
 }
-
-#define ZELVANE_NOT_AVAILABLE(name)                                                                          \
-    constexpr char name##Name[] = #name;                                                                     \
-    int name(lua_State* L)                                                                                   \
-    {                                                                                                        \
-        return notAvailable<name##Name>(L);                                                                  \
-    }
-
-ZELVANE_NOT_AVAILABLE(setActiveEnemyGenerator)
-#undef ZELVANE_NOT_AVAILABLE
 
 #define ZELVANE_FUNCTION(name)                                                                               \
     GameScript::Function                                                                                     \

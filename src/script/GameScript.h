@@ -44,6 +44,9 @@ public:
     virtual void moveDoor(const std::string& name, bool open) = 0;
     // Pairs two teleporter pads of the level; a name that is not a pad is an error naming it.
     virtual void bindTeleporters(const std::string& first, const std::string& second) = 0;
+    // Switches the level's enemy generator `name` on or off; a name that is not a generator is
+    // an error naming it.
+    virtual void setActiveEnemyGenerator(const std::string& name, bool active) = 0;
     // Stops the level and opens the comic over it, which returns to the level; an unknown comic
     // is an error naming it.
     virtual void showComic(const std::string& name) = 0;

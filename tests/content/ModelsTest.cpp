@@ -50,6 +50,13 @@ std::vector<SkeletonContract> contracts()
          {"idle", "crouch", "shoot", "crouchShoot", "run", "walk"},
          {"jump", "dieBack", "deadBack", "dieFront", "deadFront"}},
         {"ce_absorber.skeleton", {"Ring"}, {"spin"}, {}},
+        {"robot_base.skeleton", {"Root"}, {"rest", "walk"}, {}},
+        {"robot_gun.skeleton", {}, {"rest", "shot"}, {}},
+        {"robot_gun_twin.skeleton", {}, {"rest", "shot"}, {}},
+        {"turret_rotor.skeleton", {"BoneTop"}, {"rest", "shot"}, {}},
+        {"turret_head.skeleton", {}, {"rest", "shot"}, {}},
+        {"enemy_generator.skeleton", {}, {"idle"}, {"generation"}},
+        {"enemy_generator_broken.skeleton", {}, {"broken"}, {}},
     };
 }
 
@@ -255,6 +262,8 @@ TEST_F(Models, ModelsStandOnTheirOriginsAndFaceForward)
         {"bullet.mesh", Origin::Centre},    {"ce_bomb.mesh", Origin::Feet},
         {"ce_chest.mesh", Origin::Feet},    {"ce_receiver.mesh", Origin::Feet},
         {"ce_absorber.mesh", Origin::Feet}, {"door_leaf.mesh", Origin::Feet},
+        {"robot_base.mesh", Origin::Feet},  {"turret_base.mesh", Origin::Feet},
+        {"kamikaze.mesh", Origin::Feet},    {"enemy_generator.mesh", Origin::Feet},
     };
     for (const auto& c : cases)
     {

@@ -70,3 +70,19 @@ TEST(RandomInt, StaysInTheClosedRangeAndReachesEveryValue)
         EXPECT_LT(counts[value], 1200) << value - 5;
     }
 }
+
+TEST(RandomReal, StaysInTheRangeAndSpreadsOverIt)
+{
+    EXPECT_EQ(randomReal(2.5f, 2.5f), 2.5f);
+    EXPECT_EQ(randomReal(1.0f, 0.0f), 1.0f);
+    int halves[2] = {};
+    for (int i = 0; i < 2000; ++i)
+    {
+        const float r = randomReal(0.0f, 3.14159f);
+        ASSERT_GE(r, 0.0f);
+        ASSERT_LE(r, 3.14159f);
+        ++halves[r < 1.570795f ? 0 : 1];
+    }
+    EXPECT_GT(halves[0], 850);
+    EXPECT_GT(halves[1], 850);
+}

@@ -79,9 +79,11 @@ class ObjectLevel : public ::testing::Test
 {
 public:
     // The effects the shipped blueprints and the launcher name; the endless ones run until stopped.
-    static constexpr const char* OneShotEffects[] = {"crate_break", "explosion_small", "explosion",
-                                                     "teleport", "muzzle_launcher"};
-    static constexpr const char* EndlessEffects[] = {"ce_source_glow", "steam_vent", "pylon_sparks"};
+    static constexpr const char* OneShotEffects[] = {
+        "crate_break",  "explosion_small",   "explosion",          "teleport",    "muzzle_launcher",
+        "muzzle_robot", "machine_destroyed", "muzzle_enemy_rifle", "soldier_fall"};
+    static constexpr const char* EndlessEffects[] = {"ce_source_glow", "steam_vent", "pylon_sparks",
+                                                     "wreck_energy",   "enemy_emp",  "generator_field"};
 
     static void SetUpTestSuite()
     {
@@ -126,6 +128,11 @@ public:
             <property name="meshName" value="bullet.mesh"/><property name="animationName" value=""/>
             <property name="power" value="10"/><property name="speed" value="4000"/>
             <property name="maxDistance" value="3000"/><property name="enemyBullet" value="false"/>
+            <property name="defaultCollisionFX" value=""/><property name="explodesOnImpact" value="false"/>
+            </property_set></bullet><bullet name="enemy_bullet" type="projectile"><property_set>
+            <property name="meshName" value="bullet.mesh"/><property name="animationName" value=""/>
+            <property name="power" value="6"/><property name="speed" value="4000"/>
+            <property name="maxDistance" value="3000"/><property name="enemyBullet" value="true"/>
             <property name="defaultCollisionFX" value=""/><property name="explodesOnImpact" value="false"/>
             </property_set></bullet></bullets>)");
         std::string effectsText;

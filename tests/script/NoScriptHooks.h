@@ -21,6 +21,7 @@ struct NoScriptHooks : GameScriptHooks
     void playStructureAnimation(const std::string&, const std::string&, bool) override {}
     void moveDoor(const std::string&, bool) override {}
     void bindTeleporters(const std::string&, const std::string&) override {}
+    void setActiveEnemyGenerator(const std::string&, bool) override {}
     void showComic(const std::string&) override {}
     void showFinalComic(const std::string&, float) override {}
     void enablePlayerCE() override {}

@@ -49,6 +49,10 @@ struct RecordingHooks : GameScriptHooks
     {
         calls.push_back("pair " + first + " " + second);
     }
+    void setActiveEnemyGenerator(const std::string& name, bool active) override
+    {
+        calls.push_back("generator " + name + (active ? " on" : " off"));
+    }
     void showComic(const std::string& name) override { calls.push_back("comic " + name); }
     void showFinalComic(const std::string& name, float seconds) override
     {
@@ -98,7 +102,7 @@ struct ScriptHostTest : testing::Test
 
 } // namespace
 
-TEST_F(ScriptHostTest, EveryFunctionIsRegisteredInOrderAndThoseNotBuiltSayWhichTheyAre)
+TEST_F(ScriptHostTest, EveryFunctionIsRegisteredInOrder)
 {
     const auto& functions = GameScript::functions();
     ASSERT_EQ(functions.size(), 48u);
@@ -111,9 +115,6 @@ TEST_F(ScriptHostTest, EveryFunctionIsRegisteredInOrderAndThoseNotBuiltSayWhichT
         EXPECT_TRUE(lua_isfunction(scripts.getLuaState(), -1)) << function.name;
         lua_pop(scripts.getLuaState(), 1);
     }
-    EXPECT_EQ(run("setActiveEnemyGenerator('g')"), "Error running script \"" + path("run.lua") +
-                                                       "\": " + path("run.lua") +
-                                                       ":1: setActiveEnemyGenerator is not available yet");
 }
 
 TEST_F(ScriptHostTest, ArgumentsFollowTheScriptConventions)
@@ -132,7 +133,8 @@ TEST_F(ScriptHostTest, ArgumentsFollowTheScriptConventions)
             "showMapPoint('exit', true) showMapPoint('console') showComic('Comic03') "
             "showFinalComic('Comic04', 2.5) getCE()\n"
             "getEMPPower() getHealPower() getDestructionPower()\n"
-            "openDoor('door_a') closeDoor('door_a') bindTeleporters('pad_a', 'pad_b')"),
+            "openDoor('door_a') closeDoor('door_a') bindTeleporters('pad_a', 'pad_b')\n"
+            "setActiveEnemyGenerator('gen_a', false) setActiveEnemyGenerator('gen_a', 1)"),
         "no error");
     EXPECT_EQ(vars.getVar("a"), 2);
     EXPECT_EQ(vars.getVar("b"), -2);
@@ -161,7 +163,9 @@ TEST_F(ScriptHostTest, ArgumentsFollowTheScriptConventions)
                                                      "power destruction",
                                                      "open door_a",
                                                      "close door_a",
-                                                     "pair pad_a pad_b"}));
+                                                     "pair pad_a pad_b",
+                                                     "generator gen_a off",
+                                                     "generator gen_a on"}));
     EXPECT_EQ(run("getVar()"), "Error running script \"" + path("run.lua") + "\": " + path("run.lua") +
                                    ":1: getVar: argument 1 must be a string");
 }

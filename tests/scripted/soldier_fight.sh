@@ -37,7 +37,7 @@ health="$(property player health)"
 [ "$health" -gt 0 ] || fail "the player died"
 stat() { echo "$save" | sed -n "s/.*<statistics>.*<property name=\"$1\" value=\"\([^\"]*\)\".*<\/statistics>.*/\1/p"; }
 [ "$(stat killedEnemies)" = 1 ] || fail "kills counted: $(stat killedEnemies)"
-[ "$(stat numEnemies)" = 5 ] || fail "enemies counted: $(stat numEnemies)"
+[ "$(stat numEnemies)" = 8 ] || fail "enemies counted: $(stat numEnemies)"
 echo "$save" | grep -q '<script_var name="SOLDIERSDOWN" value="1"' || fail "the death script did not count the soldier"
 echo "$save" | grep -q '<object name="__auto_name__[0-9]*" type="AmmoPlasma"' \
     || fail "the death script left no ammunition"

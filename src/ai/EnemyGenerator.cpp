@@ -1,0 +1,203 @@
+#include "ai/EnemyGenerator.h"
+#include "ai/BasicSoldier.h"
+#include "ai/BasicSoldierStates.h"
+#include "core/AutoIncrement.h"
+#include "core/Error.h"
+#include "data/PropertySet.h"
+#include "objects/BlueprintKeys.h"
+#include "objects/ObjectActions.h"
+#include "physics/Actor.h"
+#include "player/Player.h"
+#include "script/Objectives.h"
+#include "world/Level.h"
+#include <OgreAnimationState.h>
+#include <algorithm>
+#include <sstream>
+#include <tinyxml.h>
+
+namespace Tarvek
+{
+
+namespace
+{
+const char* const kSoldierKind = "basic_soldier";
+const char* const kChildPrefix = "__auto_name_enemy_generator__";
+} // namespace
+
+// ---------------------------------------------------------------------------------------
+// The blueprint
+
+std::unique_ptr<ObjectType> EnemyGeneratorType::create(const std::string& name) const
+{
+    return std::make_unique<EnemyGeneratorType>(name);
+}
+
+std::unique_ptr<GameObject> EnemyGeneratorType::createObject(const std::string& name)
+{
+    return std::make_unique<EnemyGenerator>(name, this);
+}
+
+void EnemyGeneratorType::load(const TiXmlElement& element)
+{
+    StructureType::load(element);
+    const PropertySet p = readProperties(element);
+    typeGenerationEnemy = BlueprintKeys::name(p, "typeGenerationEnemy");
+    generationPosition = p.get("generationPosition").asVector3();
+    generationTime = BlueprintKeys::positive(p, "generationTime");
+    generationDistance = BlueprintKeys::positive(p, "generationDistance");
+    generationAnimation = p.get("generationAnimation").asString();
+    brokenAnimation = p.get("brokenAnimation").asString();
+    maxGeneration = p.get("maxGeneration").asInt();
+    if (maxGeneration < 0)
+        throw GameError("Property \"maxGeneration\" must not be below 0, not \"" +
+                        p.get("maxGeneration").asString() + "\"");
+}
+
+// ---------------------------------------------------------------------------------------
+// The generator
+
+EnemyGenerator::EnemyGenerator(const std::string& name, EnemyGeneratorType* type)
+    : Structure(name, type), mTimer(type->generationTime, true, 0, &GenerateEnemyTC::getSingleton(), this)
+{
+    kind = ObjectKind::EnemyGenerator;
+}
+
+EnemyGenerator& EnemyGenerator::find(const std::string& name)
+{
+    auto* generator = dynamic_cast<EnemyGenerator*>(Level::getSingleton().getObject(name));
+    if (!generator)
+        throw GameError("There's no enemy generator named \"" + name + "\"");
+    return *generator;
+}
+
+void EnemyGenerator::requireSoldierBlueprint() const
+{
+    const EnemyGeneratorType& type = generatorType();
+    const ObjectType& made = ObjectTypeManager::getSingleton().getBlueprint(type.typeGenerationEnemy);
+    if (made.getKind() != kSoldierKind)
+        throw GameError("The enemy generator blueprint \"" + type.getName() + "\" makes \"" +
+                        type.typeGenerationEnemy + "\", a \"" + made.getKind() +
+                        "\" blueprint: \"typeGenerationEnemy\" must name a \"" + kSoldierKind +
+                        "\" blueprint");
+}
+
+void EnemyGenerator::start()
+{
+    requireSoldierBlueprint();
+    // Already due: the first soldier comes at the first update in reach.
+    mTimer.start(generatorType().generationTime);
+}
+
+void EnemyGenerator::initialize(const TiXmlElement& element)
+{
+    Structure::initialize(element);
+    start();
+}
+
+void EnemyGenerator::deserialize(const TiXmlElement& element)
+{
+    Structure::deserialize(element);
+    const PropertySet properties = PropertySet::fromChildOf(element);
+    mCountGeneration = properties.get("countGeneration").asInt();
+    mActive = properties.get("isActive").asBool();
+    mChildren.clear();
+    std::istringstream children(properties.get("children").asString());
+    for (std::string child; children >> child;)
+        mChildren.push_back(child);
+    if (isBroken() && !generatorType().brokenAnimation.empty())
+        playAnimation(generatorType().brokenAnimation, true);
+    start();
+}
+
+std::unique_ptr<TiXmlElement> EnemyGenerator::serialize() const
+{
+    std::unique_ptr<TiXmlElement> element = Structure::serialize();
+    PropertySet properties = PropertySet::fromChildOf(*element);
+    properties.add("countGeneration", mCountGeneration);
+    properties.add("isActive", mActive);
+    std::string children;
+    for (const std::string& child : mChildren)
+        children += (children.empty() ? "" : " ") + child;
+    properties.add("children", children);
+    return makeObjectElement(properties);
+}
+
+void EnemyGenerator::update(float dt)
+{
+    if (!isBroken())
+    {
+        const EnemyGeneratorType& type = generatorType();
+        const Player* player = ObjectActions::findPlayer();
+        const float reachSq = type.generationDistance * type.generationDistance;
+        if (!player || player->getFeetPosition().squaredDistance(getPosition()) >= reachSq)
+        {
+            mCountGeneration = 0;
+            mTimer.pause();
+        }
+        else if (mCountGeneration < type.maxGeneration)
+            mTimer.resume();
+        else
+            mTimer.pause();
+    }
+    Structure::update(dt);
+    if (isBroken())
+        return;
+    // After a soldier came out the building goes back to its standing animation.
+    Ogre::AnimationState* animation = getAnimationState();
+    const std::string& standing = generatorType().getAnimationName();
+    if (animation && !animation->getLoop() && animation->hasEnded() && !standing.empty())
+        playAnimation(standing, true);
+    mTimer.update(dt);
+}
+
+int EnemyGenerator::countLivingChildren()
+{
+    Level& level = Level::getSingleton();
+    auto gone = [&](const std::string& name)
+    {
+        auto* soldier = dynamic_cast<BasicSoldier*>(level.getObject(name));
+        return !soldier || soldier->getHealth() < 1;
+    };
+    mChildren.erase(std::remove_if(mChildren.begin(), mChildren.end(), gone), mChildren.end());
+    return static_cast<int>(mChildren.size());
+}
+
+void EnemyGenerator::generate()
+{
+    const EnemyGeneratorType& type = generatorType();
+    if (!mActive || isBroken() || countLivingChildren() >= kLivingBatches * type.maxGeneration)
+        return;
+    ++mCountGeneration;
+    const std::string name = kChildPrefix + std::to_string(AutoIncrement::getSingleton().next());
+    const Ogre::Quaternion orientation = mActor->getGlobalOrientation();
+    const Ogre::Vector3 at = mActor->getGlobalPosition() + orientation * type.generationPosition;
+    auto& soldier = dynamic_cast<BasicSoldier&>(
+        Level::getSingleton().spawnObject(type.typeGenerationEnemy, name, at, orientation, ""));
+    mChildren.push_back(name);
+    // Its kill will count: so does it.
+    Statistics::getSingleton().enemiesJoined(1);
+    if (!type.generationAnimation.empty())
+    {
+        playAnimation(type.generationAnimation, false);
+        getAnimationState()->setTimePosition(0);
+    }
+    soldier.machine().changeState(BasicSoldierJumpState::getSingleton());
+}
+
+void EnemyGenerator::damage(int amount)
+{
+    const bool wasBroken = isBroken();
+    Structure::damage(amount);
+    if (wasBroken || !isBroken())
+        return;
+    mTimer.stop();
+    if (!generatorType().brokenAnimation.empty())
+        playAnimation(generatorType().brokenAnimation, true);
+}
+
+void GenerateEnemyTC::execute(void* userData)
+{
+    static_cast<EnemyGenerator*>(userData)->generate();
+}
+
+} // namespace Tarvek

@@ -1,0 +1,87 @@
+// The enemy generator (blueprint category "enemy_generator"): a building that releases basic
+// soldiers while the player is near. Every "generationTime" seconds it makes one soldier of
+// its "typeGenerationEnemy" blueprint at its generation point, which jumps out and runs a
+// little; at most "maxGeneration" per approach of the player (walking out of
+// "generationDistance" and back brings a new batch), and never more living ones than twice
+// that, so coming and going cannot fill the level. Scripts switch it on and off
+// (setActiveEnemyGenerator). It is a structure in every other way: a breakable one shot down
+// stops for good and its ruin is a refilling CE source; it is no enemy (no EMP, no kill).
+#pragma once
+#include "core/Singleton.h"
+#include "core/Timer.h"
+#include "data/ObjectTypeManager.h"
+#include "objects/Structure.h"
+#include <string>
+#include <vector>
+
+namespace Tarvek
+{
+
+class EnemyGeneratorType : public StructureType
+{
+public:
+    using StructureType::StructureType;
+    std::unique_ptr<ObjectType> create(const std::string& name) const override;
+    std::unique_ptr<GameObject> createObject(const std::string& name) override;
+    // The structure's keys, then "typeGenerationEnemy", "generationPosition",
+    // "generationTime", "generationDistance", "generationAnimation", "brokenAnimation",
+    // "maxGeneration".
+    void load(const TiXmlElement& element) override;
+
+    std::string typeGenerationEnemy;
+    // In the generator's frame.
+    Ogre::Vector3 generationPosition = Ogre::Vector3::ZERO;
+    float generationTime = 0;
+    float generationDistance = 0;
+    std::string generationAnimation, brokenAnimation;
+    int maxGeneration = 0;
+};
+
+class EnemyGenerator : public Structure
+{
+public:
+    // How many batches of living soldiers a generator may have out at once.
+    static constexpr int kLivingBatches = 2;
+
+    EnemyGenerator(const std::string& name, EnemyGeneratorType* type);
+
+    // The structure's keys and "countGeneration", "isActive", "children".
+    std::unique_ptr<TiXmlElement> serialize() const override;
+    // The generation timer starts afresh: a restored generator in reach makes a soldier at once.
+    void deserialize(const TiXmlElement& element) override;
+    void initialize(const TiXmlElement& element) override;
+    void update(float dt) override;
+    void damage(int amount) override;
+
+    // Makes one soldier, when active and below its caps.
+    void generate();
+    void setActive(bool active) { mActive = active; }
+    bool isActive() const { return mActive; }
+    int getCountGeneration() const { return mCountGeneration; }
+    // The soldiers it made that still live.
+    int countLivingChildren();
+    const Timer& getTimer() const { return mTimer; }
+    const EnemyGeneratorType& generatorType() const { return static_cast<const EnemyGeneratorType&>(*mType); }
+
+    // The level's generator of that name; a GameError naming it when there is none.
+    static EnemyGenerator& find(const std::string& name);
+
+private:
+    // The blueprint it makes must be a soldier's, which alone can jump out of it.
+    void requireSoldierBlueprint() const;
+    void start();
+
+    Timer mTimer;
+    int mCountGeneration = 0;
+    bool mActive = true;
+    std::vector<std::string> mChildren;
+};
+
+// Fires a generator's creation; the timer's user data is the generator.
+class GenerateEnemyTC : public TimerCallback, public SharedPart, public Singleton<GenerateEnemyTC>
+{
+public:
+    void execute(void* userData) override;
+};
+
+} // namespace Tarvek

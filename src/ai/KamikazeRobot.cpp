@@ -1,0 +1,246 @@
+#include "ai/KamikazeRobot.h"
+#include "ai/KamikazeRobotStates.h"
+#include "audio/Sound.h"
+#include "audio/SoundLibrary.h"
+#include "core/Error.h"
+#include "data/PropertySet.h"
+#include "objects/ObjectActions.h"
+#include "world/Level.h"
+#include <OgreEntity.h>
+#include <OgreSceneManager.h>
+#include <OgreSceneNode.h>
+#include <tinyxml.h>
+
+namespace Tarvek
+{
+
+const char* const KamikazeRobot::kAlarmFile = "kamikaze.wav";
+
+namespace
+{
+const float kAlarmReferenceDistance = 100.0f;
+const float kAlarmMaxDistance = 800.0f;
+} // namespace
+
+// ---------------------------------------------------------------------------------------
+// The blueprint
+
+std::unique_ptr<ObjectType> KamikazeRobotType::create(const std::string& name) const
+{
+    return std::make_unique<KamikazeRobotType>(name);
+}
+
+std::unique_ptr<GameObject> KamikazeRobotType::createObject(const std::string& name)
+{
+    return std::make_unique<KamikazeRobot>(name, this);
+}
+
+void KamikazeRobotType::load(const TiXmlElement& element)
+{
+    const PropertySet p = readProperties(element);
+    meshName = BlueprintKeys::name(p, "meshName");
+    scale = BlueprintKeys::positiveSize(p, "scale");
+    size = BlueprintKeys::positiveSize(p, "size");
+    if (size.y <= 2 * size.x)
+        throw GameError("Property \"size\" needs a height above twice the radius, not \"" +
+                        p.get("size").asString() + "\"");
+    mass = p.get("mass").asReal();
+    maxHealth = BlueprintKeys::positiveInt(p, "maxHealth");
+    speed = BlueprintKeys::positive(p, "speed");
+    readAIType(p);
+    const float seekRadius = p.get("seek_radius").asReal();
+    seekRadiusSq = seekRadius * seekRadius;
+    seekChance = p.get("seek_chance").asInt();
+    seekTime = BlueprintKeys::positive(p, "seek_time");
+    seekTimeChance = static_cast<float>(p.get("seek_time_chance").asInt());
+    rotationSpeed = BlueprintKeys::positive(p, "rotation_speed");
+    destroyFX = p.get("destroyFX").asString();
+    explosion = ExplosionParams::read(p);
+    explosionDistance = BlueprintKeys::positive(p, "explosionDistance");
+    explosionDistanceSq = explosionDistance * explosionDistance;
+}
+
+void KamikazeRobotType::addSharedParts(ObjectTypeManager& registry)
+{
+    KamikazeRobotGlobalState::addTo(registry);
+    KamikazeRobotIdleState::addTo(registry);
+    KamikazeRobotSeekingState::addTo(registry);
+}
+
+// ---------------------------------------------------------------------------------------
+// Creation
+
+KamikazeRobot::KamikazeRobot(const std::string& name, KamikazeRobotType* type)
+    : Enemy(name, type, type->maxHealth), mKamikazeType(type)
+{
+    kind = ObjectKind::Enemy;
+}
+
+KamikazeRobot::~KamikazeRobot()
+{
+    stopAlarm();
+    mMachine.reset();
+    if (mEntity)
+        mBody.getSceneManager()->destroyEntity(mEntity);
+}
+
+void KamikazeRobot::create(const Ogre::Vector3& position, const Ogre::Quaternion& orientation)
+{
+    const KamikazeRobotType& type = *mKamikazeType;
+    mBody.create(*this, type.size, type.speed, position, orientation);
+    mSceneNode = mBody.getNode();
+    mSceneNode->setScale(type.scale);
+    try
+    {
+        mEntity = mBody.getSceneManager()->createEntity(mName, type.meshName);
+    }
+    catch (const Ogre::Exception& e)
+    {
+        throw GameError("Can't show the kamikaze robot's mesh \"" + type.meshName +
+                        "\": " + e.getDescription());
+    }
+    mEntity->setCastShadows(true);
+    mSceneNode->attachObject(mEntity);
+    mFeet = position;
+    mAgent = std::make_unique<SteeringAgent>(*this, type.speed);
+    mBehaviours = std::make_unique<SteeringBehaviours>(*mAgent);
+    mPlanner = std::make_unique<PathPlanner>(NavGraph::getSingleton());
+    mMachine = std::make_unique<AIStateMachine<KamikazeRobot>>(*this, KamikazeRobotIdleState::getSingleton(),
+                                                               &KamikazeRobotGlobalState::getSingleton());
+}
+
+// ---------------------------------------------------------------------------------------
+// Saving and loading
+
+std::unique_ptr<TiXmlElement> KamikazeRobot::serialize() const
+{
+    PropertySet properties;
+    properties.add("position", getPosition());
+    properties.add("rotation",
+                   mSceneNode ? mSceneNode->_getDerivedOrientation() : Ogre::Quaternion::IDENTITY);
+    properties.add("script", mScript);
+    properties.add("health", mHealth);
+    // A kamikaze robot never lies dying: the two keys keep the form of a saved enemy.
+    properties.add("dying", false);
+    properties.add("dead", mDead);
+    properties.add("deathIndex", 0);
+    return makeObjectElement(properties);
+}
+
+void KamikazeRobot::deserialize(const TiXmlElement& element)
+{
+    const PropertySet properties = PropertySet::fromChildOf(element);
+    create(properties.get("position").asVector3(), properties.get("rotation").asQuaternion());
+    mHealth = properties.get("health").asInt();
+    mDead = properties.get("dead").asBool() || properties.get("dying").asBool();
+    properties.get("deathIndex").asInt();
+    if (mDead)
+        mBody.dropCharacter();
+    mScript = properties.get("script").asString();
+}
+
+void KamikazeRobot::initialize(const TiXmlElement& element)
+{
+    const PropertySet properties = PropertySet::fromChildOf(element);
+    create(properties.get("position").asVector3(), properties.get("rotation").asQuaternion());
+    if (properties.has("script"))
+        mScript = properties.get("script").asString();
+}
+
+void KamikazeRobot::setPose(const Ogre::Vector3& position, const Ogre::Quaternion& orientation)
+{
+    mBody.setPose(position, orientation);
+    mFeet = position;
+}
+
+// ---------------------------------------------------------------------------------------
+// The frame
+
+void KamikazeRobot::update(float dt)
+{
+    if (mDead)
+        return;
+    mFeet = mBody.getFeet();
+    lookForPlayer(mFeet);
+    if (!mPlayerView.near)
+        return;
+    if (mPlayerView.flatDistanceSq <= mKamikazeType->explosionDistanceSq)
+    {
+        damage(mKamikazeType->maxHealth);
+        return;
+    }
+    mAgent->update(dt);
+    mMachine->update(dt);
+}
+
+void KamikazeRobot::setSpeed(float speed)
+{
+    mAgent->setMaxSpeed(speed);
+    mBody.setSpeed(speed);
+}
+
+void KamikazeRobot::walk(float dt)
+{
+    mBody.walk(mBehaviours->calculate(), mKamikazeType->rotationSpeed, dt);
+}
+
+bool KamikazeRobot::seesPlayer() const
+{
+    const Ogre::Vector3 player(mPlayerView.feet.x, mFeet.y, mPlayerView.feet.z);
+    return sees(mFeet, player, kEyeHeight);
+}
+
+bool KamikazeRobot::nextWaypointToPlayer(float stillGoodSq, Ogre::Vector3& next)
+{
+    return mPlanner->followPath(mFeet, mPlayerView.feet, stillGoodSq, mMemory.path, next);
+}
+
+void KamikazeRobot::startAlarm()
+{
+    if (mAlarm)
+        return;
+    SoundLibrary& sounds = SoundLibrary::getSingleton();
+    mAlarm = sounds.createSound(kAlarmFile);
+    mAlarm->referenceDistance = kAlarmReferenceDistance;
+    mAlarm->maxDistance = kAlarmMaxDistance;
+    sounds.setSoundPosition(mAlarm, getPosition());
+    sounds.playSound(mAlarm, true);
+}
+
+void KamikazeRobot::moveAlarm()
+{
+    if (mAlarm)
+        SoundLibrary::getSingleton().setSoundPosition(mAlarm, getPosition());
+}
+
+void KamikazeRobot::stopAlarm()
+{
+    if (!mAlarm)
+        return;
+    SoundLibrary& sounds = SoundLibrary::getSingleton();
+    sounds.stopSound(mAlarm);
+    sounds.releaseSound(mAlarm);
+    mAlarm = nullptr;
+}
+
+// ---------------------------------------------------------------------------------------
+// The blast
+
+void KamikazeRobot::damage(int amount)
+{
+    if (mHealth <= 0)
+        return;
+    mHealth -= amount;
+    if (mHealth >= 1)
+        return;
+    mDead = true;
+    // Its alarm ends with it, whatever state it was in.
+    stopAlarm();
+    const Ogre::Vector3 position = getPosition();
+    ObjectActions::playEffect(mKamikazeType->destroyFX, position);
+    recordDeath(position);
+    ObjectActions::explode(position, mKamikazeType->explosion);
+    Level::getSingleton().removeObject(mName);
+}
+
+} // namespace Tarvek

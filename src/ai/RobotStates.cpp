@@ -1,0 +1,188 @@
+#include "ai/RobotStates.h"
+#include "core/Random.h"
+#include <cmath>
+
+namespace Tarvek
+{
+
+namespace
+{
+// A planned path still leads to the player when its end is within 200 units of him.
+const float kPathStillGoodSq = 40000.0f;
+// How far from the robot its top looks while idle.
+const float kLookReach = 300.0f;
+
+bool withinShootRadius(const Robot& robot)
+{
+    return robot.getPlayerView().flatDistanceSq <= robot.type().shootRadiusSq;
+}
+
+bool withinSeekRadius(const Robot& robot)
+{
+    return robot.getPlayerView().flatDistanceSq <= robot.type().seekRadiusSq;
+}
+
+// A point kLookReach from the robot at the angle a (about +Y, from +X), in the world's frame.
+void lookAt(Robot& robot, float angle)
+{
+    robot.memory().lookTarget =
+        robot.getFeet() + Ogre::Vector3(kLookReach * std::cos(angle), 0, kLookReach * std::sin(angle));
+}
+} // namespace
+
+void RobotGlobalState::execute(Robot& robot, float)
+{
+    AIStateMachine<Robot>& machine = robot.machine();
+    // A stunned robot stays stunned whatever happens to the player.
+    if (!robot.getPlayerView().alive && !machine.isInState(RobotIdleState::getSingleton()) &&
+        !machine.isInState(RobotEMPState::getSingleton()))
+        machine.changeState(RobotIdleState::getSingleton());
+}
+
+// ---------------------------------------------------------------------------------------
+
+void RobotIdleState::enter(Robot& robot)
+{
+    robot.setAnimations(false, false);
+    robot.stand();
+    robot.memory().lookTimer = 0;
+    lookAt(robot, randomReal(0, 1));
+}
+
+void RobotIdleState::execute(Robot& robot, float dt)
+{
+    const RobotType& type = robot.type();
+    RobotMemory& memory = robot.memory();
+    if (memory.lookTimer >= 2 * type.reloadTime)
+    {
+        memory.lookTimer = 0;
+        lookAt(robot, randomReal(0, Ogre::Math::PI));
+    }
+    memory.lookTimer += dt;
+    robot.turnTopToward(memory.lookTarget, dt);
+    if (robot.getPlayerView().alive && withinSeekRadius(robot) && Robot::chance(type.seekChance) &&
+        robot.seesPlayer())
+        robot.machine().changeState(RobotSeekingState::getSingleton());
+}
+
+// ---------------------------------------------------------------------------------------
+
+void RobotSeekingState::enter(Robot& robot)
+{
+    robot.setAnimations(true, false);
+    robot.memory().seekTimer = robot.type().seekTime;
+    robot.agent().setMaxSpeed(robot.type().speed);
+}
+
+void RobotSeekingState::execute(Robot& robot, float dt)
+{
+    const RobotType& type = robot.type();
+    RobotMemory& memory = robot.memory();
+    AIStateMachine<Robot>& machine = robot.machine();
+    robot.aimTop(dt);
+    memory.seekTimer -= dt;
+    if (memory.seekTimer <= 0 && Robot::chance(type.seekTimeChance) && !withinSeekRadius(robot))
+    {
+        machine.changeState(RobotIdleState::getSingleton());
+        return;
+    }
+    const Ogre::Vector3& player = robot.getPlayerView().feet;
+    if (robot.seesPlayer() && withinShootRadius(robot) && Robot::chance(type.shootChance))
+    {
+        machine.changeState(RobotShootingState::getSingleton());
+        return;
+    }
+    Ogre::Vector3 target = player;
+    // Seen over a low wall or from below a gallery, the player is reached along the graph.
+    if (!Enemy::canWalk(robot.getFeet(), player) && !robot.nextWaypointToPlayer(kPathStillGoodSq, target))
+    {
+        machine.changeState(RobotIdleState::getSingleton());
+        return;
+    }
+    robot.steering().seek(target);
+    robot.walk(dt);
+}
+
+void RobotSeekingState::exit(Robot& robot)
+{
+    robot.steering().stopSeek();
+    robot.stand();
+}
+
+// ---------------------------------------------------------------------------------------
+
+void RobotShootingState::enter(Robot& robot)
+{
+    robot.setAnimations(false, true);
+    robot.stand();
+    robot.shootTimer().start();
+}
+
+void RobotShootingState::execute(Robot& robot, float dt)
+{
+    const RobotType& type = robot.type();
+    robot.aimTop(dt);
+    robot.pitchGun();
+    if (!withinShootRadius(robot) && Robot::chance(type.seekChance))
+        robot.machine().changeState(RobotSeekingState::getSingleton());
+    else if (robot.memory().burstCount >= type.maxBurst)
+        robot.machine().changeState(RobotReloadingState::getSingleton());
+    else
+    {
+        robot.shootTimer().update(dt);
+        robot.turnToPlayer(dt);
+    }
+}
+
+void RobotShootingState::exit(Robot& robot)
+{
+    robot.shootTimer().stop();
+}
+
+// ---------------------------------------------------------------------------------------
+
+void RobotReloadingState::enter(Robot& robot)
+{
+    robot.setAnimations(false, false);
+    robot.memory().reloadElapsed = 0;
+}
+
+void RobotReloadingState::execute(Robot& robot, float dt)
+{
+    robot.aimTop(dt);
+    robot.pitchGun();
+    robot.turnToPlayer(dt);
+    RobotMemory& memory = robot.memory();
+    memory.reloadElapsed += dt;
+    if (memory.reloadElapsed <= robot.type().reloadTime)
+        return;
+    AIStateMachine<Robot>& machine = robot.machine();
+    if (withinShootRadius(robot) && robot.seesPlayer())
+        machine.changeState(RobotShootingState::getSingleton());
+    else if (withinSeekRadius(robot))
+        machine.changeState(RobotSeekingState::getSingleton());
+    else
+        machine.changeState(RobotIdleState::getSingleton());
+}
+
+void RobotReloadingState::exit(Robot& robot)
+{
+    robot.memory().burstCount = 0;
+}
+
+// ---------------------------------------------------------------------------------------
+
+void RobotEMPState::enter(Robot& robot)
+{
+    robot.setAnimations(false, false);
+    robot.stand();
+}
+
+void RobotShootTC::execute(void* userData)
+{
+    auto* robot = static_cast<Robot*>(userData);
+    robot->shoot();
+    ++robot->memory().burstCount;
+}
+
+} // namespace Tarvek

@@ -1,0 +1,69 @@
+// The body of a walking machine (robot, kamikaze robot): a capsule character that the
+// movement controller drives, the character's node and, under it, the machine's own node
+// with its feet at the character's bottom. The machine owns it; it owns the character, both
+// nodes and the controller (not what the machine attaches to its node).
+#pragma once
+#include "ai/SoldierMovementController.h"
+#include <OgreQuaternion.h>
+#include <OgreVector.h>
+#include <memory>
+#include <string>
+
+namespace Ogre
+{
+class SceneManager;
+class SceneNode;
+} // namespace Ogre
+
+namespace Tarvek
+{
+
+class GameObject;
+
+class WalkerBody
+{
+public:
+    WalkerBody() = default;
+    ~WalkerBody();
+    WalkerBody(const WalkerBody&) = delete;
+    WalkerBody& operator=(const WalkerBody&) = delete;
+
+    // A capsule of size (x radius, y height, z third dimension) named owner's name +
+    // "_character", its feet at position, facing along the orientation's +X, carrying the
+    // owner; the owner's node (named after it) and a controller walking at speed.
+    void create(GameObject& owner, const Ogre::Vector3& size, float speed, const Ogre::Vector3& position,
+                const Ogre::Quaternion& orientation);
+    // The character, its node and the controller go; the owner's node stays where it stood,
+    // under the scene's root.
+    void dropCharacter();
+    // Everything goes, the owner's node included (its attached objects are the owner's).
+    void destroy();
+
+    bool hasCharacter() const { return mCharacter != nullptr; }
+    Ogre::SceneNode* getNode() const { return mNode; }
+    Ogre::SceneManager* getSceneManager() const { return mSceneManager; }
+    // Brings the owner's node up to date with the character's last move.
+    void refresh() const;
+    // The feet (the owner's node).
+    Ogre::Vector3 getFeet() const;
+    // The capsule's centre (the feet without a character).
+    Ogre::Vector3 getCentre() const;
+    // The facing: the character's +X, flat.
+    Ogre::Vector3 getFacing() const;
+    void setPose(const Ogre::Vector3& feet, const Ogre::Quaternion& orientation);
+    void setSpeed(float speed);
+    // Moves along `force` this frame (none: stands) and turns toward it at rate.
+    void walk(const Ogre::Vector3& force, float rate, float dt);
+    // Turns toward the flat direction `wish` at rate without moving.
+    void turnToward(const Ogre::Vector3& wish, float rate, float dt);
+
+private:
+    Ogre::SceneManager* mSceneManager = nullptr;
+    Physics::Character* mCharacter = nullptr;
+    Ogre::SceneNode* mCharacterNode = nullptr;
+    Ogre::SceneNode* mNode = nullptr;
+    std::unique_ptr<SoldierMovementController> mController;
+    float mHalfHeight = 0;
+};
+
+} // namespace Tarvek
