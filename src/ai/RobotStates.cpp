@@ -45,8 +45,9 @@ void RobotIdleState::enter(Robot& robot)
 {
     robot.setAnimations(false, false);
     robot.stand();
-    robot.memory().lookTimer = 0;
-    lookAt(robot, randomReal(0, 1));
+    // The first look target comes with its first thought: a robot far from the player draws
+    // nothing from the game's random numbers.
+    robot.memory().lookTimer = 2 * robot.type().reloadTime;
 }
 
 void RobotIdleState::execute(Robot& robot, float dt)
