@@ -56,7 +56,7 @@ enum class NameKind
     Door,
     Teleporter,
     Structure,
-    Object,
+    Generator,
     ObjectSpawned,
     Mesh,
     Blueprint,
@@ -119,7 +119,7 @@ const ArgumentRule kRules[] = {
     {"bindTeleporters", 0, NameKind::Teleporter},
     {"bindTeleporters", 1, NameKind::Teleporter},
     {"playStructureAnimation", 0, NameKind::Structure},
-    {"setActiveEnemyGenerator", 0, NameKind::Object},
+    {"setActiveEnemyGenerator", 0, NameKind::Generator},
     {"addPlayerWeapon", 0, NameKind::Weapon},
 };
 
@@ -141,8 +141,8 @@ const char* describe(NameKind kind)
         return "no teleporter pad of the level";
     case NameKind::Structure:
         return "no structure of the level";
-    case NameKind::Object:
-        return "no object of the level";
+    case NameKind::Generator:
+        return "no enemy generator of the level";
     case NameKind::Mesh:
         return "no mesh of the level's \"meshes.xml\"";
     case NameKind::Blueprint:
@@ -212,6 +212,7 @@ public:
     void playStructureAnimation(const std::string&, const std::string&, bool) override {}
     void moveDoor(const std::string&, bool) override {}
     void bindTeleporters(const std::string&, const std::string&) override {}
+    void setActiveEnemyGenerator(const std::string&, bool) override {}
     void showComic(const std::string&) override {}
     void showFinalComic(const std::string&, float) override {}
     void enablePlayerCE() override {}
@@ -464,8 +465,6 @@ void DataCheck::checkScriptNames(const std::string& folder, const LevelWorld& wo
 
     const Level& level = world.getLevel();
     const ObjectRegistry& objects = level.getRegistry();
-    const auto isObject = [&](const std::string& name)
-    { return objects.hasObject(name) || made[NameKind::ObjectSpawned].count(name); };
     for (const auto& [file, call] : calls)
     {
         const auto [first, last] = rulesOf.equal_range(call.function);
@@ -504,8 +503,8 @@ void DataCheck::checkScriptNames(const std::string& folder, const LevelWorld& wo
                 known = dynamic_cast<const Structure*>(level.getObject(name)) != nullptr ||
                         made[NameKind::ObjectSpawned].count(name) != 0;
                 break;
-            case NameKind::Object:
-                known = isObject(name);
+            case NameKind::Generator:
+                known = objects.getEnemyGenerators().count(name) != 0;
                 break;
             case NameKind::Mesh:
                 known = MeshManager::getSingleton().has(name);
