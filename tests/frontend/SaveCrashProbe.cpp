@@ -106,12 +106,13 @@ int check()
     return 0;
 }
 
-// Every file below the folder with its contents.
+// Every file below the folder with its contents, but the writer's scratch files: a write
+// killed earlier leaves its ".tmp" behind, and the next write of that file replaces it.
 std::map<std::string, std::string> snapshot()
 {
     std::map<std::string, std::string> files;
     for (const auto& entry : std::filesystem::recursive_directory_iterator("."))
-        if (entry.is_regular_file())
+        if (entry.is_regular_file() && entry.path().extension() != ".tmp")
             files[entry.path().string()] = Testing::readFile(entry.path());
     return files;
 }
