@@ -33,7 +33,7 @@
 #include "world/Terrain.h"
 #include "HeadlessOgre.h"
 #include "Level01World.h"
-#include "../tests/script/NoScriptHooks.h"
+#include "script/NoScriptHooks.h"
 #include "core/DataPath.h"
 #include <benchmark/benchmark.h>
 #include <boost/graph/adjacency_list.hpp>
@@ -287,7 +287,7 @@ BENCHMARK(PlanningOnLevel01)->Unit(benchmark::kMillisecond)->UseRealTime()->Iter
 void TwoHundredSoldiers(benchmark::State& state)
 {
     Level01World base;
-    Tarvek::TestKit::NoScriptHooks hooks;
+    Tarvek::NoScriptHooks hooks;
     double levelSeconds = 0, physicsSeconds = 0, cpuMicroseconds = 0;
     long frames = 0;
     {
@@ -343,7 +343,7 @@ void MixedEnemies(benchmark::State& state)
     std::ostringstream quiet;
     NoDeviceNotice notice(quiet);
     base.sounds->init(dataPath("/sounds/"), "no device: the benchmark is silent", notice);
-    Tarvek::TestKit::NoScriptHooks hooks;
+    Tarvek::NoScriptHooks hooks;
     double seconds = 0, worstSpawnFrame = 0;
     long frames = 0, spawnFrames = 0;
     size_t enemies = 0;

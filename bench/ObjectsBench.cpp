@@ -5,7 +5,7 @@
 // (each barrel and mine once, and the grenade: 71, more when the blasts reach the level's
 // own props: 75 here) with the bench's barrels and mines left standing.
 #include "Level01Managers.h"
-#include "../tests/script/NoScriptHooks.h"
+#include "script/NoScriptHooks.h"
 #include <benchmark/benchmark.h>
 #include <algorithm>
 #include <chrono>
@@ -25,7 +25,7 @@ double milliseconds(Clock::duration d)
 void BarrelAndMineChain(benchmark::State& state)
 {
     Bench::Level01World base;
-    TestKit::NoScriptHooks hooks;
+    NoScriptHooks hooks;
     double worstLevel = 0, worstPhysics = 0, worstFrame = 0, total = 0;
     long frames = 0;
     int destroyed = 0, left = 0;

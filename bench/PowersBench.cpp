@@ -4,7 +4,7 @@
 // (goal, with the floating bars' update: under 1 ms together), and the crates destroyed (each
 // once: 500) with those left standing.
 #include "Level01Managers.h"
-#include "../tests/script/NoScriptHooks.h"
+#include "script/NoScriptHooks.h"
 #include "energy/CEPowers.h"
 #include "ingame/LevelPowerTargets.h"
 #include <benchmark/benchmark.h>
@@ -21,7 +21,7 @@ using Clock = std::chrono::steady_clock;
 void DestructionWaveOverFiveHundredObjects(benchmark::State& state)
 {
     Bench::Level01World base;
-    TestKit::NoScriptHooks hooks;
+    NoScriptHooks hooks;
     double worst = 0, total = 0;
     long frames = 0;
     int destroyed = 0, left = 0;

@@ -1,7 +1,7 @@
 // Level scripts in a frame: a 30-line trigger script run through the game's script host
 // (file load included), and single script-function calls from Lua. Goal: a trigger run
 // under 100 µs, so that no script run shows in a frame.
-#include "../tests/script/NoScriptHooks.h"
+#include "script/NoScriptHooks.h"
 #include "script/GameScript.h"
 #include "script/ScriptTable.h"
 
@@ -15,7 +15,7 @@
 namespace
 {
 
-using QuietHooks = Tarvek::TestKit::NoScriptHooks;
+using QuietHooks = Tarvek::NoScriptHooks;
 
 // A level folder in the temporary folder with the tables and the host of one stay.
 struct ScriptBed

@@ -1,5 +1,5 @@
 // A level's triggers ("triggers.xml"): read into a physics scene, then stepped once.
-#include "../tests/script/NoScriptHooks.h"
+#include "script/NoScriptHooks.h"
 #include "FuzzInput.h"
 #include "HeadlessOgre.h"
 #include "physics/Scene.h"
@@ -16,7 +16,7 @@ struct Level
     TestSupport::HeadlessOgre ogre;
     Tarvek::ScriptVars vars;
     Tarvek::ScriptFlags flags;
-    Tarvek::TestKit::NoScriptHooks hooks;
+    Tarvek::NoScriptHooks hooks;
     Tarvek::GameScript scripts{hooks};
     Tarvek::Physics::World world;
     Tarvek::Physics::Scene* scene = world.createScene("Main", ogre.sceneManager, "gravity:0 0 0, floor:no");

@@ -17,6 +17,7 @@
 #include "objects/Teleporter.h"
 #include "player/WeaponManager.h"
 #include "script/GameScript.h"
+#include "script/NoScriptHooks.h"
 #include "script/Objectives.h"
 #include "script/ScriptCalls.h"
 #include "script/Trigger.h"
@@ -193,31 +194,6 @@ template <class Load> std::string problemOf(Load&& load)
         return e.what();
     }
 }
-
-// Scripts run by the start script of a checked level reach nothing above the level: the
-// names they pass are checked from the scripts' text instead.
-class CheckHooks : public GameScriptHooks
-{
-public:
-    void playMusic(const std::string&) override {}
-    void stopMusic() override {}
-    void setCamera(const Ogre::Vector3&, const Ogre::Vector3&) override {}
-    void addPlayerWeapon(const std::string&) override {}
-    void showObjectiveCompleted() override {}
-    void showSecretFound() override {}
-    void flagsChanged() override {}
-    void showGUIMessage(const std::string&, const std::string&, const std::string&, float) override {}
-    void hideGUIMessage() override {}
-    void showMapPoint(const std::string&, bool) override {}
-    void playStructureAnimation(const std::string&, const std::string&, bool) override {}
-    void moveDoor(const std::string&, bool) override {}
-    void bindTeleporters(const std::string&, const std::string&) override {}
-    void setActiveEnemyGenerator(const std::string&, bool) override {}
-    void showComic(const std::string&) override {}
-    void showFinalComic(const std::string&, float) override {}
-    void enablePlayerCE() override {}
-    void learnPower(const std::string&) override {}
-};
 
 std::vector<fs::path> filesOf(const fs::path& folder, const std::string& extension)
 {
@@ -413,7 +389,9 @@ void DataCheck::checkLevel(const std::string& name)
             calls.emplace_back(script.string(), std::move(call));
     }
 
-    CheckHooks hooks;
+    // The start script reaches nothing above the level: the names scripts pass are checked
+    // from their text instead.
+    NoScriptHooks hooks;
     const std::string failure = problemOf(
         [&]
         {

@@ -418,7 +418,7 @@ TEST_F(SoldierInLevel, DiesOnceByBulletsOrExplosionsCountedWithOneDeathEffectAnd
 
 TEST_F(SoldierInLevel, ItsDeathRunsItsScriptWhereItFellAndEnemiesSpawnedLaterCountIntoTheTotal)
 {
-    TestKit::NoScriptHooks hooks;
+    NoScriptHooks hooks;
     ScriptVars vars;
     GameScript scripts(hooks);
     vars.createVar("kills");

@@ -315,7 +315,7 @@ public:
     TestFiles::TempDir data{"zelvane_objects"};
     std::filesystem::path previous;
     std::filesystem::path levels;
-    Tarvek::TestKit::NoScriptHooks hooks;
+    Tarvek::NoScriptHooks hooks;
     std::unique_ptr<Tarvek::TestKit::GameServices> services;
     std::unique_ptr<Tarvek::Physics::World> world;
     Tarvek::Physics::Scene* scene = nullptr;

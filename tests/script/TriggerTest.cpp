@@ -18,7 +18,7 @@ using TestKit::errorOf;
 namespace
 {
 
-using NoHooks = TestKit::NoScriptHooks;
+using NoHooks = NoScriptHooks;
 
 // Stands in for the player: remembers the trigger it entered last, as the player does.
 struct Walker : NxCustomData, TriggerListener

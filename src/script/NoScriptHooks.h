@@ -1,9 +1,10 @@
-// Level scripts whose music, camera, weapons, notices and messages go nowhere: for tests and
-// benchmarks that do not look at what scripts ask of the game.
+// Level scripts whose music, camera, weapons, notices and messages go nowhere: for the data
+// check, which loads levels without playing them, and for tests and benchmarks that do not
+// look at what scripts ask of the game.
 #pragma once
 #include "script/GameScript.h"
 
-namespace Tarvek::TestKit
+namespace Tarvek
 {
 
 struct NoScriptHooks : GameScriptHooks
@@ -28,4 +29,4 @@ struct NoScriptHooks : GameScriptHooks
     void learnPower(const std::string&) override {}
 };
 
-} // namespace Tarvek::TestKit
+} // namespace Tarvek
