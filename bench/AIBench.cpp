@@ -339,10 +339,6 @@ BENCHMARK(TwoHundredSoldiers)->Unit(benchmark::kMillisecond)->UseRealTime()->Ite
 void MixedEnemies(benchmark::State& state)
 {
     Level01World base;
-    // Kamikaze robots load their alarm from the sound folder; no device is opened.
-    std::ostringstream quiet;
-    NoDeviceNotice notice(quiet);
-    base.sounds->init(dataPath("/sounds/"), "no device: the benchmark is silent", notice);
     Tarvek::NoScriptHooks hooks;
     double seconds = 0, worstSpawnFrame = 0;
     long frames = 0, spawnFrames = 0;
