@@ -48,7 +48,7 @@
 
 namespace fs = std::filesystem;
 using namespace Tarvek;
-using Bench::Level01World;
+using TestKit::Level01World;
 
 namespace
 {
