@@ -53,7 +53,7 @@
 
 namespace fs = std::filesystem;
 using namespace Tarvek;
-using Bench::Level01World;
+using TestKit::Level01World;
 
 namespace
 {
