@@ -30,7 +30,7 @@ namespace Tarvek::Bench
 
 struct Level01Managers
 {
-    Level01Managers(Level01World& base, Physics::Scene& scene, GameScriptHooks& hooks)
+    Level01Managers(TestKit::Level01World& base, Physics::Scene& scene, GameScriptHooks& hooks)
         : world(*base.world), scripts(hooks), blueprints(loadBlueprints()),
           effects(*base.sceneManager, &scene), weapons(*base.sceneManager, &scene),
           meshes(*base.sceneManager, MeshManager::fileOfLevel("level01")), particles(*base.sceneManager),

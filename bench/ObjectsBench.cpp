@@ -24,7 +24,7 @@ double milliseconds(Clock::duration d)
 
 void BarrelAndMineChain(benchmark::State& state)
 {
-    Bench::Level01World base;
+    TestKit::Level01World base;
     NoScriptHooks hooks;
     double worstLevel = 0, worstPhysics = 0, worstFrame = 0, total = 0;
     long frames = 0;

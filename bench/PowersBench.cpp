@@ -20,7 +20,7 @@ using Clock = std::chrono::steady_clock;
 
 void DestructionWaveOverFiveHundredObjects(benchmark::State& state)
 {
-    Bench::Level01World base;
+    TestKit::Level01World base;
     NoScriptHooks hooks;
     double worst = 0, total = 0;
     long frames = 0;

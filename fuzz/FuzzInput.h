@@ -4,6 +4,8 @@
 #pragma once
 #include "core/Error.h"
 
+#include <OgreException.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -45,6 +47,23 @@ template <class Load> void load(Load&& loader)
     catch (const Tarvek::GameError&)
     {
     }
+}
+
+// A loader that uses Ogre's resources may also refuse data with Ogre's exception, for a mesh,
+// material or template it cannot find: the game's entry point reports both the same way.
+template <class Load> void loadRefusingMissingResources(Load&& loader)
+{
+    load(
+        [&]
+        {
+            try
+            {
+                loader();
+            }
+            catch (const Ogre::Exception&)
+            {
+            }
+        });
 }
 
 } // namespace Fuzz

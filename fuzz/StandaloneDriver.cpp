@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <random>
@@ -46,13 +47,16 @@ int main(int argc, char** argv)
     }
     const double seconds = std::atof(argv[1]);
     std::mt19937 random(unsigned(std::strtoul(argv[2], nullptr, 10)));
-    const std::string keep = std::string(argv[0]).substr(std::string(argv[0]).rfind('/') + 1) + ".last_input";
+    // Targets may change the working directory: every path is taken before the first run.
+    const std::string keep =
+        (std::filesystem::current_path() /
+         (std::string(argv[0]).substr(std::string(argv[0]).rfind('/') + 1) + ".last_input"))
+            .string();
     std::vector<std::string> seeds;
     for (int i = 3; i < argc; ++i)
-    {
         seeds.push_back(readFile(argv[i]));
-        run(seeds.back(), keep);
-    }
+    for (const std::string& seed : seeds)
+        run(seed, keep);
     const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     long executions = long(seeds.size());
     while (std::chrono::steady_clock::now() < end)

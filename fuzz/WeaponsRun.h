@@ -1,8 +1,6 @@
 // The shared world of the weapons and bullets targets, made once per process: Ogre without a
 // window (particles on), the game's meshes and particle scripts, the special effects the
-// bullets name, a physics scene, and the auto-name counter. A loader may refuse data with
-// GameError, or with Ogre's exception for a mesh or template it cannot find (the game's
-// entry point reports both the same way).
+// bullets name, a physics scene, and the auto-name counter.
 #pragma once
 #include "FuzzInput.h"
 #include "HeadlessOgre.h"
@@ -48,20 +46,5 @@ struct WeaponsWorld
     Tarvek::Physics::World world;
     Tarvek::Physics::Scene* scene = nullptr;
 };
-
-template <class Load> void loadRefusingMissingResources(Load&& loader)
-{
-    load(
-        [&]
-        {
-            try
-            {
-                loader();
-            }
-            catch (const Ogre::Exception&)
-            {
-            }
-        });
-}
 
 } // namespace Fuzz

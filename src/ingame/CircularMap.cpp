@@ -73,6 +73,9 @@ const TiXmlElement& child(const TiXmlElement& root, const char* name)
 Ogre::OverlayContainer* createPanel(const std::string& name, const std::string& material,
                                     const Ogre::Vector2& at, const Ogre::Vector2& size)
 {
+    // Checked first: Ogre's own error names no file, and would leave the panel behind.
+    if (!Ogre::MaterialManager::getSingleton().getByName(material))
+        throw GameError("the material \"" + material + "\" is not defined");
     auto* panel = static_cast<Ogre::OverlayContainer*>(
         Ogre::OverlayManager::getSingleton().createOverlayElement("Panel", name));
     panel->setMetricsMode(Ogre::GMM_RELATIVE);
@@ -140,7 +143,20 @@ CircularMap::CircularMap(const std::string& levelFolder)
 {
     for (const auto& [name, point] : mData.points)
         mPoints[name] = Point{&point, point.visible, nullptr};
+    // A failed level start leaves nothing behind: the overlays' names are the next map's.
+    try
+    {
+        createOverlays();
+    }
+    catch (...)
+    {
+        destroyOverlays();
+        throw;
+    }
+}
 
+void CircularMap::createOverlays()
+{
     Ogre::OverlayManager& overlays = Ogre::OverlayManager::getSingleton();
     mPlayerOverlay = overlays.create("Player");
     mPlayerOverlay->setZOrder(102);
@@ -171,9 +187,16 @@ CircularMap::CircularMap(const std::string& levelFolder)
     for (auto& [name, point] : mPoints)
     {
         const MinimapFile::Point& data = *point.data;
-        point.panel =
-            createPanel(kPointPrefix + name, data.material, Ogre::Vector2(data.position.x, data.position.y),
-                        Ogre::Vector2(data.width, data.height));
+        try
+        {
+            point.panel = createPanel(kPointPrefix + name, data.material,
+                                      Ogre::Vector2(data.position.x, data.position.y),
+                                      Ogre::Vector2(data.width, data.height));
+        }
+        catch (...)
+        {
+            rethrowWithPlace(placeOf(mFile, "point", name));
+        }
         mPointOverlay->add2D(point.panel);
     }
     const Ogre::Vector2 marker(0.025f, 0.03325f);
@@ -183,6 +206,11 @@ CircularMap::CircularMap(const std::string& levelFolder)
 }
 
 CircularMap::~CircularMap()
+{
+    destroyOverlays();
+}
+
+void CircularMap::destroyOverlays()
 {
     Ogre::OverlayManager& overlays = Ogre::OverlayManager::getSingleton();
     for (auto& [name, point] : mPoints)
@@ -201,7 +229,9 @@ CircularMap::~CircularMap()
         mMapUnit->setTextureName(kNoMapPicture);
         mMapUnit->setTextureTransform(Ogre::Matrix4::IDENTITY);
     }
-    Ogre::TextureManager::getSingleton().remove(mData.textureName, kLevelGroup);
+    Ogre::TextureManager& textures = Ogre::TextureManager::getSingleton();
+    if (textures.resourceExists(mData.textureName, kLevelGroup))
+        textures.remove(mData.textureName, kLevelGroup);
 }
 
 MinimapFile MinimapFile::read(const std::string& path)

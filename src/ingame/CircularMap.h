@@ -107,6 +107,9 @@ private:
         Ogre::OverlayContainer* panel = nullptr;
     };
     Point& point(const std::string& name);
+    // The overlays, panels and picture of the map; destroying takes whatever exists.
+    void createOverlays();
+    void destroyOverlays();
 
     std::string mFile;
     MinimapFile mData;

@@ -50,6 +50,7 @@ void LevelPowerTargets::findTargets(WaveKind kind, const Ogre::Vector3& centre, 
     }
     collect(registry.getEnemies(), centre, radiusSq, true, out);
     collect(registry.getStructures(), centre, radiusSq, true, out);
+    collect(registry.getEnemyGenerators(), centre, radiusSq, true, out);
     collect(registry.getBreakables(), centre, radiusSq, true, out);
 }
 

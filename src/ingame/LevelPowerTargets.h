@@ -1,6 +1,7 @@
 // What the CE powers act on in the running level: the enemies an EMP wave stuns; the enemies,
-// standing breakable structures and breakable objects a destruction wave destroys; the player
-// a heal restores. Owned by LevelWorld beside the powers; it looks the level up when asked.
+// standing breakable structures and enemy generators and the breakable objects a destruction
+// wave destroys; the player a heal restores. Owned by LevelWorld beside the powers; it looks the level up
+// when asked.
 #pragma once
 #include "energy/CEPower.h"
 

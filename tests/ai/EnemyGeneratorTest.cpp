@@ -1,12 +1,17 @@
 // The enemy generator on its shipped blueprint and meshes: soldiers jump out one by one while
 // the player is near, a batch per approach and never more living ones than its cap; switched
 // off it makes none; shot down it stops at once and its ruin is a CE source; a blueprint
-// naming anything but a soldier is refused; a save keeps its count, switch and standing effect.
+// naming anything but a soldier is refused, and the soldier's mesh loads with the generator;
+// a save keeps its count, switch and standing effect;
+// blasts and the destruction wave break it like any breakable structure.
 #include "EnemyLevel.h"
 #include "ai/BasicSoldier.h"
 #include "ai/BasicSoldierStates.h"
 #include "ai/EnemyGenerator.h"
+#include "ingame/LevelPowerTargets.h"
 #include <OgreAnimationState.h>
+#include <OgreMeshManager.h>
+#include <functional>
 
 using namespace Tarvek;
 
@@ -121,6 +126,21 @@ TEST_F(GeneratorInLevel, ASaveKeepsItsCountAndSwitchAndRestartsItsStandingEffect
     EXPECT_EQ(back.countLivingChildren(), 2) << "its children are still its own";
 }
 
+TEST_F(GeneratorInLevel, PlacedItLoadsTheMeshOfItsSoldiersSoThatMakingOneReadsNothing)
+{
+    Ogre::MeshManager& meshes = Ogre::MeshManager::getSingleton();
+    const std::string& mesh =
+        dynamic_cast<const BasicSoldierType&>(blueprints->getBlueprint("BasicSoldier")).meshName;
+    if (const Ogre::MeshPtr earlier = meshes.getByName(mesh))
+        earlier->unload();
+    placePlayer({-2500, 0, 0});
+    generator({0, 0, 0});
+    const Ogre::MeshPtr after = meshes.getByName(mesh);
+    ASSERT_TRUE(after);
+    EXPECT_TRUE(after->isLoaded());
+    EXPECT_TRUE(after->getSkeleton() && after->getSkeleton()->isLoaded());
+}
+
 TEST_F(GeneratorInLevel, ABlueprintMakingAnythingButASoldierIsRefusedWhenTheLevelPlacesIt)
 {
     std::string shipped = TestFiles::readAll(levels / "object_types.xml");
@@ -137,4 +157,45 @@ TEST_F(GeneratorInLevel, ABlueprintMakingAnythingButASoldierIsRefusedWhenTheLeve
     const std::string error = TestKit::errorOf([&] { level->loadObjectsFromFile("crates.xml", false); });
     EXPECT_NE(error.find("CrateGenerator"), std::string::npos) << error;
     EXPECT_NE(error.find("\"typeGenerationEnemy\""), std::string::npos) << error;
+}
+
+TEST_F(GeneratorInLevel, BlastsAndTheDestructionWaveBreakItWithinTheirReach)
+{
+    placePlayer({-2500, 0, 0});
+    LevelPowerTargets powers;
+    struct Case
+    {
+        const char* what;
+        // Sends out a wave of radius 400 from the point.
+        std::function<void(const Ogre::Vector3&)> wave;
+    };
+    const Case cases[] = {
+        {"an explosion",
+         [&](const Ogre::Vector3& at)
+         {
+             explosions->createExplosion(at, 4000.0f, 400.0f, 1000);
+             run(0.2f);
+         }},
+        {"the destruction wave",
+         [&](const Ogre::Vector3& at)
+         {
+             std::vector<GameObject*> reached;
+             powers.findTargets(WaveKind::Destruction, at, 400.0f, reached);
+             for (GameObject* target : reached)
+                 powers.strike(WaveKind::Destruction, *target);
+             run(0.1f);
+         }},
+    };
+    float x = 0;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        EnemyGenerator& reached = generator({x, 0, 0}, std::string("reached by ") + c.what);
+        EnemyGenerator& beyond = generator({x, 0, 900}, std::string("beyond ") + c.what);
+        c.wave({x + 200, 0, 0});
+        EXPECT_TRUE(reached.isBroken());
+        EXPECT_TRUE(reached.isAbsorbable()) << "its ruin is a CE source";
+        EXPECT_FALSE(beyond.isBroken());
+        x += 3000;
+    }
 }

@@ -2,6 +2,7 @@
 #include "ingame/CircularMap.h"
 
 #include "ErrorOf.h"
+#include "Level01World.h"
 #include "TestFiles.h"
 
 #include <gmock/gmock.h>
@@ -96,5 +97,39 @@ TEST(MinimapFile, ReadsTheShippedMapAndNamesWhatIsWrong)
         EXPECT_THAT(error, testing::HasSubstr(c.error));
         if (c.error != "no error")
             EXPECT_THAT(error, testing::HasSubstr(path));
+    }
+}
+
+// A map that cannot be made leaves none of its overlays behind, so the next level's map can
+// take their names; what is wrong is named with the file.
+TEST(CircularMap, AMapThatCannotBeMadeLeavesNothingBehind)
+{
+    TestKit::Level01World services;
+    const std::filesystem::path level01 = std::filesystem::absolute("data_DEMO/levels/level01");
+    Ogre::ResourceGroupManager::getSingleton().addResourceLocation(level01.string(), "FileSystem",
+                                                                   "LevelGroup");
+    const std::string shipped = TestFiles::readAll(level01 / "circular_map.xml");
+    const auto replaced = [&](const std::string& from, const std::string& to)
+    {
+        std::string text = shipped;
+        return text.replace(text.find(from), from.size(), to);
+    };
+    TestFiles::TempDir folder("zelvane_minimap_made");
+    struct Case
+    {
+        std::string text, error;
+    };
+    for (const Case& c : std::vector<Case>{
+             {replaced("Minimap/PointExit", "Minimap/Nowhere"),
+              "the material \"Minimap/Nowhere\" is not defined (in " + folder.path.string() +
+                  "/circular_map.xml, point \"exit\")"},
+             {replaced("level01_map.png", "elsewhere.png"),
+              "The minimap picture \"elsewhere.png\" is not in the level's folder"},
+         })
+    {
+        SCOPED_TRACE(c.error);
+        TestFiles::writeAll(folder.path / "circular_map.xml", c.text);
+        EXPECT_EQ(TestKit::errorOf([&] { CircularMap map(folder.path.string()); }), c.error);
+        EXPECT_EQ(TestKit::errorOf([&] { CircularMap map(level01.string()); }), "no error");
     }
 }

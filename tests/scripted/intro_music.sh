@@ -3,10 +3,7 @@
 # writer and check that the music sounds from its start to the end of the run.
 source "$(dirname "$0")/lib.sh"
 small_window
-unset ALSOFT_DRIVERS
-printf '[general]\ndrivers=wave\nfrequency=44100\nchannels=stereo\nsample-type=int16\n[wave]\nfile=%s\n' \
-    "$WORK/heard.wav" > "$WORK/alsoft.conf"
-export ALSOFT_CONF="$WORK/alsoft.conf"
+record_sound "$WORK/heard.wav"
 
 # 300 frames of 10 ms: 3 s of game time keep the intro (4 s) on screen however fast or slow
 # the frames run. The wave writer records in real time, so the recording is as long as the

@@ -3,10 +3,7 @@
 # first sound on, music is heard without a break up to the end of the run.
 source "$(dirname "$0")/lib.sh"
 small_window
-unset ALSOFT_DRIVERS
-printf '[general]\ndrivers=wave\nfrequency=44100\nchannels=stereo\nsample-type=int16\n[wave]\nfile=%s\n' \
-    "$WORK/heard.wav" > "$WORK/alsoft.conf"
-export ALSOFT_CONF="$WORK/alsoft.conf"
+record_sound "$WORK/heard.wav"
 
 ./zelvane --profile test --level level01 --frames 200 --fixed-dt 0.02 > out.txt 2> err.txt \
     || fail "the game failed: $(cat err.txt)"

@@ -32,6 +32,50 @@ small_window() {
     grep -q '<video_mode>320 x 240</video_mode>' config.xml || fail "the default config.xml has no video mode to shrink"
 }
 
+# Places an object of a blueprint into level01 before the run: name, blueprint, position and
+# rotation as level files write them.
+place_in_level01() { # name blueprint position rotation
+    local objects=data_DEMO/levels/level01/objects.xml
+    sed -i "s|</objects>|<object type=\"$2\" name=\"$1\"><property_set><property name=\"position\" value=\"$3\" /><property name=\"rotation\" value=\"$4\" /></property_set></object></objects>|" "$objects"
+    grep -q "name=\"$1\"" "$objects" || fail "$1 was not placed"
+}
+
+# Fails unless the screenshot shows a picture: a black or single-coloured one means nothing
+# was drawn.
+picture_shows() { # file
+    [ -s "$1" ] || fail "no screenshot $1"
+    local mean spread
+    mean=$(convert "$1" -colorspace Gray -format "%[fx:mean]" info:)
+    spread=$(convert "$1" -colorspace Gray -format "%[fx:standard_deviation]" info:)
+    awk -v m="$mean" -v s="$spread" 'BEGIN { exit !(m > 0.05 && s > 0.05) }' ||
+        fail "$1 looks empty (mean $mean, spread $spread)"
+}
+
+# Reads the quick save for the two readers below: its "object" elements one a line, the level's
+# own elements (statistics, variables) on the first.
+read_quick_save() {
+    QUICK_SAVE="$(tr '\n' ' ' < "$(quick_save_file)" | sed 's/<object /\n<object /g')"
+}
+saved_object() { # name
+    # awk reads to the end: a reader that stops at the first match would cut the pipe under pipefail.
+    echo "$QUICK_SAVE" | awk -v n="<object name=\"$1\"" 'index($0, n) == 1 && !found { print; found = 1 }'
+}
+saved() { # object property
+    saved_object "$1" | sed -n "s/.*<property name=\"$2\" value=\"\([^\"]*\)\".*/\1/p"
+}
+saved_statistic() { # name
+    echo "$QUICK_SAVE" | head -n 1 | sed -n "s/.*<statistics>.*<property name=\"$1\" value=\"\([^\"]*\)\".*<\/statistics>.*/\1/p"
+}
+
+# Records everything OpenAL plays into the wave file through OpenAL Soft's wave writer, in
+# real time: the recording is as long as the run's wall time from the sound's start.
+record_sound() { # file
+    unset ALSOFT_DRIVERS
+    printf '[general]\ndrivers=wave\nfrequency=44100\nchannels=stereo\nsample-type=int16\n[wave]\nfile=%s\n' \
+        "$1" > "$WORK/alsoft.conf"
+    export ALSOFT_CONF="$WORK/alsoft.conf"
+}
+
 # Input lines of one left click at (x, y) from frame on: the pointer goes to the top left corner,
 # then to the point, then the button goes down and up.
 click() { # frame x y

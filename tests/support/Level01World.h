@@ -1,4 +1,8 @@
-// The shared set-up of benchmarks that run level01 without a window.
+// What a level world needs around it without a window, for benchmarks and fuzz targets that
+// run level01: Ogre with particles (the level's effects), the game's meshes, particle scripts,
+// materials and textures, the services a level's player needs, and the physics world. Run
+// from a game folder (the build's, or a copy of it), which is the working directory while it
+// lives.
 #pragma once
 #include "HeadlessOgre.h"
 #include "audio/SoundLibrary.h"
@@ -15,16 +19,15 @@
 #include <memory>
 #include <sstream>
 
-namespace Tarvek::Bench
+namespace Tarvek::TestKit
 {
 
-// Ogre with particles (the level's effects), the game's meshes and particle scripts, the
-// services a level's player needs, and the physics world; run from the game folder.
 struct Level01World
 {
-    Level01World() : previous(std::filesystem::current_path())
+    explicit Level01World(const std::filesystem::path& gameFolder = ZELVANE_GAME_DIR)
+        : previous(std::filesystem::current_path())
     {
-        std::filesystem::current_path(ZELVANE_GAME_DIR);
+        std::filesystem::current_path(gameFolder);
         Ogre::ParticleSystemManager::getSingleton().addAffectorFactory(gravity.get());
         auto& resources = Ogre::ResourceGroupManager::getSingleton();
         for (const char* folder : {"meshes", "particles", "materials", "textures"})
@@ -68,4 +71,4 @@ struct Level01World
     std::unique_ptr<FloatingBarManager> bars = std::make_unique<FloatingBarManager>(nullptr);
 };
 
-} // namespace Tarvek::Bench
+} // namespace Tarvek::TestKit
