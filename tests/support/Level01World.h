@@ -38,7 +38,7 @@ struct Level01World
         sounds = std::make_unique<SoundLibrary>();
         // Enemies load their sounds (a kamikaze's alarm) from the sound folder; no device is
         // opened.
-        sounds->init(dataPath("/sounds/"), "no device: the benchmark is silent", quietNotice);
+        sounds->init(dataPath("/sounds/"), "no device: this run is silent", quietNotice);
         catalogue = std::make_unique<SoundManager>(dataPath("/levels/sounds.xml"));
         world = std::make_unique<Physics::World>();
     }
