@@ -60,7 +60,8 @@ void ComicState::enter()
         rootWindow->addChild(windows.layout);
         windows.picture = windows.page->getChild("Panel00");
         const std::string imageset = ComicLibrary::pictureImageset(comic->getName(), page.name, language);
-        Screen::requireImageset(imageset);
+        if (Screen::requireImageset(imageset))
+            loadedImagesets.push_back(imageset);
         windows.picture->setProperty("Image", imageset + "/Image");
         for (const ComicPanel& panel : page.panels)
             for (const ComicBalloon& balloon : panel.balloons)
@@ -92,6 +93,10 @@ void ComicState::exit()
         button = nullptr;
     comic = nullptr;
     Screen::exitScreen(Screen::hooksOf(this), rootWindow);
+    // The pages' pictures are big and a comic is seldom shown again: they go with it.
+    for (const std::string& imageset : loadedImagesets)
+        Screen::releaseImageset(imageset);
+    loadedImagesets.clear();
 }
 
 void ComicState::pause()
