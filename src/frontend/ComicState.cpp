@@ -10,6 +10,7 @@
 #include "frontend/TextManager.h"
 
 #include <CEGUI/CEGUI.h>
+#include <malloc.h>
 
 namespace Tarvek
 {
@@ -93,9 +94,12 @@ void ComicState::exit()
         button = nullptr;
     comic = nullptr;
     Screen::exitScreen(Screen::hooksOf(this), rootWindow);
-    // The pages' pictures are big and a comic is seldom shown again: they go with it.
+    // The pages' pictures are big and a comic is seldom shown again: they go with it, and
+    // their memory goes back to the system, not only to the allocator's free lists.
     for (const std::string& imageset : loadedImagesets)
         Screen::releaseImageset(imageset);
+    if (!loadedImagesets.empty())
+        ::malloc_trim(0);
     loadedImagesets.clear();
 }
 
