@@ -12,7 +12,11 @@
 // - MixedEnemies: about 200 machines and soldiers round the player in level01 (60 robots,
 //   60 turrets, 40 kamikaze robots, 8 enemy generators releasing up to 48 soldiers), 1000
 //   frames at a fixed 1/50 s: ms per frame of the level's frame and the physics step (goal:
-//   4), and the worst frame in which a generator released a soldier (goal: 8).
+//   4) and its CPU time, and the worst frame in which a generator released a soldier (goal:
+//   8), in wall and CPU time. The generators stand from the start but are switched on, as
+//   a script would, once the level has run 50 frames: the level's first frames, in which
+//   every enemy makes its first plans and the new bodies settle, are reported on their own
+//   (worst_warm_up_frame_ms) instead of counting as spawn frames.
 #include "ai/BasicSoldier.h"
 #include "ai/BasicSoldierStates.h"
 #include "ai/EnemyGenerator.h"
@@ -34,6 +38,7 @@
 #include "HeadlessOgre.h"
 #include "Level01World.h"
 #include "script/NoScriptHooks.h"
+#include "script/Objectives.h"
 #include "core/DataPath.h"
 #include <benchmark/benchmark.h>
 #include <boost/graph/adjacency_list.hpp>
@@ -344,7 +349,8 @@ void MixedEnemies(benchmark::State& state)
     NoDeviceNotice notice(quiet);
     base.sounds->init(dataPath("/sounds/"), "no device: the benchmark is silent", notice);
     Tarvek::NoScriptHooks hooks;
-    double seconds = 0, worstSpawnFrame = 0;
+    double seconds = 0, cpuMicroseconds = 0, worstWarmUpFrame = 0, worstSpawnFrame = 0,
+           worstSpawnFrameCpu = 0;
     long frames = 0, spawnFrames = 0;
     size_t enemies = 0;
     {
@@ -374,30 +380,49 @@ void MixedEnemies(benchmark::State& state)
         // Generators round the hall, each within reach of the player.
         const Ogre::Vector3 generators[] = {{500, 0, -150}, {500, 0, 350}, {1500, 0, -150}, {1500, 0, 350},
                                             {-300, 0, 0},   {300, 0, 0},   {1000, 0, 550},  {1000, 0, -250}};
+        std::vector<EnemyGenerator*> switched;
         for (size_t i = 0; i < 8; ++i)
-            world.spawnObject("EnemyGenerator", "bench_generator_" + std::to_string(i), generators[i],
-                              Ogre::Quaternion::IDENTITY, "");
-        enemies = world.getRegistry().getEnemies().size();
+        {
+            switched.push_back(&dynamic_cast<EnemyGenerator&>(
+                world.spawnObject("EnemyGenerator", "bench_generator_" + std::to_string(i), generators[i],
+                                  Ogre::Quaternion::IDENTITY, "")));
+            switched.back()->setActive(false);
+        }
+        const int generatorsFrom = 50;
+        const Statistics& statistics = Statistics::getSingleton();
         const float dt = 0.02f;
         for (auto _ : state)
             for (int frame = 0; frame < 1000; ++frame, ++frames)
             {
+                if (frame == generatorsFrom)
+                    for (EnemyGenerator* generator : switched)
+                        generator->setActive(true);
+                const int enemiesBefore = statistics.getNumEnemies();
+                const double cpuStart = threadMicroseconds();
                 const Clock::time_point start = Clock::now();
                 level.update(dt);
                 base.world->simulate(dt);
                 const double frameSeconds = std::chrono::duration<double>(Clock::now() - start).count();
+                const double frameCpu = threadMicroseconds() - cpuStart;
                 seconds += frameSeconds;
-                // A frame that made a soldier (the physics step removes blown-up kamikaze robots).
-                if (world.getRegistry().getEnemies().size() > enemies)
+                cpuMicroseconds += frameCpu;
+                if (frame < generatorsFrom)
+                    worstWarmUpFrame = std::max(worstWarmUpFrame, frameSeconds);
+                // Every soldier a generator makes joins the enemies' total.
+                if (statistics.getNumEnemies() > enemiesBefore)
                 {
                     ++spawnFrames;
                     worstSpawnFrame = std::max(worstSpawnFrame, frameSeconds);
+                    worstSpawnFrameCpu = std::max(worstSpawnFrameCpu, frameCpu);
                 }
-                enemies = world.getRegistry().getEnemies().size();
             }
+        enemies = world.getRegistry().getEnemies().size();
     }
     state.counters["ms_per_frame"] = seconds * 1000.0 / frames;
+    state.counters["cpu_ms_per_frame"] = cpuMicroseconds / 1000.0 / frames;
+    state.counters["worst_warm_up_frame_ms"] = worstWarmUpFrame * 1000.0;
     state.counters["worst_spawn_frame_ms"] = worstSpawnFrame * 1000.0;
+    state.counters["worst_spawn_frame_cpu_ms"] = worstSpawnFrameCpu / 1000.0;
     state.counters["spawn_frames"] = static_cast<double>(spawnFrames);
     state.counters["enemies_at_end"] = static_cast<double>(enemies);
 }

@@ -11,6 +11,9 @@
 #include "script/Objectives.h"
 #include "world/Level.h"
 #include <OgreAnimationState.h>
+#include <OgreMaterialManager.h>
+#include <OgreMeshManager.h>
+#include <OgreSubMesh.h>
 #include <algorithm>
 #include <sstream>
 #include <tinyxml.h>
@@ -70,20 +73,37 @@ EnemyGenerator& EnemyGenerator::find(const std::string& name)
     return *generator;
 }
 
-void EnemyGenerator::requireSoldierBlueprint() const
+const BasicSoldierType& EnemyGenerator::soldierBlueprint() const
 {
     const EnemyGeneratorType& type = generatorType();
     const ObjectType& made = ObjectTypeManager::getSingleton().getBlueprint(type.typeGenerationEnemy);
-    if (made.getKind() != kSoldierKind)
+    const auto* soldier = dynamic_cast<const BasicSoldierType*>(&made);
+    if (made.getKind() != kSoldierKind || !soldier)
         throw GameError("The enemy generator blueprint \"" + type.getName() + "\" makes \"" +
                         type.typeGenerationEnemy + "\", a \"" + made.getKind() +
                         "\" blueprint: \"typeGenerationEnemy\" must name a \"" + kSoldierKind +
                         "\" blueprint");
+    return *soldier;
 }
 
 void EnemyGenerator::start()
 {
-    requireSoldierBlueprint();
+    const BasicSoldierType& soldier = soldierBlueprint();
+    try
+    {
+        const Ogre::MeshPtr mesh = Ogre::MeshManager::getSingleton().load(
+            soldier.meshName, Ogre::ResourceGroupManager::AUTODETECT_RESOURCE_GROUP_NAME);
+        for (const Ogre::SubMesh* part : mesh->getSubMeshes())
+            if (const Ogre::MaterialPtr material = Ogre::MaterialManager::getSingleton().getByName(
+                    part->getMaterialName(), mesh->getGroup()))
+                material->load();
+    }
+    catch (const Ogre::Exception& e)
+    {
+        throw GameError("The enemy generator blueprint \"" + generatorType().getName() +
+                        "\" can't load the soldiers' mesh \"" + soldier.meshName +
+                        "\": " + e.getDescription());
+    }
     // Already due: the first soldier comes at the first update in reach.
     mTimer.start(generatorType().generationTime);
 }

@@ -17,6 +17,8 @@
 namespace Tarvek
 {
 
+class BasicSoldierType;
+
 class EnemyGeneratorType : public StructureType
 {
 public:
@@ -67,8 +69,10 @@ public:
     static EnemyGenerator& find(const std::string& name);
 
 private:
-    // The blueprint it makes must be a soldier's, which alone can jump out of it.
-    void requireSoldierBlueprint() const;
+    // The blueprint it makes, which must be a soldier's: a soldier alone can jump out of it.
+    const BasicSoldierType& soldierBlueprint() const;
+    // Checks the blueprint it makes and loads that soldier's mesh, skeleton and materials, so
+    // that making one in play reads nothing from disk; then starts the timer.
     void start();
 
     Timer mTimer;

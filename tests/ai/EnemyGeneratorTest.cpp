@@ -1,7 +1,8 @@
 // The enemy generator on its shipped blueprint and meshes: soldiers jump out one by one while
 // the player is near, a batch per approach and never more living ones than its cap; switched
 // off it makes none; shot down it stops at once and its ruin is a CE source; a blueprint
-// naming anything but a soldier is refused; a save keeps its count, switch and standing effect;
+// naming anything but a soldier is refused, and the soldier's mesh loads with the generator;
+// a save keeps its count, switch and standing effect;
 // blasts and the destruction wave break it like any breakable structure.
 #include "EnemyLevel.h"
 #include "ai/BasicSoldier.h"
@@ -9,6 +10,7 @@
 #include "ai/EnemyGenerator.h"
 #include "ingame/LevelPowerTargets.h"
 #include <OgreAnimationState.h>
+#include <OgreMeshManager.h>
 #include <functional>
 
 using namespace Tarvek;
@@ -122,6 +124,21 @@ TEST_F(GeneratorInLevel, ASaveKeepsItsCountAndSwitchAndRestartsItsStandingEffect
     EXPECT_FALSE(back.isActive());
     EXPECT_EQ(running("generator_field"), 1);
     EXPECT_EQ(back.countLivingChildren(), 2) << "its children are still its own";
+}
+
+TEST_F(GeneratorInLevel, PlacedItLoadsTheMeshOfItsSoldiersSoThatMakingOneReadsNothing)
+{
+    Ogre::MeshManager& meshes = Ogre::MeshManager::getSingleton();
+    const std::string& mesh =
+        dynamic_cast<const BasicSoldierType&>(blueprints->getBlueprint("BasicSoldier")).meshName;
+    if (const Ogre::MeshPtr earlier = meshes.getByName(mesh))
+        earlier->unload();
+    placePlayer({-2500, 0, 0});
+    generator({0, 0, 0});
+    const Ogre::MeshPtr after = meshes.getByName(mesh);
+    ASSERT_TRUE(after);
+    EXPECT_TRUE(after->isLoaded());
+    EXPECT_TRUE(after->getSkeleton() && after->getSkeleton()->isLoaded());
 }
 
 TEST_F(GeneratorInLevel, ABlueprintMakingAnythingButASoldierIsRefusedWhenTheLevelPlacesIt)
