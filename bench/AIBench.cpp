@@ -344,10 +344,6 @@ BENCHMARK(TwoHundredSoldiers)->Unit(benchmark::kMillisecond)->UseRealTime()->Ite
 void MixedEnemies(benchmark::State& state)
 {
     Level01World base;
-    // Kamikaze robots load their alarm from the sound folder; no device is opened.
-    std::ostringstream quiet;
-    NoDeviceNotice notice(quiet);
-    base.sounds->init(dataPath("/sounds/"), "no device: the benchmark is silent", notice);
     Tarvek::NoScriptHooks hooks;
     double seconds = 0, cpuMicroseconds = 0, worstWarmUpFrame = 0, worstSpawnFrame = 0,
            worstSpawnFrameCpu = 0;

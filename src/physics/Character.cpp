@@ -1,4 +1,5 @@
 #include "physics/Character.h"
+#include "physics/CapsuleSweep.h"
 #include "physics/Convert.h"
 #include "physics/Scale.h"
 #include "physics/Scene.h"
@@ -6,7 +7,9 @@
 #include <btBulletDynamicsCommon.h>
 #include <OgreSceneManager.h>
 #include <OgreSceneNode.h>
+#include <BulletCollision/CollisionShapes/btTriangleCallback.h>
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace Tarvek::Physics
@@ -27,7 +30,9 @@ SceneObject* ownerOf(const btCollisionObject* object)
 }
 
 // Everything solid except the character itself; surfaces the motion leaves or runs along
-// do not stop it (otherwise a character would stick to the floor it walks on).
+// do not stop it (otherwise a character would stick to the floor it walks on). Triangle meshes
+// and capsules (other characters) are set aside for sweepSetAside, which meets them in closed
+// form.
 class SweepCallback : public btCollisionWorld::ClosestConvexResultCallback
 {
 public:
@@ -39,7 +44,15 @@ public:
     }
     bool needsCollision(btBroadphaseProxy* proxy) const override
     {
-        return proxy->m_clientObject != mSelf && (proxy->m_collisionFilterGroup & m_collisionFilterMask) != 0;
+        if (proxy->m_clientObject == mSelf || (proxy->m_collisionFilterGroup & m_collisionFilterMask) == 0)
+            return false;
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        const int type = object->getCollisionShape()->getShapeType();
+        if ((type != TRIANGLE_MESH_SHAPE_PROXYTYPE && type != CAPSULE_SHAPE_PROXYTYPE) ||
+            mSetAsideCount == mSetAside.size())
+            return true;
+        mSetAside[mSetAsideCount++] = object;
+        return false;
     }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override
     {
@@ -51,11 +64,127 @@ public:
             return 1;
         return ClosestConvexResultCallback::addSingleResult(result, normalInWorldSpace);
     }
+    void sweepSetAside(const btCapsuleShape& capsule, const btVector3& from);
 
 private:
+    void sweepMesh(const btCapsuleShape& capsule, const btVector3& from, const btCollisionObject& mesh);
+    void sweepCapsule(const btCapsuleShape& capsule, const btVector3& from, const btCollisionObject& other);
+
     const btCollisionObject* mSelf;
     btVector3 mMotion;
+    // Bullet's needsCollision is const, but it is where these are met.
+    mutable std::array<const btCollisionObject*, 32> mSetAside{};
+    mutable std::size_t mSetAsideCount = 0;
 };
+
+// The triangles of a mesh in the swept box, met in closed form (Bullet's convex cast iterates on
+// each). Triangles whose plane the swept capsule stays clear of are skipped first: most are the
+// floor under a capsule moving sideways or up.
+class MeshSweep : public btTriangleCallback
+{
+public:
+    MeshSweep(const btCapsuleShape& capsule, const btVector3& from, const btVector3& motion,
+              const btCollisionObject& mesh, btCollisionWorld::ConvexResultCallback& result)
+        : mMesh(mesh), mResult(result)
+    {
+        const btTransform& toWorld = mesh.getWorldTransform();
+        const btTransform toLocal = toWorld.inverse();
+        mBasis = toWorld.getBasis();
+        const btVector3 axis = toLocal.getBasis() * btVector3(0, capsule.getHalfHeight(), 0);
+        const btVector3 start = toLocal * from;
+        mMotion = toLocal.getBasis() * motion;
+        mBottom = start - axis;
+        mTop = start + axis;
+        // The mesh's margin thickens its triangles.
+        mRadius = capsule.getRadius() + mesh.getCollisionShape()->getMargin();
+    }
+
+    void processTriangle(btVector3* triangle, int partId, int triangleIndex) override
+    {
+        btVector3 normal = (triangle[1] - triangle[0]).cross(triangle[2] - triangle[0]);
+        const btScalar length = normal.length();
+        if (length > SIMD_EPSILON)
+        {
+            normal /= length;
+            const btScalar offset = normal.dot(triangle[0]);
+            const btScalar along = normal.dot(mMotion);
+            const btScalar heights[4] = {normal.dot(mBottom) - offset, normal.dot(mTop) - offset,
+                                         normal.dot(mBottom) - offset + along,
+                                         normal.dot(mTop) - offset + along};
+            bool above = true, below = true;
+            for (btScalar height : heights)
+            {
+                above = above && height > mRadius;
+                below = below && height < -mRadius;
+            }
+            if (above || below)
+                return;
+        }
+        CapsuleSweepHit hit;
+        if (!sweepCapsuleTriangle(mBottom, mTop, mRadius, mMotion, triangle[0], triangle[1], triangle[2],
+                                  hit) ||
+            hit.fraction > mResult.m_closestHitFraction)
+            return;
+        btCollisionWorld::LocalShapeInfo shape{partId, triangleIndex};
+        btCollisionWorld::LocalConvexResult result(&mMesh, &shape, mBasis * hit.normal,
+                                                   mMesh.getWorldTransform() * hit.point, hit.fraction);
+        mResult.addSingleResult(result, true);
+    }
+
+private:
+    const btCollisionObject& mMesh;
+    btCollisionWorld::ConvexResultCallback& mResult;
+    btMatrix3x3 mBasis;
+    btVector3 mBottom, mTop, mMotion;
+    btScalar mRadius = 0;
+};
+
+void SweepCallback::sweepSetAside(const btCapsuleShape& capsule, const btVector3& from)
+{
+    for (std::size_t i = 0; i < mSetAsideCount; ++i)
+    {
+        const btCollisionObject& object = *mSetAside[i];
+        if (object.getCollisionShape()->getShapeType() == CAPSULE_SHAPE_PROXYTYPE)
+            sweepCapsule(capsule, from, object);
+        else
+            sweepMesh(capsule, from, object);
+    }
+    mSetAsideCount = 0;
+}
+
+void SweepCallback::sweepMesh(const btCapsuleShape& capsule, const btVector3& from,
+                              const btCollisionObject& mesh)
+{
+    MeshSweep triangles(capsule, from, mMotion, mesh, *this);
+    const btTransform toLocal = mesh.getWorldTransform().inverse();
+    btVector3 boxMin, boxMax;
+    capsule.getAabb(btTransform(toLocal.getBasis()), boxMin, boxMax);
+    const btVector3 start = toLocal * from;
+    // Bullet's query is not const, but walking the tree changes nothing.
+    const_cast<btBvhTriangleMeshShape*>(static_cast<const btBvhTriangleMeshShape*>(mesh.getCollisionShape()))
+        ->performConvexcast(&triangles, start, start + toLocal.getBasis() * mMotion, boxMin, boxMax);
+}
+
+// Two capsules touch where their cores come within the sum of their radii: the other's core is
+// a triangle with two corners in one place.
+void SweepCallback::sweepCapsule(const btCapsuleShape& capsule, const btVector3& from,
+                                 const btCollisionObject& other)
+{
+    const auto& shape = static_cast<const btCapsuleShape&>(*other.getCollisionShape());
+    const btTransform& pose = other.getWorldTransform();
+    btVector3 half(0, 0, 0);
+    half[shape.getUpAxis()] = shape.getHalfHeight();
+    const btVector3 otherBottom = pose * -half, otherTop = pose * half;
+    const btVector3 axis(0, capsule.getHalfHeight(), 0);
+    CapsuleSweepHit hit;
+    if (!sweepCapsuleTriangle(from - axis, from + axis, capsule.getRadius() + shape.getRadius(), mMotion,
+                              otherBottom, otherTop, otherTop, hit) ||
+        hit.fraction > m_closestHitFraction)
+        return;
+    btCollisionWorld::LocalConvexResult result(&other, nullptr, hit.normal,
+                                               hit.point + hit.normal * shape.getRadius(), hit.fraction);
+    addSingleResult(result, true);
+}
 
 class ProbeCallback : public btCollisionWorld::ClosestRayResultCallback
 {
@@ -73,14 +202,19 @@ private:
     const btCollisionObject* mSelf;
 };
 
-// The deepest overlap of the character with anything solid.
+// The deepest overlap of the character with anything solid, or with anything solid that can
+// move.
 class PenetrationCallback : public btCollisionWorld::ContactResultCallback
 {
 public:
-    explicit PenetrationCallback(const btCollisionObject* self) : mSelf(self) {}
+    PenetrationCallback(const btCollisionObject* self, bool withStatic) : mSelf(self), mWithStatic(withStatic)
+    {
+    }
     bool needsCollision(btBroadphaseProxy* proxy) const override
     {
-        return proxy->m_clientObject != mSelf && (proxy->m_collisionFilterGroup & GroupSolid) != 0;
+        return proxy->m_clientObject != mSelf && (proxy->m_collisionFilterGroup & GroupSolid) != 0 &&
+               (mWithStatic ||
+                !static_cast<const btCollisionObject*>(proxy->m_clientObject)->isStaticObject());
     }
     btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* a, int, int,
                              const btCollisionObjectWrapper* b, int, int) override
@@ -99,6 +233,7 @@ public:
 
 private:
     const btCollisionObject* mSelf;
+    bool mWithStatic;
 };
 
 } // namespace
@@ -171,6 +306,7 @@ void Character::setPosition(const Ogre::Vector3& position)
     mPosition = position;
     mOnGround = false;
     mResting = false;
+    mSweptClear = false;
     placeCollisionObject();
 }
 
@@ -211,6 +347,7 @@ Character::Sweep Character::sweep(const Ogre::Vector3& from, const Ogre::Vector3
     SweepCallback callback(start, end, mObject.get());
     mScene->getBulletWorld()->convexSweepTest(mShape.get(), btTransform(btQuaternion::getIdentity(), start),
                                               btTransform(btQuaternion::getIdentity(), end), callback, 0.0f);
+    callback.sweepSetAside(*mShape, start);
     if (!callback.hasHit())
         return result;
     result.hit = true;
@@ -323,11 +460,11 @@ Ogre::Vector3 Character::tryMove(const Ogre::Vector3& start, const Ogre::Vector3
     return slide(position, -kUp * (down - travel), false);
 }
 
-void Character::recoverFromPenetration()
+void Character::recoverFromPenetration(bool withStatic)
 {
     for (int i = 0; i < 4; ++i)
     {
-        PenetrationCallback callback(mObject.get());
+        PenetrationCallback callback(mObject.get(), withStatic);
         mScene->getBulletWorld()->contactTest(mObject.get(), callback);
         if (callback.deepest < 0.01f)
             return;
@@ -346,19 +483,23 @@ void Character::move(const Ogre::Vector3& displacement)
         ++mRestingMoves < kRestingMovesBetweenChecks)
         return;
     mTouched.clear();
-    recoverFromPenetration();
+    // Its own sweeps keep it clear of static things, which cannot move into it: they need
+    // checking only after it was placed or they changed.
+    recoverFromPenetration(!mSweptClear || mRestSolidChanges != mScene->getSolidChanges());
     const Ogre::Vector3 start = mPosition;
     const float stepUp = walking && mOnGround ? mParams.stepOffset : 0.0f;
     bool grounded = false;
     Ogre::Vector3 end = tryMove(start, displacement, stepUp, grounded);
-    // Stepping up must not carry it onto a surface it could not stand on (a steep slope).
-    if (stepUp > 0.0f && !grounded && end.y > start.y + kCharacterSkin)
+    // A step-up that ends on nothing it can stand on (it met a steep slope, which it slid back
+    // down, or it carried the character onto one) was no step: move plainly instead.
+    if (stepUp > 0.0f && !grounded)
         end = tryMove(start, displacement, 0.0f, grounded);
     mPosition = end;
     mOnGround = grounded;
     mResting = grounded && !walking && end.squaredDistance(start) < kTinyMotion * kTinyMotion;
     mRestSolidChanges = mScene->getSolidChanges();
     mRestingMoves = 0;
+    mSweptClear = true;
     placeCollisionObject();
 }
 

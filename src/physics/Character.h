@@ -119,7 +119,7 @@ private:
     Sweep sweep(const Ogre::Vector3& from, const Ogre::Vector3& to) const;
     Ogre::Vector3 slide(Ogre::Vector3 position, Ogre::Vector3 motion, bool walking);
     bool isWalkable(const Sweep& hit, const Ogre::Vector3& centre) const;
-    void recoverFromPenetration();
+    void recoverFromPenetration(bool withStatic);
     // One attempt: up by stepUp, sideways, down. Returns where it ends; sets ground.
     Ogre::Vector3 tryMove(const Ogre::Vector3& start, const Ogre::Vector3& displacement, float stepUp,
                           bool& grounded);
@@ -138,7 +138,10 @@ private:
     // things as they were then (Scene::getSolidChanges); such a character skips its sweeps
     // while nothing moves it, which most standing enemies are most of the time.
     bool mResting = false;
+    // The scene's solid changes at the end of its last full move.
     unsigned mRestSolidChanges = 0;
+    // Its place came from its own sweeps, not from setPosition.
+    bool mSweptClear = false;
     int mRestingMoves = 0;
     std::unique_ptr<btCapsuleShape> mShape;
     std::unique_ptr<btCollisionObject> mObject;

@@ -17,6 +17,7 @@
 #include <OgreParticleSystemManager.h>
 #include <filesystem>
 #include <memory>
+#include <sstream>
 
 namespace Tarvek::TestKit
 {
@@ -35,6 +36,9 @@ struct Level01World
         sceneManager = ogre.root->createSceneManager();
         camera = std::make_unique<GameCamera>(sceneManager);
         sounds = std::make_unique<SoundLibrary>();
+        // Enemies load their sounds (a kamikaze's alarm) from the sound folder; no device is
+        // opened.
+        sounds->init(dataPath("/sounds/"), "no device: this run is silent", quietNotice);
         catalogue = std::make_unique<SoundManager>(dataPath("/levels/sounds.xml"));
         world = std::make_unique<Physics::World>();
     }
@@ -50,6 +54,8 @@ struct Level01World
     }
 
     std::filesystem::path previous;
+    std::ostringstream quiet;
+    NoDeviceNotice quietNotice{quiet};
     TestSupport::HeadlessOgre ogre{TestSupport::HeadlessOgre::Particles::Yes,
                                    TestSupport::HeadlessOgre::Textures::Yes};
     // The level's minimap draws with overlays.
