@@ -25,11 +25,21 @@ sed -i '/<type name="Player"/,/<\/type>/s|name="maxHealth\(_easy\|_hard\)\?" val
     data_DEMO/levels/object_types.xml
 grep -q 'value="100000000"' data_DEMO/levels/object_types.xml || { echo "the player's health was not raised"; exit 1; }
 
+# The training hall's comic waits for the player and takes an Escape, which would leave the
+# random pauses out of step (the game would stand on the pause screen from then on): its trigger
+# is spent at the start and the comic is shown halfway, at a known frame, and closed with
+# Escape, with no other input around it; its pictures go as it closes.
+COMIC=$((FRAMES / 2))
+echo 'setFlag("hall_comic_shown", true)' >spend_comic_trigger.lua
+echo 'showComic("Comic03")' >show_comic.lua
+
 # OIS codes: W 17, A 30, S 31, D 32, Escape 1, 1-4 keys 2-5, F5 63, F9 67; mouse button 0.
-awk -v seed="$SEED" -v frames="$FRAMES" 'BEGIN {
+awk -v seed="$SEED" -v frames="$FRAMES" -v comic="$COMIC" 'BEGIN {
     srand(seed); split("17 30 31 32", keys, " ");
+    print comic + 10, "key down 1"; print comic + 10, "key up 1";
     for (f = 5; f < frames - 5; ++f) {
         x = rand();
+        if (f > comic - 70 && f < comic + 40) continue;
         if (x < 0.05) {
             k = keys[int(rand() * 4) + 1];
             print f, "key", (held[k] ? "up" : "down"), k; held[k] = !held[k];
@@ -44,7 +54,7 @@ awk -v seed="$SEED" -v frames="$FRAMES" 'BEGIN {
 }' | sort -n -s -k1,1 >input.txt
 
 ./zelvane --profile soak --level level01 --log-states --frames "$FRAMES" --fixed-dt "$DT" --input input.txt --stats stats.csv \
-    >out.txt 2>err.txt &
+    --lua 3:spend_comic_trigger.lua --lua "$COMIC:show_comic.lua" >out.txt 2>err.txt &
 pid=$!
 : >memory.txt
 while kill -0 "$pid" 2>/dev/null; do
@@ -57,6 +67,10 @@ wait "$pid" || { cat err.txt >&2; echo "the soak run ended with an error (seed $
 
 echo "soak: $MINUTES game minutes ($FRAMES frames at $DT s), seed $SEED"
 grep -q "state enter MissionFailedState" out.txt && echo "note: the mission failed during the soak"
+[ "$(grep -c 'state enter ComicState' out.txt)" = 1 ] && grep -q "state exit ComicState" out.txt \
+    || echo "note: the comic did not open and close once"
+# The level stands still on the pause and comic screens: the share of frames it ran.
+awk -F, 'NR > 1 { n++; if ($5 > 0) ran++ } END { printf "the level ran in %d of %d frames\n", ran, n }' stats.csv
 # Memory: the first sample after a tenth of the frames is the warmed-up size.
 awk -v frames="$FRAMES" '
     $1 >= frames / 10 && !base { base = $2; baseFrame = $1 }

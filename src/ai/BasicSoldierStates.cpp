@@ -132,7 +132,9 @@ void BasicSoldierSeekingState::execute(BasicSoldier& soldier, float dt)
     }
     const Ogre::Vector3& player = soldier.getPlayerView().feet;
     Ogre::Vector3 target = player;
-    if (soldier.seesPlayer() && withinShootRadius(soldier) && BasicSoldier::chance(type.shootChance))
+    // The sight ray is the costly test: the radius goes first (the chance must stay last, so the
+    // random draws do not change).
+    if (withinShootRadius(soldier) && soldier.seesPlayer() && BasicSoldier::chance(type.shootChance))
     {
         machine.changeState(BasicSoldierShootingState::getSingleton());
         return;

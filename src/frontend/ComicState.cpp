@@ -10,6 +10,7 @@
 #include "frontend/TextManager.h"
 
 #include <CEGUI/CEGUI.h>
+#include <malloc.h>
 
 namespace Tarvek
 {
@@ -60,7 +61,8 @@ void ComicState::enter()
         rootWindow->addChild(windows.layout);
         windows.picture = windows.page->getChild("Panel00");
         const std::string imageset = ComicLibrary::pictureImageset(comic->getName(), page.name, language);
-        Screen::requireImageset(imageset);
+        if (Screen::requireImageset(imageset))
+            loadedImagesets.push_back(imageset);
         windows.picture->setProperty("Image", imageset + "/Image");
         for (const ComicPanel& panel : page.panels)
             for (const ComicBalloon& balloon : panel.balloons)
@@ -92,6 +94,13 @@ void ComicState::exit()
         button = nullptr;
     comic = nullptr;
     Screen::exitScreen(Screen::hooksOf(this), rootWindow);
+    // The pages' pictures are big and a comic is seldom shown again: they go with it, and
+    // their memory goes back to the system, not only to the allocator's free lists.
+    for (const std::string& imageset : loadedImagesets)
+        Screen::releaseImageset(imageset);
+    if (!loadedImagesets.empty())
+        ::malloc_trim(0);
+    loadedImagesets.clear();
 }
 
 void ComicState::pause()

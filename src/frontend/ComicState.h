@@ -66,6 +66,8 @@ private:
     CEGUI::Window* buttons[3] = {};      // back, forward, close
     Comic* comic = nullptr;
     std::vector<PageWindows> pageWindows;
+    // The imagesets of the pages this comic loaded itself, unloaded as it exits.
+    std::vector<std::string> loadedImagesets;
     float pageTimer = 0.0f;
     bool closing = false;
     int origin = kFromMainMenu;

@@ -62,13 +62,13 @@ CEGUI::Window* loadLayout(const std::string& file)
     return layout;
 }
 
-void requireImageset(const std::string& name)
+bool requireImageset(const std::string& name)
 {
     CEGUI::ImageManager& images = CEGUI::ImageManager::getSingleton();
     const CEGUI::String prefix = name + "/";
     for (CEGUI::ImageManager::ImageIterator it = images.getIterator(); !it.isAtEnd(); ++it)
         if (it.getCurrentKey().compare(0, prefix.length(), prefix) == 0)
-            return;
+            return false;
     const std::string file = name + ".imageset";
     WholeCLocale readingGuiFiles;
     try
@@ -80,6 +80,13 @@ void requireImageset(const std::string& name)
         throw GameError("The GUI imageset \"" + file +
                         "\" cannot be loaded: " + std::string(e.getMessage().c_str()));
     }
+    return true;
+}
+
+void releaseImageset(const std::string& name)
+{
+    // The imageset's picture carries its name.
+    CEGUI::ImageManager::getSingleton().destroyImageCollection(name, true);
 }
 
 void requireImagesetOf(const std::string& image)

@@ -73,8 +73,11 @@ CEGUI::Window* readLayout(const std::string& file);
 CEGUI::Window* loadLayout(const std::string& file);
 // Loads the imageset "<name>.imageset" unless it is loaded already. Only the look and the intro
 // come with the scheme, so that the first picture shows soon after start; every other screen
-// asks for the pictures it shows when it is entered.
-void requireImageset(const std::string& name);
+// asks for the pictures it shows when it is entered. True when it was loaded now.
+bool requireImageset(const std::string& name);
+// Unloads the imageset "<name>" and its picture: for the big pictures of a screen that is
+// seldom shown (a comic's pages), which would otherwise stay in memory for the whole run.
+void releaseImageset(const std::string& name);
 // The same for the imageset of an image named "<imageset>/<image>".
 void requireImagesetOf(const std::string& image);
 // Destroys a window with its children (the GUI destroys children first); sets it to null.

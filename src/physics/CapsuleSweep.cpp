@@ -1,4 +1,5 @@
 #include "physics/CapsuleSweep.h"
+#include <algorithm>
 #include <cmath>
 
 namespace Tarvek::Physics
@@ -114,7 +115,18 @@ bool sweepCapsuleTriangle(const btVector3& a, const btVector3& b, btScalar radiu
     btVector3 faceNormal = (v1 - v0).cross(v2 - v0);
     const bool hasFace = faceNormal.length2() > SIMD_EPSILON;
     if (hasFace)
+    {
         faceNormal.normalize();
+        // A capsule that stays more than a radius off the triangle's plane, on one side all the
+        // way, cannot touch it: most triangles a character's sweep meets are floor beside or
+        // under a capsule moving sideways or up.
+        const btScalar start = faceNormal.dot(a - v0), other = faceNormal.dot(b - v0),
+                       along = faceNormal.dot(motion);
+        const btScalar lowest = std::min({start, other, start + along, other + along});
+        const btScalar highest = std::max({start, other, start + along, other + along});
+        if (lowest > radius || highest < -radius)
+            return false;
+    }
     const btVector3 fallback = hasFace ? faceNormal : -motion.normalized();
 
     // The ends of the core against the triangle's face.

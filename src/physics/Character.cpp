@@ -78,8 +78,7 @@ private:
 };
 
 // The triangles of a mesh in the swept box, met in closed form (Bullet's convex cast iterates on
-// each). Triangles whose plane the swept capsule stays clear of are skipped first: most are the
-// floor under a capsule moving sideways or up.
+// each).
 class MeshSweep : public btTriangleCallback
 {
 public:
@@ -101,25 +100,6 @@ public:
 
     void processTriangle(btVector3* triangle, int partId, int triangleIndex) override
     {
-        btVector3 normal = (triangle[1] - triangle[0]).cross(triangle[2] - triangle[0]);
-        const btScalar length = normal.length();
-        if (length > SIMD_EPSILON)
-        {
-            normal /= length;
-            const btScalar offset = normal.dot(triangle[0]);
-            const btScalar along = normal.dot(mMotion);
-            const btScalar heights[4] = {normal.dot(mBottom) - offset, normal.dot(mTop) - offset,
-                                         normal.dot(mBottom) - offset + along,
-                                         normal.dot(mTop) - offset + along};
-            bool above = true, below = true;
-            for (btScalar height : heights)
-            {
-                above = above && height > mRadius;
-                below = below && height < -mRadius;
-            }
-            if (above || below)
-                return;
-        }
         CapsuleSweepHit hit;
         if (!sweepCapsuleTriangle(mBottom, mTop, mRadius, mMotion, triangle[0], triangle[1], triangle[2],
                                   hit) ||

@@ -868,14 +868,26 @@ TEST_F(Screens, EndScreensShowTheirLanguagesPictureAndLeaveByEscapeReturnOrSpace
 
 // The credits from the main menu: the first page turns by itself after its time (standing still
 // while a fade runs) with its buttons hidden, the last page waits with Back and Close, balloon
-// texts follow the language, and Close goes back to the menu.
+// texts follow the language, and Close goes back to the menu, unloading the pages' pictures.
 TEST_F(Screens, CreditsPagesTurnByTimeAndByButtonsAndCloseBackToTheMenu)
 {
+    const auto picturesLoaded = []
+    {
+        std::vector<bool> loaded;
+        for (const char* page : {"Page1", "Page2"})
+        {
+            const std::string imageset = ComicLibrary::pictureImageset("Comic11", page, "english");
+            loaded.push_back(CEGUI::ImageManager::getSingleton().isDefined(imageset + "/Image"));
+            loaded.push_back(CEGUI::System::getSingleton().getRenderer()->isTextureDefined(imageset));
+        }
+        return loaded;
+    };
     stack->changeState(&mainMenu);
     frame(1.0f);
     click("MainWindow/btnCredits");
     frame(1.0f); // the menu fades out, then pushes the comic
     ASSERT_EQ(stack->getTop(), &comic);
+    EXPECT_EQ(picturesLoaded(), std::vector<bool>(4, true));
     EXPECT_TRUE(shown("ComicWindow/Page1"));
     EXPECT_FALSE(shown("ComicWindow/Page2"));
     for (const char* button : {"ComicWindow/btnBack", "ComicWindow/btnForward", "ComicWindow/btnClose"})
@@ -904,4 +916,13 @@ TEST_F(Screens, CreditsPagesTurnByTimeAndByButtonsAndCloseBackToTheMenu)
     click("ComicWindow/btnClose");
     EXPECT_EQ(stack->getTop(), &mainMenu);
     EXPECT_THAT(layoutRoots(), testing::Not(testing::Contains("ComicWindow")));
+    EXPECT_EQ(picturesLoaded(), std::vector<bool>(4, false));
+
+    // Shown again, the comic loads its pictures again.
+    frame(1.0f);
+    click("MainWindow/btnCredits");
+    frame(1.0f);
+    ASSERT_EQ(stack->getTop(), &comic);
+    EXPECT_EQ(picturesLoaded(), std::vector<bool>(4, true));
+    EXPECT_TRUE(shown("ComicWindow/Page1"));
 }

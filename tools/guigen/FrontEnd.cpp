@@ -158,9 +158,10 @@ void drawHero(Canvas& c, float footX, float footY, float height)
     // Energy strips down the back and along the arm.
     const auto strip = [&](float x0, float y0, float x1, float y1)
     {
-        const auto [ax, ay] = at(x0, y0);
-        const auto [bx, by] = at(x1, y1);
-        const Sdf line = [=](float x, float y) { return sdSegment(x, y, ax, ay, bx, by) - 0.45f * u; };
+        // Named copies: clang cannot capture structured bindings.
+        const std::pair<float, float> a = at(x0, y0), b = at(x1, y1);
+        const Sdf line = [=](float x, float y)
+        { return sdSegment(x, y, a.first, a.second, b.first, b.second) - 0.45f * u; };
         c.glow(line, 2.0f * u, cyan, 0.7f, region);
         c.fill(line, cyanBright, region);
     };
