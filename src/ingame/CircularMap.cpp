@@ -173,7 +173,8 @@ void CircularMap::createOverlays()
     // The picture lives in the level's folder: the unit takes the texture itself, since it
     // would look a name up in the material's own resource group.
     if (!Ogre::ResourceGroupManager::getSingleton().resourceExists(kLevelGroup, mData.textureName))
-        throw GameError("The minimap picture \"" + mData.textureName + "\" is not in the level's folder");
+        throw GameError("The minimap picture \"" + mData.textureName +
+                        "\" is not in the level's folder (in " + mFile + ")");
     const Ogre::TexturePtr picture = Ogre::TextureManager::getSingleton()
                                          .createOrRetrieve(mData.textureName, kLevelGroup)
                                          .first.staticCast<Ogre::Texture>();

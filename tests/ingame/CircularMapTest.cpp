@@ -124,7 +124,8 @@ TEST(CircularMap, AMapThatCannotBeMadeLeavesNothingBehind)
               "the material \"Minimap/Nowhere\" is not defined (in " + folder.path.string() +
                   "/circular_map.xml, point \"exit\")"},
              {replaced("level01_map.png", "elsewhere.png"),
-              "The minimap picture \"elsewhere.png\" is not in the level's folder"},
+              "The minimap picture \"elsewhere.png\" is not in the level's folder (in " +
+                  folder.path.string() + "/circular_map.xml)"},
          })
     {
         SCOPED_TRACE(c.error);
