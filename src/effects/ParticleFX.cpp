@@ -9,14 +9,15 @@
 #include <OgreTechnique.h>
 #include <tinyxml.h>
 
+#include <algorithm>
+
 namespace Tarvek
 {
 
 ParticleFX::ParticleFX(Ogre::SceneManager& sceneManager, const std::string& templateName, float duration,
                        Ogre::SceneNode* parentNode)
     : mSceneManager(&sceneManager), mTemplateName(templateName),
-      mName(templateName + std::to_string(AutoIncrement::getSingleton().next())),
-      mParentNode(parentNode ? parentNode : sceneManager.getRootSceneNode()), mDuration(duration)
+      mName(templateName + std::to_string(AutoIncrement::getSingleton().next())), mDuration(duration)
 {
     mSystem = sceneManager.createParticleSystem(mName, templateName);
     // Animated sprites start on their first frame whenever a new system shows them.
@@ -29,7 +30,7 @@ ParticleFX::ParticleFX(Ogre::SceneManager& sceneManager, const std::string& temp
             technique->getPass(0)->getNumTextureUnitStates() > 0)
             technique->getPass(0)->getTextureUnitState(0)->setCurrentFrame(0);
     }
-    mNode = mParentNode->createChildSceneNode(mName);
+    mNode = (parentNode ? parentNode : sceneManager.getRootSceneNode())->createChildSceneNode(mName);
     mNode->attachObject(mSystem);
 }
 
@@ -37,11 +38,13 @@ ParticleFX::~ParticleFX()
 {
     mNode->detachObject(mSystem);
     mSceneManager->destroyParticleSystem(mSystem);
-    mParentNode->removeAndDestroyChild(mName);
+    // Its parent may be gone already; the scene manager detaches the node from one that lives.
+    mSceneManager->destroySceneNode(mNode);
 }
 
-void ParticleFX::start()
+void ParticleFX::start(float duration)
 {
+    mDuration = duration;
     mCurrentTime = 0.0f;
     mActive = true;
     for (unsigned short i = 0; i < mSystem->getNumEmitters(); ++i)
@@ -80,25 +83,28 @@ ParticleFX& ParticleFXManager::spawn(const std::string& templateName, const Ogre
 {
     if (!parentNode)
         parentNode = mSceneManager->getRootSceneNode();
-    const PoolKey key(templateName, parentNode);
-    auto found = mPools.find(key);
-    if (found != mPools.end() && duration > 0.0f)
+    Pool& pool = mPools[PoolKey(templateName, parentNode)];
+    // Stopped effects left by a destroyed node that had this address (running ones may still
+    // be held by their pieces; they go with the pools' next clear).
+    pool.erase(std::remove_if(pool.begin(), pool.end(),
+                              [&](const std::unique_ptr<ParticleFX>& effect) {
+                                  return !effect->isActive() && effect->getNode()->getParent() != parentNode;
+                              }),
+               pool.end());
+    auto stopped =
+        std::find_if(pool.begin(), pool.end(),
+                     [](const std::unique_ptr<ParticleFX>& effect) { return !effect->isActive(); });
+    if (stopped != pool.end())
+        (*stopped)->start(duration);
+    else
     {
-        for (auto& effect : found->second)
-            if (!effect->isActive())
-            {
-                effect->start();
-                effect->getNode()->setPosition(position);
-                effect->getNode()->setOrientation(orientation);
-                return *effect;
-            }
+        pool.push_back(std::make_unique<ParticleFX>(*mSceneManager, templateName, duration, parentNode));
+        stopped = pool.end() - 1;
     }
-    auto effect = std::make_unique<ParticleFX>(*mSceneManager, templateName, duration, parentNode);
-    effect->getNode()->setPosition(position);
-    effect->getNode()->setOrientation(orientation);
-    Pool& pool = mPools[key];
-    pool.push_back(std::move(effect));
-    return *pool.back();
+    ParticleFX& effect = **stopped;
+    effect.getNode()->setPosition(position);
+    effect.getNode()->setOrientation(orientation);
+    return effect;
 }
 
 const ParticleFXManager::Pool& ParticleFXManager::getPool(const std::string& templateName,

@@ -1,7 +1,8 @@
 // Pooled particle effects: every particle effect of a level is an Ogre particle system made
-// from a template and carried by its own scene node. Timed effects stop when their time is up
-// and stay in their template's pool to be started again by a later spawn, so repeated short
-// effects (shots, hits) never create and destroy particle systems while the level runs.
+// from a template and carried by its own scene node. A stopped effect (a timed one whose time
+// is up, an endless one its owner stopped) stays in its template's pool to be started again by
+// a later spawn, with that spawn's duration, so repeated effects (shots, hits, a beam switched
+// on and off) never create and destroy particle systems while the level runs.
 //
 // Owner: the in-game state creates the ParticleFXManager on entry and destroys it on exit;
 // the level updates it every frame and clears it when it reloads. Running effects are not
@@ -39,8 +40,9 @@ public:
     ParticleFX(const ParticleFX&) = delete;
     ParticleFX& operator=(const ParticleFX&) = delete;
 
-    // Restarts the clock, enables every emitter and shows the system.
-    void start();
+    // Restarts the clock for duration (< 0: until stopped), enables every emitter and shows
+    // the system.
+    void start(float duration);
     // Disables every emitter and hides the system: its particles vanish at once.
     void stop();
 
@@ -64,7 +66,6 @@ private:
     Ogre::SceneManager* mSceneManager;
     std::string mTemplateName;
     std::string mName;
-    Ogre::SceneNode* mParentNode;
     Ogre::SceneNode* mNode = nullptr;
     Ogre::ParticleSystem* mSystem = nullptr;
     float mDuration;
@@ -77,15 +78,17 @@ class ParticleFXManager : public ISerializable, public Singleton<ParticleFXManag
 public:
     using Pool = std::vector<std::unique_ptr<ParticleFX>>;
     // Effects are pooled by template and by the node they hang under: a reused effect must
-    // show where its new caller is (an enemy's muzzle flash never at the player's gun).
+    // show where its new caller is (an enemy's muzzle flash never at the player's gun). A node
+    // destroyed while its effects live leaves them without a parent: the pool of a later node
+    // at the same address drops them rather than hand them out.
     using PoolKey = std::pair<std::string, const Ogre::SceneNode*>;
 
     explicit ParticleFXManager(Ogre::SceneManager& sceneManager);
     ~ParticleFXManager() override;
 
     // A running effect of templateName at the pose under parentNode (the root node when
-    // null): a stopped timed effect of the same template under the same node is reused when
-    // duration > 0, otherwise a new one is made.
+    // null) for duration (< 0: until stopped): a stopped effect of the same template under
+    // the same node is reused, otherwise a new one is made.
     ParticleFX& spawn(const std::string& templateName, const Ogre::Vector3& position,
                       const Ogre::Quaternion& orientation, float duration,
                       Ogre::SceneNode* parentNode = nullptr);

@@ -100,8 +100,10 @@ void SFXParticleSystem::start(float effectTime)
 void SFXParticleSystem::stop()
 {
     SFXItem::stop();
-    if (effect && effect->isEndless())
+    // A timed piece's effect may already serve a later spawn: only an endless one is still ours.
+    if (effect && isEndless())
         effect->stop();
+    effect = nullptr;
 }
 
 SFXLight::SFXLight(const SFXItemDef& definition, const std::string& name, const Ogre::Vector3& position,

@@ -49,27 +49,32 @@ TEST_F(ParticleFXTest, StoppedTimedEffectIsReusedNotRecreated)
     EXPECT_EQ(AutoIncrement::getSingleton().next(), 2);
 }
 
-TEST_F(ParticleFXTest, DurationDecidesStoppingAndReuse)
+// Any stopped effect is started again, for the duration of the spawn that takes it: a zero or
+// endless one too (a beam switched on and off, or data with a zero time, made a new particle
+// system each time and kept the old ones), and no effect keeps the duration it had before.
+TEST_F(ParticleFXTest, AStoppedEffectIsReusedForTheNewSpawnsDuration)
 {
     struct Case
     {
         float duration;
         bool activeAfterFirstUpdate;
-        bool reusedWhenStopped;
     };
-    for (const Case c : {Case{0.0f, false, false}, Case{-1.0f, true, false}, Case{0.05f, false, true}})
+    ParticleFX* first = nullptr;
+    for (const Case c :
+         {Case{0.0f, false}, Case{-1.0f, true}, Case{0.05f, false}, Case{-1.0f, true}, Case{0.5f, true}})
     {
         SCOPED_TRACE(c.duration);
-        manager.clear();
         ParticleFX& effect =
             manager.spawn("test_burst", Ogre::Vector3::ZERO, Ogre::Quaternion::IDENTITY, c.duration);
+        if (!first)
+            first = &effect;
+        EXPECT_EQ(&effect, first);
+        EXPECT_EQ(effect.getDuration(), c.duration);
         manager.update(0.1f);
         EXPECT_EQ(effect.isActive(), c.activeAfterFirstUpdate);
         effect.stop();
-        ParticleFX& next =
-            manager.spawn("test_burst", Ogre::Vector3::ZERO, Ogre::Quaternion::IDENTITY, c.duration);
-        EXPECT_EQ(&next == &effect, c.reusedWhenStopped);
     }
+    EXPECT_EQ(manager.getPool("test_burst").size(), 1u);
 }
 
 TEST_F(ParticleFXTest, ClearDestroysEveryEffectAndKeepsThePools)
@@ -122,6 +127,32 @@ TEST_F(ParticleFXTest, ReusedEffectIsOnTheNodeThatAskedForIt)
         EXPECT_EQ(manager.getPool("test_burst", gun).size(), 1u);
     }
     EXPECT_TRUE(manager.getPool("test_burst").empty());
+}
+
+// A node destroyed while its effects live leaves them without a parent: they are destroyed
+// without touching the freed node, and a later node, likely to take its address, gets effects
+// of its own rather than those left hanging under nothing.
+TEST_F(ParticleFXTest, EffectsOfADestroyedNodeAreNeverHandedOut)
+{
+    Ogre::SceneNode* root = world.scene().getRootSceneNode();
+    Ogre::SceneNode* gun = root->createChildSceneNode("gun");
+    ParticleFX& flash =
+        manager.spawn("test_burst", Ogre::Vector3::ZERO, Ogre::Quaternion::IDENTITY, 0.1f, gun);
+    manager.update(0.2f);
+    ASSERT_FALSE(flash.isActive());
+    world.scene().destroySceneNode(gun);
+
+    Ogre::SceneNode* nextGun = root->createChildSceneNode("next_gun", {0, 0, 300});
+    ParticleFX& nextFlash =
+        manager.spawn("test_burst", Ogre::Vector3::ZERO, Ogre::Quaternion::IDENTITY, 0.1f, nextGun);
+    EXPECT_EQ(nextFlash.getNode()->getParent(), nextGun);
+    EXPECT_EQ(nextFlash.getNode()->_getDerivedPosition(), Ogre::Vector3(0, 0, 300));
+    EXPECT_EQ(manager.getPool("test_burst", nextGun).size(), 1u);
+    const std::string names[] = {flash.getName(), nextFlash.getName()};
+    manager.clear();
+    EXPECT_EQ(nextGun->numChildren(), 0u);
+    for (const std::string& name : names)
+        EXPECT_FALSE(world.scene().hasSceneNode(name)) << name;
 }
 
 // The affector on hand-placed particles: one emitter gives the speed (50) for the cap.

@@ -201,6 +201,25 @@ TEST_F(SpecialEffectTest, StopEndsEndlessParticlesAndLetsTimedOnesFinish)
     EXPECT_TRUE(manager.getRunning().empty());
 }
 
+// A timed piece's particles, once over, may serve the endless piece of another effect: stopping
+// the first effect leaves them to it.
+TEST_F(SpecialEffectTest, StoppingAnEffectLeavesItsReusedParticlesToTheirNewPiece)
+{
+    load(effect("shot", 2.0f, particles(0.0f, 0.2f) + sound(0.0f, 2.0f, "bang")) +
+         effect("beam", -1.0f, particles(0.0f, -1.0f)));
+    SpecialEffect* shot = manager.play("shot", Ogre::Vector3::ZERO);
+    for (int i = 0; i < 4; ++i)
+        step(0.1f);
+    manager.play("beam", Ogre::Vector3::ZERO);
+    step(0.1f);
+    ASSERT_EQ(particleManager.getPool("test_burst").size(), 1u);
+    ParticleFX* beam = particleManager.getPool("test_burst")[0].get();
+    EXPECT_TRUE(beam->isEndless());
+    manager.stop(shot);
+    step(0.1f);
+    EXPECT_TRUE(beam->isActive());
+}
+
 TEST_F(SpecialEffectTest, LightPieceIsShownAndAnimatedOnTheEffectClock)
 {
     // The long sound keeps the effect (and so the light) alive after the light's piece ends.
