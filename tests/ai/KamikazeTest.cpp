@@ -42,10 +42,13 @@ TEST_F(KamikazeInLevel, RunsAtThePlayerWithItsAlarmAndBlowsUpOnceBesideHim)
     const int health = player().getHealth();
     StateLog<KamikazeRobot> log;
     bool alarmWhileSeeking = false;
-    for (int frame = 0; frame < 300 && level->hasObject("kamikaze") && !k.isDead(); ++frame)
+    // The step it blows up in may also delete it: it is looked at only while the level has it.
+    bool blownUp = false;
+    for (int frame = 0; frame < 300 && !blownUp; ++frame)
     {
         step(0.02f);
-        if (k.isDead())
+        blownUp = !level->hasObject("kamikaze") || k.isDead();
+        if (blownUp)
             break;
         log.note(k.machine().getCurrentState());
         if (k.machine().isInState(KamikazeRobotSeekingState::getSingleton()))
@@ -55,7 +58,7 @@ TEST_F(KamikazeInLevel, RunsAtThePlayerWithItsAlarmAndBlowsUpOnceBesideHim)
                                                               &KamikazeRobotSeekingState::getSingleton()};
     EXPECT_EQ(log.states, expected);
     EXPECT_TRUE(alarmWhileSeeking);
-    ASSERT_TRUE(k.isDead()) << "it reached him";
+    ASSERT_TRUE(blownUp) << "it reached him";
     EXPECT_EQ(alarms(), 0u) << "the alarm stops with the blast";
     EXPECT_EQ(statistics->getKilledEnemies(), 1);
     EXPECT_GE(running("explosion"), 1);

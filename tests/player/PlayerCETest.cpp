@@ -139,6 +139,15 @@ public:
             effects->update(dt);
         }
     }
+    // A stopped stream is removed once its particles are gone: the pointer is followed only
+    // while the manager still holds it, and a removed stream counts as stopped.
+    bool stopping(const CEEffectSystem* stream) const
+    {
+        for (const auto& system : streams.getSystems())
+            if (system.get() == stream)
+                return system->isStopping();
+        return true;
+    }
     bool giveEffectRuns() const
     {
         for (const auto& effect : effects->getRunning())
@@ -245,12 +254,12 @@ TEST_F(PlayerCETest, DrawsAtItsSpeedInWholeUnitsUpToItsMaximum)
     run(0.5f);
     EXPECT_NEAR(energy.get(), 20, 1) << "40 a second";
     EXPECT_EQ(energy.get() + source.stock, 100.0f) << "what the source gave, the player holds";
-    EXPECT_FALSE(stream->isStopping());
+    EXPECT_FALSE(stopping(stream));
     run(2.0f);
     EXPECT_EQ(energy.get(), 50) << "never above the maximum";
     EXPECT_EQ(source.stock, 50.0f);
     EXPECT_EQ(energy.getStream(), nullptr);
-    EXPECT_TRUE(stream->isStopping()) << "a full player's stream stops";
+    EXPECT_TRUE(stopping(stream)) << "a full player's stream stops";
 
     // Full: pressing again starts nothing on a source.
     energy.stop();
@@ -267,7 +276,7 @@ TEST_F(PlayerCETest, ADrainedSourceEndsTheDrawing)
     run(1.0f);
     EXPECT_EQ(energy.get(), 7);
     EXPECT_EQ(source.stock, 0.0f);
-    EXPECT_TRUE(stream->isStopping());
+    EXPECT_TRUE(stopping(stream));
     EXPECT_FALSE(energy.isUsing());
     EXPECT_FALSE(energy.isReticleOnCE());
     EXPECT_EQ(energy.getSource(), nullptr);
@@ -318,7 +327,7 @@ TEST_F(PlayerCETest, LookingAwayOrLettingGoEndsTheExchange)
     aimDirection = Ogre::Vector3(1, 0, 1).normalisedCopy();
     run(0.25f);
     EXPECT_FALSE(energy.isUsing());
-    EXPECT_TRUE(stream->isStopping());
+    EXPECT_TRUE(stopping(stream));
     const float left = source.stock;
     aimDirection = Ogre::Vector3::UNIT_Z;
     run(0.5f);

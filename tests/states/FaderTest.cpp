@@ -138,8 +138,9 @@ TEST_F(FaderTest, StateSwitchInsideFadeFinishedKeepsTheNewFadeIn)
                 GameStateManager::getSingleton().changeState(next);
         }
     };
-    GameStateManager manager;
+    // The screens outlive the manager, whose end closes the one on top.
     Screen a, b;
+    GameStateManager manager;
     a.fader = b.fader = &fader;
     a.next = &b;
     manager.changeState(&a);
