@@ -138,4 +138,11 @@ void WalkerBody::turnToward(const Ogre::Vector3& wish, float rate, float dt)
         mCharacter->setDirection(facingOrientation(Tarvek::turnToward(getFacing(), wish, rate, dt)));
 }
 
+void WalkerBody::turnBy(const Ogre::Radian& angle)
+{
+    if (mCharacter)
+        mCharacter->setDirection(Ogre::Quaternion(angle, Ogre::Vector3::UNIT_Y) *
+                                 mCharacter->getGlobalOrientation());
+}
+
 } // namespace Tarvek

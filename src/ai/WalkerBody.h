@@ -1,7 +1,7 @@
-// The body of a walking machine (robot, kamikaze robot): a capsule character that the
-// movement controller drives, the character's node and, under it, the machine's own node
-// with its feet at the character's bottom. The machine owns it; it owns the character, both
-// nodes and the controller (not what the machine attaches to its node).
+// The body of a walker (soldier, robot, kamikaze robot): a capsule character that the
+// movement controller drives, the character's node and, under it, the walker's own node
+// with its feet at the character's bottom. The walker owns it; it owns the character, both
+// nodes and the controller (not what the walker attaches to its node).
 #pragma once
 #include "ai/SoldierMovementController.h"
 #include <OgreQuaternion.h>
@@ -56,6 +56,8 @@ public:
     void walk(const Ogre::Vector3& force, float rate, float dt);
     // Turns toward the flat direction `wish` at rate without moving.
     void turnToward(const Ogre::Vector3& wish, float rate, float dt);
+    // Turns about the vertical axis at once (positive: to the left).
+    void turnBy(const Ogre::Radian& angle);
 
 private:
     Ogre::SceneManager* mSceneManager = nullptr;
