@@ -104,19 +104,35 @@ void nearestOnLines(const btVector3& p, const btVector3& d, const btVector3& q, 
 
 } // namespace
 
+SweepTriangle makeSweepTriangle(const btVector3& v0, const btVector3& v1, const btVector3& v2)
+{
+    SweepTriangle triangle{{v0, v1, v2}, (v1 - v0).cross(v2 - v0)};
+    if (triangle.normal.length2() > SIMD_EPSILON)
+        triangle.normal.normalize();
+    else
+        triangle.normal.setZero();
+    return triangle;
+}
+
 bool sweepCapsuleTriangle(const btVector3& a, const btVector3& b, btScalar radius, const btVector3& motion,
                           const btVector3& v0, const btVector3& v1, const btVector3& v2, CapsuleSweepHit& hit)
 {
+    return sweepCapsuleTriangle(a, b, radius, motion, makeSweepTriangle(v0, v1, v2), hit);
+}
+
+bool sweepCapsuleTriangle(const btVector3& a, const btVector3& b, btScalar radius, const btVector3& motion,
+                          const SweepTriangle& triangle, CapsuleSweepHit& hit)
+{
     hit = CapsuleSweepHit{};
     Earliest earliest{hit};
-    const btVector3 corners[3] = {v0, v1, v2};
+    const btVector3* corners = triangle.corners;
+    const btVector3& v0 = corners[0];
     const btVector3 ends[2] = {a, b};
     const btVector3 core = b - a;
-    btVector3 faceNormal = (v1 - v0).cross(v2 - v0);
-    const bool hasFace = faceNormal.length2() > SIMD_EPSILON;
+    const btVector3& faceNormal = triangle.normal;
+    const bool hasFace = !faceNormal.isZero();
     if (hasFace)
     {
-        faceNormal.normalize();
         // A capsule that stays more than a radius off the triangle's plane, on one side all the
         // way, cannot touch it: most triangles a character's sweep meets are floor beside or
         // under a capsule moving sideways or up.
