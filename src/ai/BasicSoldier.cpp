@@ -34,29 +34,10 @@ std::string real6(float value)
 // ---------------------------------------------------------------------------------------
 // The blueprint
 
-std::unique_ptr<ObjectType> BasicSoldierType::create(const std::string& name) const
-{
-    return std::make_unique<BasicSoldierType>(name);
-}
-
-std::unique_ptr<GameObject> BasicSoldierType::createObject(const std::string& name)
-{
-    return std::make_unique<BasicSoldier>(name, this);
-}
-
 void BasicSoldierType::load(const TiXmlElement& element)
 {
     const PropertySet p = readProperties(element);
-    meshName = p.get("meshName").asString();
-    scale = p.get("scale").asVector3();
-    size = p.get("size").asVector3();
-    if (size.x <= 0 || size.y <= 2 * size.x)
-        throw GameError(
-            "Property \"size\" needs a radius above 0 and a height above twice the radius, not \"" +
-            p.get("size").asString() + "\"");
-    mass = p.get("mass").asReal();
-    maxHealth = p.get("maxHealth").asInt();
-    speed = p.get("speed").asReal();
+    readWalkerKeys(p);
     shootingPositionStanding = p.get("shootingPositionStanding").asVector3();
     shootingPositionCrouched = p.get("shootingPositionCrouched").asVector3();
     shootTimer = p.get("shootTimer").asReal();
@@ -67,17 +48,8 @@ void BasicSoldierType::load(const TiXmlElement& element)
     shootFX = p.get("shootFX").asString();
     bulletName = p.get("bulletName").asString();
     readAIType(p);
-    const float shootRadius = p.get("shoot_radius").asReal();
-    shootRadiusSq = shootRadius * shootRadius;
-    shootChance = p.get("shoot_chance").asInt();
-    const float seekRadius = p.get("seek_radius").asReal();
-    seekRadiusSq = seekRadius * seekRadius;
-    seekChance = p.get("seek_chance").asInt();
-    seekTime = p.get("seek_time").asReal();
-    seekTimeChance = static_cast<float>(p.get("seek_time_chance").asInt());
-    rotationSpeed = p.get("rotation_speed").asReal();
-    maxBurst = p.get("max_burst").asInt();
-    reloadTime = p.get("reload_time").asReal();
+    readBurstKeys(p);
+    readSeekKeys(p);
     animRest01 = p.get("animRest01").asString();
     animRest02 = p.get("animRest02").asString();
     animShot01 = p.get("animShot01").asString();
@@ -249,12 +221,7 @@ void BasicSoldier::dropCharacter()
 
 std::unique_ptr<TiXmlElement> BasicSoldier::serialize() const
 {
-    PropertySet properties;
-    properties.add("position", getPosition());
-    properties.add("rotation",
-                   mSceneNode ? mSceneNode->_getDerivedOrientation() : Ogre::Quaternion::IDENTITY);
-    properties.add("script", mScript);
-    properties.add("health", mHealth);
+    PropertySet properties = saveBasics();
     properties.add("dying", mDying);
     properties.add("dead", mDead);
     properties.add("deathIndex", mDeathIndex);
@@ -264,11 +231,7 @@ std::unique_ptr<TiXmlElement> BasicSoldier::serialize() const
 
 void BasicSoldier::deserialize(const TiXmlElement& element)
 {
-    const PropertySet properties = PropertySet::fromChildOf(element);
-    const Ogre::Vector3 position = properties.get("position").asVector3();
-    const Ogre::Quaternion rotation = properties.get("rotation").asQuaternion();
-    create(position, rotation);
-    mHealth = properties.get("health").asInt();
+    const PropertySet properties = restoreBasics(element);
     const bool dying = properties.get("dying").asBool();
     const bool dead = properties.get("dead").asBool();
     mDeathIndex = properties.get("deathIndex").asInt();
@@ -282,21 +245,12 @@ void BasicSoldier::deserialize(const TiXmlElement& element)
         // Its death was seen and counted before the save: it lies there, silently.
         mDying = mDead = true;
         dropCharacter();
-        mSceneNode->setPosition(position);
-        mSceneNode->setOrientation(rotation);
+        mSceneNode->setPosition(properties.get("position").asVector3());
+        mSceneNode->setOrientation(properties.get("rotation").asQuaternion());
         playAnimation(mDeathIndex == 0 ? Dead01 : Dead02, false);
     }
     else
         playAnimation(mStanding ? Rest01 : Rest02, true);
-    mScript = properties.get("script").asString();
-}
-
-void BasicSoldier::initialize(const TiXmlElement& element)
-{
-    const PropertySet properties = PropertySet::fromChildOf(element);
-    create(properties.get("position").asVector3(), properties.get("rotation").asQuaternion());
-    if (properties.has("script"))
-        mScript = properties.get("script").asString();
 }
 
 void BasicSoldier::setPose(const Ogre::Vector3& position, const Ogre::Quaternion& orientation)
@@ -422,11 +376,6 @@ bool BasicSoldier::seesPlayer() const
 bool BasicSoldier::planPathToPlayer()
 {
     return mPlanner->createPathToPosition(mFeet, mPlayerView.feet, mMemory.path);
-}
-
-bool BasicSoldier::chance(float percent)
-{
-    return static_cast<float>(randomInt(0, 100)) < percent;
 }
 
 // ---------------------------------------------------------------------------------------

@@ -12,6 +12,7 @@
 #pragma once
 #include "ai/AIStateMachine.h"
 #include "ai/Enemy.h"
+#include "ai/EnemyKeys.h"
 #include "ai/NavGraph.h"
 #include "ai/Steering.h"
 #include "data/ObjectType.h"
@@ -40,42 +41,26 @@ class Character;
 class BasicSoldier;
 class SoldierMovementController;
 
-class BasicSoldierType : public ObjectType
+class BasicSoldierType : public BlueprintOf<BasicSoldierType, BasicSoldier>,
+                         public WalkerKeys,
+                         public SeekKeys,
+                         public BurstKeys
 {
 public:
-    explicit BasicSoldierType(std::string name) : ObjectType(std::move(name)) {}
+    using BlueprintOf::BlueprintOf;
 
-    std::unique_ptr<ObjectType> create(const std::string& name) const override;
-    std::unique_ptr<GameObject> createObject(const std::string& name) override;
     // Every key of the blueprint, once; radii are kept squared.
     void load(const TiXmlElement& element) override;
 
     // Makes the soldier's shared states and shoot callback and hands them to the registry.
     static void addSharedParts(ObjectTypeManager& registry);
 
-    std::string meshName;
-    Ogre::Vector3 scale = Ogre::Vector3::UNIT_SCALE;
-    // x: capsule radius, y: height, z: the capsule's third dimension.
-    Ogre::Vector3 size = Ogre::Vector3::ZERO;
-    float mass = 0;
-    int maxHealth = 0;
-    // Running speed; walking is a third of it.
-    float speed = 0;
     Ogre::Vector3 shootingPositionStanding = Ogre::Vector3::ZERO;
     Ogre::Vector3 shootingPositionCrouched = Ogre::Vector3::ZERO;
     float shootTimer = 0;
     float shootStartDelay = 0;
     std::string shootFX;
     std::string bulletName;
-    float shootRadiusSq = 0;
-    int shootChance = 0;
-    float seekRadiusSq = 0;
-    int seekChance = 0;
-    float seekTime = 0;
-    float seekTimeChance = 0;
-    float rotationSpeed = 0;
-    int maxBurst = 0;
-    float reloadTime = 0;
     std::string animRest01, animRest02, animShot01, animShot02, animRun, animWalk, animJump;
     // Exoskeletons aim their shots at the player; plain soldiers shoot where they face.
     bool isExoskeleton = false;
@@ -130,8 +115,6 @@ public:
     std::unique_ptr<TiXmlElement> serialize() const override;
     // A soldier saved while dying or dead comes back lying dead, without its death effect.
     void deserialize(const TiXmlElement& element) override;
-    // "position", "rotation", "script".
-    void initialize(const TiXmlElement& element) override;
     // Puts the feet at position, facing along the orientation's +X.
     void setPose(const Ogre::Vector3& position, const Ogre::Quaternion& orientation) override;
     void update(float dt) override;
@@ -177,11 +160,9 @@ public:
     // Plans a way to the player's feet into memory().path; false when there is none.
     bool planPathToPlayer();
     Timer& shootTimer() { return mShootTimer; }
-    // A chance in percent: randomInt(0, 100) below it.
-    static bool chance(float percent);
 
 private:
-    void create(const Ogre::Vector3& position, const Ogre::Quaternion& orientation);
+    void create(const Ogre::Vector3& position, const Ogre::Quaternion& orientation) override;
     // The soldier's node leaves the character for the scene's root, keeping its world pose,
     // and the character goes.
     void dropCharacter();

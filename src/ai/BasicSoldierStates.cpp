@@ -16,15 +16,9 @@ const int kWanderTries = 11;
 // The chance in percent that an idle soldier rests instead of walking on.
 const int kRestChance = 31;
 
-float flatDistanceSq(const Ogre::Vector3& a, const Ogre::Vector3& b)
-{
-    const float dx = a.x - b.x, dz = a.z - b.z;
-    return dx * dx + dz * dz;
-}
-
 bool arrivedAt(const BasicSoldier& soldier, const Ogre::Vector3& point)
 {
-    return flatDistanceSq(soldier.getFeet(), point) < kArrivedSq;
+    return Enemy::flatDistanceSq(soldier.getFeet(), point) < kArrivedSq;
 }
 
 void rest(BasicSoldier& soldier)
@@ -149,7 +143,7 @@ void BasicSoldierSeekingState::execute(BasicSoldier& soldier, float dt)
     if (!Enemy::canWalk(soldier.getFeet(), player))
     {
         std::vector<Ogre::Vector3>& path = memory.path;
-        if ((path.empty() || flatDistanceSq(path.back(), player) > kPathStillGoodSq) &&
+        if ((path.empty() || Enemy::flatDistanceSq(path.back(), player) > kPathStillGoodSq) &&
             !soldier.planPathToPlayer())
             path.clear();
         // Waypoints reached are dropped; with none left there is nowhere to go.

@@ -206,20 +206,9 @@ void CyberMachine::destroyPieces(std::initializer_list<Ogre::Entity**> entities,
         }
 }
 
-Ogre::Quaternion CyberMachine::getOrientation() const
-{
-    if (mActor)
-        return mActor->getGlobalOrientation();
-    return mSceneNode ? mSceneNode->_getDerivedOrientation() : Ogre::Quaternion::IDENTITY;
-}
-
 std::unique_ptr<TiXmlElement> CyberMachine::serialize() const
 {
-    PropertySet properties;
-    properties.add("position", getPosition());
-    properties.add("rotation", getOrientation());
-    properties.add("script", mScript);
-    properties.add("health", mHealth);
+    PropertySet properties = saveBasics();
     properties.add("empTimer", mEMPTime);
     properties.add("maxEMPTime", kMaxEMPTime);
     properties.add("destroyed", mDestroyed);
@@ -236,11 +225,9 @@ std::unique_ptr<TiXmlElement> CyberMachine::serialize() const
 
 void CyberMachine::deserialize(const TiXmlElement& element)
 {
-    const PropertySet properties = PropertySet::fromChildOf(element);
+    const PropertySet properties = restoreBasics(element);
     const Ogre::Vector3 position = properties.get("position").asVector3();
     const Ogre::Quaternion rotation = properties.get("rotation").asQuaternion();
-    create(position, rotation);
-    mHealth = properties.get("health").asInt();
     mEMPTime = properties.get("empTimer").asReal();
     mDestroyed = properties.get("destroyed").asBool();
     mIsCyber = properties.get("isCyber").asBool();
@@ -266,15 +253,6 @@ void CyberMachine::deserialize(const TiXmlElement& element)
             enterStun();
         }
     }
-    mScript = properties.get("script").asString();
-}
-
-void CyberMachine::initialize(const TiXmlElement& element)
-{
-    const PropertySet properties = PropertySet::fromChildOf(element);
-    create(properties.get("position").asVector3(), properties.get("rotation").asQuaternion());
-    if (properties.has("script"))
-        mScript = properties.get("script").asString();
 }
 
 void CyberMachine::damage(int amount)

@@ -60,8 +60,6 @@ public:
     // A machine saved destroyed comes back a wreck holding what energy it held; one saved
     // stunned comes back stunned for the time that was left.
     void deserialize(const TiXmlElement& element) override;
-    // "position", "rotation", "script".
-    void initialize(const TiXmlElement& element) override;
     // Below 1 its living pieces go and it becomes a wreck, once.
     void damage(int amount) override;
     // Stunned on every hit while it is a machine (not as a wreck).
@@ -90,8 +88,6 @@ protected:
         const char* key;
         Ogre::SceneNode* node;
     };
-    // Builds the living machine at a pose (its feet or its base's bottom).
-    virtual void create(const Ogre::Vector3& position, const Ogre::Quaternion& orientation) = 0;
     // Its living pieces go: machine, entities, nodes; the wreck takes their place.
     virtual void tearDown() = 0;
     // Its machine goes to its stunned state, or back to idle.
@@ -99,8 +95,6 @@ protected:
     virtual void leaveStun() = 0;
     // The two pieces that turn (top and gun, rotor and head).
     virtual std::array<Piece, 2> getPieces() const = 0;
-    // The orientation of its body (the wreck's once destroyed).
-    Ogre::Quaternion getOrientation() const;
 
     // Makes the scene-graph pieces every machine has: the manager it lives in and the wreck's
     // entity (hidden until the wreck shows it); throws when the scene is missing.

@@ -1,12 +1,16 @@
 #include "ai/Enemy.h"
 #include "ai/NavGraph.h"
+#include "core/Random.h"
 #include "data/ObjectType.h"
+#include "data/PropertySet.h"
 #include "effects/SpecialEffectManager.h"
+#include "physics/Actor.h"
 #include "player/Bullet.h"
 #include "player/Player.h"
 #include "script/GameScript.h"
 #include "script/Objectives.h"
 #include "world/Level.h"
+#include <OgreSceneNode.h>
 
 namespace Tarvek
 {
@@ -53,6 +57,51 @@ void Enemy::hitByEMP()
         mEMPTime = kMaxEMPTime;
     if (!mEMPEffect)
         mEMPEffect = SpecialEffectManager::getSingleton().play("enemy_emp", getPosition());
+}
+
+void Enemy::initialize(const TiXmlElement& element)
+{
+    const PropertySet properties = PropertySet::fromChildOf(element);
+    create(properties.get("position").asVector3(), properties.get("rotation").asQuaternion());
+    if (properties.has("script"))
+        mScript = properties.get("script").asString();
+}
+
+Ogre::Quaternion Enemy::getOrientation() const
+{
+    if (mActor)
+        return mActor->getGlobalOrientation();
+    return mSceneNode ? mSceneNode->_getDerivedOrientation() : Ogre::Quaternion::IDENTITY;
+}
+
+PropertySet Enemy::saveBasics() const
+{
+    PropertySet properties;
+    properties.add("position", getPosition());
+    properties.add("rotation", getOrientation());
+    properties.add("script", mScript);
+    properties.add("health", mHealth);
+    return properties;
+}
+
+PropertySet Enemy::restoreBasics(const TiXmlElement& element)
+{
+    PropertySet properties = PropertySet::fromChildOf(element);
+    create(properties.get("position").asVector3(), properties.get("rotation").asQuaternion());
+    mScript = properties.get("script").asString();
+    mHealth = properties.get("health").asInt();
+    return properties;
+}
+
+bool Enemy::chance(float percent)
+{
+    return static_cast<float>(randomInt(0, 100)) < percent;
+}
+
+float Enemy::flatDistanceSq(const Ogre::Vector3& a, const Ogre::Vector3& b)
+{
+    const float dx = a.x - b.x, dz = a.z - b.z;
+    return dx * dx + dz * dz;
 }
 
 bool Enemy::sees(const Ogre::Vector3& fromFeet, const Ogre::Vector3& toFeet, float eyeHeight)

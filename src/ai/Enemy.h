@@ -4,12 +4,14 @@
 // enemy acts only while the player is within kActiveDistance, farther away it freezes.
 #pragma once
 #include "world/GameObject.h"
+#include <OgreQuaternion.h>
 #include <OgreVector.h>
 
 namespace Tarvek
 {
 
 class Player;
+class PropertySet;
 class SpecialEffect;
 
 // Where the player stands as one enemy sees it this frame.
@@ -36,6 +38,8 @@ public:
 
     Enemy(const std::string& name, ObjectType* type, int maxHealth);
 
+    // "position", "rotation" and, when given, "script": the enemy is made at that pose.
+    void initialize(const TiXmlElement& element) override;
     // Counts a machine's paralysis down; when it runs out its effect stops and empEnded runs.
     void update(float dt) override;
     // The bullet's power as damage.
@@ -56,6 +60,10 @@ public:
     float getEMPTime() const { return mEMPTime; }
     const PlayerView& getPlayerView() const { return mPlayerView; }
 
+    // A chance in percent: randomInt(0, 100) below it.
+    static bool chance(float percent);
+    // The squared distance between two points in the horizontal plane.
+    static float flatDistanceSq(const Ogre::Vector3& a, const Ogre::Vector3& b);
     // True when nothing solid of the level lies between the two points, each raised by
     // eyeHeight (positions are real feet positions: raised floors and stairs count).
     static bool sees(const Ogre::Vector3& fromFeet, const Ogre::Vector3& toFeet, float eyeHeight);
@@ -64,6 +72,16 @@ public:
     static bool canWalk(const Ogre::Vector3& fromFeet, const Ogre::Vector3& toFeet);
 
 protected:
+    // Makes the enemy's body, pieces and mind with its feet at position, facing along the
+    // orientation's +X.
+    virtual void create(const Ogre::Vector3& position, const Ogre::Quaternion& orientation) = 0;
+    // The orientation of its body, or of its node when it has no body.
+    Ogre::Quaternion getOrientation() const;
+    // The keys every enemy's save starts with: "position", "rotation", "script", "health".
+    PropertySet saveBasics() const;
+    // Makes the enemy at a save's "position" and "rotation" and takes back its "script" and
+    // "health"; returns the save's keys for the rest.
+    PropertySet restoreBasics(const TiXmlElement& element);
     // Refreshes the player view from the enemy's feet; the level's "player" must exist.
     void lookForPlayer(const Ogre::Vector3& selfFeet);
     // Records the kill with the statistics and runs the enemy's script at `position`; every

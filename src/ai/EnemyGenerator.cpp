@@ -30,16 +30,6 @@ const char* const kChildPrefix = "__auto_name_enemy_generator__";
 // ---------------------------------------------------------------------------------------
 // The blueprint
 
-std::unique_ptr<ObjectType> EnemyGeneratorType::create(const std::string& name) const
-{
-    return std::make_unique<EnemyGeneratorType>(name);
-}
-
-std::unique_ptr<GameObject> EnemyGeneratorType::createObject(const std::string& name)
-{
-    return std::make_unique<EnemyGenerator>(name, this);
-}
-
 void EnemyGeneratorType::load(const TiXmlElement& element)
 {
     StructureType::load(element);

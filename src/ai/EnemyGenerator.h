@@ -18,13 +18,12 @@ namespace Tarvek
 {
 
 class BasicSoldierType;
+class EnemyGenerator;
 
-class EnemyGeneratorType : public StructureType
+class EnemyGeneratorType : public BlueprintOf<EnemyGeneratorType, EnemyGenerator, StructureType>
 {
 public:
-    using StructureType::StructureType;
-    std::unique_ptr<ObjectType> create(const std::string& name) const override;
-    std::unique_ptr<GameObject> createObject(const std::string& name) override;
+    using BlueprintOf::BlueprintOf;
     // The structure's keys, then "typeGenerationEnemy", "generationPosition",
     // "generationTime", "generationDistance", "generationAnimation", "brokenAnimation",
     // "maxGeneration".

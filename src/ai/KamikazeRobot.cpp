@@ -25,35 +25,12 @@ const float kAlarmMaxDistance = 800.0f;
 // ---------------------------------------------------------------------------------------
 // The blueprint
 
-std::unique_ptr<ObjectType> KamikazeRobotType::create(const std::string& name) const
-{
-    return std::make_unique<KamikazeRobotType>(name);
-}
-
-std::unique_ptr<GameObject> KamikazeRobotType::createObject(const std::string& name)
-{
-    return std::make_unique<KamikazeRobot>(name, this);
-}
-
 void KamikazeRobotType::load(const TiXmlElement& element)
 {
     const PropertySet p = readProperties(element);
-    meshName = BlueprintKeys::name(p, "meshName");
-    scale = BlueprintKeys::positiveSize(p, "scale");
-    size = BlueprintKeys::positiveSize(p, "size");
-    if (size.y <= 2 * size.x)
-        throw GameError("Property \"size\" needs a height above twice the radius, not \"" +
-                        p.get("size").asString() + "\"");
-    mass = p.get("mass").asReal();
-    maxHealth = BlueprintKeys::positiveInt(p, "maxHealth");
-    speed = BlueprintKeys::positive(p, "speed");
+    readWalkerKeys(p);
     readAIType(p);
-    const float seekRadius = p.get("seek_radius").asReal();
-    seekRadiusSq = seekRadius * seekRadius;
-    seekChance = p.get("seek_chance").asInt();
-    seekTime = BlueprintKeys::positive(p, "seek_time");
-    seekTimeChance = static_cast<float>(p.get("seek_time_chance").asInt());
-    rotationSpeed = BlueprintKeys::positive(p, "rotation_speed");
+    readSeekKeys(p);
     destroyFX = p.get("destroyFX").asString();
     explosion = ExplosionParams::read(p);
     explosionDistance = BlueprintKeys::positive(p, "explosionDistance");
@@ -114,12 +91,7 @@ void KamikazeRobot::create(const Ogre::Vector3& position, const Ogre::Quaternion
 
 std::unique_ptr<TiXmlElement> KamikazeRobot::serialize() const
 {
-    PropertySet properties;
-    properties.add("position", getPosition());
-    properties.add("rotation",
-                   mSceneNode ? mSceneNode->_getDerivedOrientation() : Ogre::Quaternion::IDENTITY);
-    properties.add("script", mScript);
-    properties.add("health", mHealth);
+    PropertySet properties = saveBasics();
     // A kamikaze robot never lies dying: the two keys keep the form of a saved enemy.
     properties.add("dying", false);
     properties.add("dead", mDead);
@@ -129,22 +101,11 @@ std::unique_ptr<TiXmlElement> KamikazeRobot::serialize() const
 
 void KamikazeRobot::deserialize(const TiXmlElement& element)
 {
-    const PropertySet properties = PropertySet::fromChildOf(element);
-    create(properties.get("position").asVector3(), properties.get("rotation").asQuaternion());
-    mHealth = properties.get("health").asInt();
+    const PropertySet properties = restoreBasics(element);
     mDead = properties.get("dead").asBool() || properties.get("dying").asBool();
     properties.get("deathIndex").asInt();
     if (mDead)
         mBody.dropCharacter();
-    mScript = properties.get("script").asString();
-}
-
-void KamikazeRobot::initialize(const TiXmlElement& element)
-{
-    const PropertySet properties = PropertySet::fromChildOf(element);
-    create(properties.get("position").asVector3(), properties.get("rotation").asQuaternion());
-    if (properties.has("script"))
-        mScript = properties.get("script").asString();
 }
 
 void KamikazeRobot::setPose(const Ogre::Vector3& position, const Ogre::Quaternion& orientation)

@@ -11,6 +11,7 @@
 #pragma once
 #include "ai/AIStateMachine.h"
 #include "ai/Enemy.h"
+#include "ai/EnemyKeys.h"
 #include "ai/NavGraph.h"
 #include "ai/Steering.h"
 #include "ai/WalkerBody.h"
@@ -22,33 +23,22 @@
 namespace Tarvek
 {
 
+class KamikazeRobot;
 class Sound;
 
-class KamikazeRobotType : public ObjectType
+class KamikazeRobotType : public BlueprintOf<KamikazeRobotType, KamikazeRobot>,
+                          public WalkerKeys,
+                          public SeekKeys
 {
 public:
-    explicit KamikazeRobotType(std::string name) : ObjectType(std::move(name)) {}
+    using BlueprintOf::BlueprintOf;
 
-    std::unique_ptr<ObjectType> create(const std::string& name) const override;
-    std::unique_ptr<GameObject> createObject(const std::string& name) override;
     // Every key of the blueprint, once; the seek radius is kept squared.
     void load(const TiXmlElement& element) override;
 
     // Makes the kamikaze robot's shared states and hands them to the registry.
     static void addSharedParts(ObjectTypeManager& registry);
 
-    std::string meshName;
-    Ogre::Vector3 scale = Ogre::Vector3::UNIT_SCALE;
-    // x: capsule radius, y: height, z: the capsule's third dimension.
-    Ogre::Vector3 size = Ogre::Vector3::ZERO;
-    float mass = 0;
-    int maxHealth = 0;
-    // Running speed; wandering is a third of it.
-    float speed = 0;
-    float seekRadiusSq = 0;
-    int seekChance = 0;
-    float seekTime = 0, seekTimeChance = 0;
-    float rotationSpeed = 0;
     std::string destroyFX;
     ExplosionParams explosion;
     // It blows up this close to the player (kept squared as well).
@@ -79,8 +69,6 @@ public:
     // "position", "rotation", "script", "health", "dying", "dead", "deathIndex".
     std::unique_ptr<TiXmlElement> serialize() const override;
     void deserialize(const TiXmlElement& element) override;
-    // "position", "rotation", "script".
-    void initialize(const TiXmlElement& element) override;
     void setPose(const Ogre::Vector3& position, const Ogre::Quaternion& orientation) override;
     // Blows up beside the player, else thinks; nothing farther than kActiveDistance away.
     void update(float dt) override;
@@ -114,7 +102,7 @@ public:
     bool isAlarmOn() const { return mAlarm != nullptr; }
 
 private:
-    void create(const Ogre::Vector3& position, const Ogre::Quaternion& orientation);
+    void create(const Ogre::Vector3& position, const Ogre::Quaternion& orientation) override;
 
     KamikazeRobotType* mKamikazeType;
     WalkerBody mBody;

@@ -15,17 +15,6 @@ const int kWanderTries = 12;
 // The chance in percent that a wandering robot stops instead of walking on.
 const int kRestChance = 31;
 
-float flatDistanceSq(const Ogre::Vector3& a, const Ogre::Vector3& b)
-{
-    const float dx = a.x - b.x, dz = a.z - b.z;
-    return dx * dx + dz * dz;
-}
-
-bool chance(float percent)
-{
-    return static_cast<float>(randomInt(0, 100)) < percent;
-}
-
 void rest(KamikazeRobot& robot)
 {
     robot.steering().stopSeek();
@@ -73,14 +62,14 @@ void KamikazeRobotIdleState::execute(KamikazeRobot& robot, float dt)
     const KamikazeRobotType& type = robot.type();
     KamikazeMemory& memory = robot.memory();
     if (robot.getPlayerView().alive && robot.getPlayerView().flatDistanceSq <= type.seekRadiusSq &&
-        chance(static_cast<float>(type.seekChance)) && robot.seesPlayer())
+        Enemy::chance(static_cast<float>(type.seekChance)) && robot.seesPlayer())
     {
         robot.machine().changeState(KamikazeRobotSeekingState::getSingleton());
         return;
     }
     memory.stateTimer -= dt;
     if (memory.stateTimer <= 0 && (memory.stateTimer <= -type.seekTime ||
-                                   flatDistanceSq(robot.getFeet(), memory.wanderTarget) <= kArrivedSq))
+                                   Enemy::flatDistanceSq(robot.getFeet(), memory.wanderTarget) <= kArrivedSq))
     {
         if (randomInt(0, 100) < kRestChance || !seekWanderTarget(robot))
             rest(robot);
@@ -110,7 +99,7 @@ void KamikazeRobotSeekingState::execute(KamikazeRobot& robot, float dt)
     KamikazeMemory& memory = robot.memory();
     AIStateMachine<KamikazeRobot>& machine = robot.machine();
     memory.stateTimer -= dt;
-    if (memory.stateTimer <= 0 && chance(type.seekTimeChance) &&
+    if (memory.stateTimer <= 0 && Enemy::chance(type.seekTimeChance) &&
         robot.getPlayerView().flatDistanceSq > type.seekRadiusSq)
     {
         machine.changeState(KamikazeRobotIdleState::getSingleton());

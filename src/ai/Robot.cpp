@@ -1,7 +1,6 @@
 #include "ai/Robot.h"
 #include "ai/RobotStates.h"
 #include "core/Error.h"
-#include "core/Random.h"
 #include "data/PropertySet.h"
 #include "objects/BlueprintKeys.h"
 #include "objects/ObjectActions.h"
@@ -20,16 +19,6 @@ namespace Tarvek
 // ---------------------------------------------------------------------------------------
 // The blueprint
 
-std::unique_ptr<ObjectType> RobotType::create(const std::string& name) const
-{
-    return std::make_unique<RobotType>(name);
-}
-
-std::unique_ptr<GameObject> RobotType::createObject(const std::string& name)
-{
-    return std::make_unique<Robot>(name, this);
-}
-
 void RobotType::load(const TiXmlElement& element)
 {
     const PropertySet p = readProperties(element);
@@ -39,10 +28,7 @@ void RobotType::load(const TiXmlElement& element)
     bodyTopPosition = p.get("bodyTopPosition").asVector3();
     turretPosition = p.get("turretPosition").asVector3();
     turretRotationSpeed = BlueprintKeys::positive(p, "turretRotationSpeed");
-    size = BlueprintKeys::positiveSize(p, "size");
-    if (size.y <= 2 * size.x)
-        throw GameError("Property \"size\" needs a height above twice the radius, not \"" +
-                        p.get("size").asString() + "\"");
+    size = readCapsuleSize(p);
     mass = p.get("mass").asReal();
     minAimAngle = p.get("minAimAngle").asReal();
     maxAimAngle = p.get("maxAimAngle").asReal();
@@ -50,17 +36,8 @@ void RobotType::load(const TiXmlElement& element)
     speed = BlueprintKeys::positive(p, "speed");
     readAIType(p);
     machine.read(p, "shootingRightPosition", "shootingLeftPosition");
-    const float shootRadius = p.get("shoot_radius").asReal();
-    shootRadiusSq = shootRadius * shootRadius;
-    const float seekRadius = p.get("seek_radius").asReal();
-    seekRadiusSq = seekRadius * seekRadius;
-    shootChance = p.get("shoot_chance").asInt();
-    seekChance = p.get("seek_chance").asInt();
-    seekTime = p.get("seek_time").asReal();
-    seekTimeChance = static_cast<float>(p.get("seek_time_chance").asInt());
-    rotationSpeed = BlueprintKeys::positive(p, "rotation_speed");
-    maxBurst = p.get("max_burst").asInt();
-    reloadTime = p.get("reload_time").asReal();
+    readBurstKeys(p);
+    readSeekKeys(p);
     readMaterial(p);
 }
 
@@ -254,11 +231,6 @@ bool Robot::seesPlayer() const
 bool Robot::nextWaypointToPlayer(float stillGoodSq, Ogre::Vector3& next)
 {
     return mPlanner->followPath(mFeet, mPlayerView.feet, stillGoodSq, mMemory.path, next);
-}
-
-bool Robot::chance(float percent)
-{
-    return static_cast<float>(randomInt(0, 100)) < percent;
 }
 
 // ---------------------------------------------------------------------------------------

@@ -11,6 +11,7 @@
 #pragma once
 #include "ai/AIStateMachine.h"
 #include "ai/CyberMachine.h"
+#include "ai/EnemyKeys.h"
 #include "ai/NavGraph.h"
 #include "ai/Steering.h"
 #include "ai/WalkerBody.h"
@@ -26,13 +27,13 @@ class Bone;
 namespace Tarvek
 {
 
-class RobotType : public ObjectType
+class Robot;
+
+class RobotType : public BlueprintOf<RobotType, Robot>, public SeekKeys, public BurstKeys
 {
 public:
-    explicit RobotType(std::string name) : ObjectType(std::move(name)) {}
+    using BlueprintOf::BlueprintOf;
 
-    std::unique_ptr<ObjectType> create(const std::string& name) const override;
-    std::unique_ptr<GameObject> createObject(const std::string& name) override;
     // Every key of the blueprint, once; radii are kept squared.
     void load(const TiXmlElement& element) override;
 
@@ -42,17 +43,12 @@ public:
     std::string bodyBaseMeshName, bodyTopMeshName, turretMeshName;
     // The top's offset from the base's root bone; the gun's place on the top.
     Ogre::Vector3 bodyTopPosition = Ogre::Vector3::ZERO, turretPosition = Ogre::Vector3::ZERO;
-    // Turning blend rates per second of the top and of the base.
-    float turretRotationSpeed = 0, rotationSpeed = 0;
+    // Turning blend rate per second of the top (the base's is rotationSpeed).
+    float turretRotationSpeed = 0;
     // x: capsule radius, y: height, z: the capsule's third dimension.
     Ogre::Vector3 size = Ogre::Vector3::ZERO;
     float mass = 0, minAimAngle = 0, maxAimAngle = 0;
     float speed = 0;
-    float shootRadiusSq = 0, seekRadiusSq = 0;
-    int shootChance = 0, seekChance = 0;
-    float seekTime = 0, seekTimeChance = 0;
-    int maxBurst = 0;
-    float reloadTime = 0;
     MachineSpec machine;
 };
 
@@ -116,8 +112,6 @@ public:
     Ogre::Vector3 getTopFacing() const;
     Ogre::SceneNode* getGunNode() const { return mGunNode; }
     Ogre::SceneNode* getTopNode() const { return mTopNode; }
-    // A chance in percent: randomInt(0, 100) below it.
-    static bool chance(float percent);
 
 protected:
     void create(const Ogre::Vector3& position, const Ogre::Quaternion& orientation) override;

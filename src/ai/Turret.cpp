@@ -30,16 +30,6 @@ const int kBaseSides = 16;
 // ---------------------------------------------------------------------------------------
 // The blueprint
 
-std::unique_ptr<ObjectType> TurretType::create(const std::string& name) const
-{
-    return std::make_unique<TurretType>(name);
-}
-
-std::unique_ptr<GameObject> TurretType::createObject(const std::string& name)
-{
-    return std::make_unique<Turret>(name, this);
-}
-
 void TurretType::load(const TiXmlElement& element)
 {
     const PropertySet p = readProperties(element);

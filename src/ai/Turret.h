@@ -22,13 +22,13 @@ class Bone;
 namespace Tarvek
 {
 
-class TurretType : public ObjectType
+class Turret;
+
+class TurretType : public BlueprintOf<TurretType, Turret>
 {
 public:
-    explicit TurretType(std::string name) : ObjectType(std::move(name)) {}
+    using BlueprintOf::BlueprintOf;
 
-    std::unique_ptr<ObjectType> create(const std::string& name) const override;
-    std::unique_ptr<GameObject> createObject(const std::string& name) override;
     // Every key of the blueprint, once; the wake-up radius is kept squared too.
     void load(const TiXmlElement& element) override;
 

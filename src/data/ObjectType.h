@@ -75,4 +75,22 @@ private:
     std::string mKind;
 };
 
+// The two makers every blueprint class writes alike, for a blueprint class Self whose objects
+// are of class Object (made from their name and their blueprint): Self derives from
+// BlueprintOf<Self, Object>, or from BlueprintOf<Self, Object, Base> to extend Base.
+template <class Self, class Object, class Base = ObjectType> class BlueprintOf : public Base
+{
+public:
+    using Base::Base;
+
+    std::unique_ptr<ObjectType> create(const std::string& name) const override
+    {
+        return std::make_unique<Self>(name);
+    }
+    std::unique_ptr<GameObject> createObject(const std::string& name) override
+    {
+        return std::make_unique<Object>(name, static_cast<Self*>(this));
+    }
+};
+
 } // namespace Tarvek

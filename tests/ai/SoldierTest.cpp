@@ -118,6 +118,7 @@ public:
     std::unique_ptr<TiXmlElement> serialize() const override { return nullptr; }
     void deserialize(const TiXmlElement&) override {}
     void initialize(const TiXmlElement&) override {}
+    void create(const Ogre::Vector3&, const Ogre::Quaternion&) override {}
     void damage(int) override {}
     void empEnded() override { ++ended; }
     int ended = 0;
