@@ -49,8 +49,8 @@ public:
         return ClosestConvexResultCallback::addSingleResult(result, normalInWorldSpace);
     }
     // Offers a contact found in closed form, in world space.
-    void offer(const btCollisionObject* object, btCollisionWorld::LocalShapeInfo* shape, const CapsuleSweepHit& hit,
-               const btVector3& point)
+    void offer(const btCollisionObject* object, btCollisionWorld::LocalShapeInfo* shape,
+               const CapsuleSweepHit& hit, const btVector3& point)
     {
         if (hit.fraction > m_closestHitFraction)
             return;
@@ -68,7 +68,8 @@ bool boxesOverlap(const btVector3& minA, const btVector3& maxA, const btVector3&
            minA.z() <= maxB.z() && minB.z() <= maxA.z();
 }
 
-bool boxInside(const btVector3& min, const btVector3& max, const btVector3& outerMin, const btVector3& outerMax)
+bool boxInside(const btVector3& min, const btVector3& max, const btVector3& outerMin,
+               const btVector3& outerMax)
 {
     return min.x() >= outerMin.x() && min.y() >= outerMin.y() && min.z() >= outerMin.z() &&
            max.x() <= outerMax.x() && max.y() <= outerMax.y() && max.z() <= outerMax.z();
@@ -139,7 +140,8 @@ public:
     void processTriangle(btVector3* triangle, int partId, int triangleIndex) override
     {
         CharacterSweepCandidates::Triangle& kept = mCandidates.triangles.emplace_back();
-        kept.shape = makeSweepTriangle(mToWorld * triangle[0], mToWorld * triangle[1], mToWorld * triangle[2]);
+        kept.shape =
+            makeSweepTriangle(mToWorld * triangle[0], mToWorld * triangle[1], mToWorld * triangle[2]);
         kept.min = kept.shape.corners[0];
         kept.max = kept.shape.corners[0];
         for (int i = 1; i < 3; ++i)
@@ -241,9 +243,7 @@ struct Character::Sweep
     const btCollisionObject* object = nullptr;
 };
 
-CharacterController::CharacterController() : mSweepCandidates(std::make_unique<CharacterSweepCandidates>())
-{
-}
+CharacterController::CharacterController() : mSweepCandidates(std::make_unique<CharacterSweepCandidates>()) {}
 
 CharacterController::~CharacterController() = default;
 
@@ -402,17 +402,16 @@ Character::Sweep Character::sweep(const Ogre::Vector3& from, const Ogre::Vector3
         btVector3 otherHalf(0, 0, 0);
         otherHalf[shape.getUpAxis()] = shape.getHalfHeight();
         const btVector3 otherBottom = pose * -otherHalf, otherTop = pose * otherHalf;
-        if (sweepCapsuleTriangle(bottom, top, radius + shape.getRadius(), motion, otherBottom, otherTop, otherTop,
-                                 hit))
+        if (sweepCapsuleTriangle(bottom, top, radius + shape.getRadius(), motion, otherBottom, otherTop,
+                                 otherTop, hit))
             closest.offer(body.object, nullptr, hit, hit.point + hit.normal * shape.getRadius());
     }
     const btTransform fromPose(btQuaternion::getIdentity(), start), toPose(btQuaternion::getIdentity(), end);
     for (const CharacterSweepCandidates::Body& body : candidates.others)
         if (boxesOverlap(min, max, body.min, body.max))
-            btCollisionWorld::objectQuerySingle(mShape.get(), fromPose, toPose,
-                                                const_cast<btCollisionObject*>(body.object),
-                                                body.object->getCollisionShape(),
-                                                body.object->getWorldTransform(), closest, 0.0f);
+            btCollisionWorld::objectQuerySingle(
+                mShape.get(), fromPose, toPose, const_cast<btCollisionObject*>(body.object),
+                body.object->getCollisionShape(), body.object->getWorldTransform(), closest, 0.0f);
 
     if (!closest.hasHit())
         return result;
