@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <system_error>
 #include <unistd.h>
 
 namespace Fuzz
@@ -35,6 +36,21 @@ inline std::string writeInput(const uint8_t* data, size_t size, const std::strin
     std::filesystem::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data), size);
     return path.string();
+}
+
+// Copies a file over `to`. libFuzzer's timer signal may interrupt the copy's system call, which
+// the throwing form of copy_file reports as a failure: an interrupted copy is tried again.
+inline void copyFileOver(const std::filesystem::path& from, const std::filesystem::path& to)
+{
+    std::error_code error;
+    for (int attempt = 0; attempt < 5; ++attempt)
+    {
+        std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing, error);
+        if (error != std::errc::interrupted)
+            break;
+    }
+    if (error)
+        throw std::filesystem::filesystem_error("cannot copy file", from, to, error);
 }
 
 // Runs a loader on the input; a GameError is the loader's way to refuse data and is fine.

@@ -40,8 +40,7 @@ public:
     // Puts back the shipped file at `name` (a path inside the level folder).
     void restoreFile(const std::string& name) const
     {
-        std::filesystem::copy_file(mShippedFolder / name, mLevelFolder / name,
-                                   std::filesystem::copy_options::overwrite_existing);
+        copyFileOver(mShippedFolder / name, mLevelFolder / name);
     }
 
     // A new world for the level, the services' physics world and scene manager its own.

@@ -29,11 +29,11 @@ inline void runMap(const uint8_t* data, size_t size, MapInput input)
     if (input == MapInput::Campaign)
     {
         writeInput(data, size, "map/map.xml");
-        fs::copy_file(demo / "default" / "map_profile.xml", progress, fs::copy_options::overwrite_existing);
+        copyFileOver(demo / "default" / "map_profile.xml", progress);
     }
     else
     {
-        fs::copy_file(demo / "levels" / "map.xml", campaign, fs::copy_options::overwrite_existing);
+        copyFileOver(demo / "levels" / "map.xml", campaign);
         writeInput(data, size, "map/map_profile.xml");
     }
     load(

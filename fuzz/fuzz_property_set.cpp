@@ -1,15 +1,15 @@
 // The property sets every blueprint and saved object is made of.
 #include "FuzzInput.h"
+#include "core/FileUtil.h"
 #include "data/PropertySet.h"
 
 #include <tinyxml.h>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const std::string text(reinterpret_cast<const char*>(data), size);
     TiXmlDocument doc;
-    doc.Parse(text.c_str());
-    if (doc.Error() || !doc.RootElement())
+    if (!Tarvek::FileUtil::parseXml(doc, std::string(reinterpret_cast<const char*>(data), size)) ||
+        !doc.RootElement())
         return 0;
     Fuzz::load(
         [&]

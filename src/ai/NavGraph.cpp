@@ -209,7 +209,7 @@ bool NavGraph::loadCache(const std::string& edgesFile, const std::string& print)
     if (!FileUtil::fileExists(edgesFile))
         return false;
     TiXmlDocument doc;
-    if (!doc.LoadFile(edgesFile.c_str()) || !doc.RootElement())
+    if (!FileUtil::loadXml(doc, edgesFile) || !doc.RootElement())
     {
         note("The navigation cache \"" + edgesFile + "\" is unreadable: it is built again");
         return false;

@@ -1,5 +1,6 @@
 #include "core/DataError.h"
 #include "core/Error.h"
+#include "core/FileUtil.h"
 #include "core/TextForms.h"
 #include <algorithm>
 #include <tinyxml.h>
@@ -26,7 +27,7 @@ std::string placeOf(const std::string& file, const char* element, const std::str
 
 std::string loadXmlProblem(TiXmlDocument& doc, const std::string& path, const char* rootName)
 {
-    if (!doc.LoadFile(path, TIXML_ENCODING_UTF8))
+    if (!FileUtil::loadXml(doc, path))
     {
         if (doc.ErrorId() == TiXmlBase::TIXML_ERROR_OPENING_FILE)
             return "cannot be opened";

@@ -8,8 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <utility>
 #include <sys/stat.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -25,6 +24,26 @@ namespace Tarvek
 namespace FileUtil
 {
 
+namespace
+{
+
+// False when the file cannot be opened or read. C streams: a folder opens and its read fails,
+// where a file stream's read throws.
+bool readWholeFile(const std::string& path, std::string& text)
+{
+    std::FILE* in = std::fopen(path.c_str(), "rb");
+    if (!in)
+        return false;
+    char chunk[8192];
+    for (size_t got; (got = std::fread(chunk, 1, sizeof chunk, in)) > 0;)
+        text.append(chunk, got);
+    const bool read = !std::ferror(in);
+    std::fclose(in);
+    return read;
+}
+
+} // namespace
+
 bool fileExists(const std::string& path)
 {
     std::error_code ec;
@@ -33,9 +52,8 @@ bool fileExists(const std::string& path)
 
 void copyFile(const std::string& src, const std::string& dst)
 {
-    std::ifstream in(src, std::ios::binary);
-    std::string contents((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in.is_open() || in.bad())
+    std::string contents;
+    if (!readWholeFile(src, contents))
         throw GameError("Cannot copy \"" + src + "\" to \"" + dst + "\": the source cannot be read");
     writeFileAtomically(dst, contents);
     makeWritable(dst);
@@ -129,6 +147,44 @@ void saveXmlAtomically(const TiXmlDocument& doc, const std::string& path)
     if (!doc.FirstChild() || !doc.FirstChild()->ToDeclaration())
         text = "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n" + text;
     writeFileAtomically(path, text);
+}
+
+bool parseXml(TiXmlDocument& doc, std::string text)
+{
+    // "\r\n" and a lone "\r" become "\n".
+    size_t kept = 0;
+    for (size_t i = 0; i < text.size(); ++i)
+    {
+        if (text[i] != '\r')
+            text[kept++] = text[i];
+        else
+        {
+            text[kept++] = '\n';
+            if (i + 1 < text.size() && text[i + 1] == '\n')
+                ++i;
+        }
+    }
+    // A UTF-8 character is at most four bytes long: a cut one steps over at most three zeros.
+    text.resize(kept);
+    text.append(8, '\0');
+    doc.Clear();
+    doc.ClearError();
+    doc.Parse(text.c_str(), nullptr, TIXML_ENCODING_UTF8);
+    return !doc.Error();
+}
+
+bool loadXml(TiXmlDocument& doc, const std::string& path)
+{
+    doc.SetValue(path);
+    std::string text;
+    if (!readWholeFile(path, text))
+    {
+        doc.Clear();
+        doc.ClearError();
+        doc.SetError(TiXmlBase::TIXML_ERROR_OPENING_FILE, nullptr, nullptr, TIXML_ENCODING_UTF8);
+        return false;
+    }
+    return parseXml(doc, std::move(text));
 }
 
 bool openWebAddress(const std::string& address)

@@ -35,6 +35,16 @@ bool isPlainName(const std::string& name);
 void writeFileAtomically(const std::string& path, const std::string& contents);
 void saveXmlAtomically(const TiXmlDocument& doc, const std::string& path);
 
+// Parses XML text (UTF-8) into doc, line ends made "\n" as TiXmlDocument::LoadFile makes them,
+// from a copy that ends in several zero bytes: TinyXML steps over a multi-byte character whole,
+// and in a text that ends inside one, a single terminating zero is stepped over and the parser
+// reads on past its buffer (LoadFile itself does that). False when the text is not valid XML
+// (doc's error says why and where).
+bool parseXml(TiXmlDocument& doc, std::string text);
+// Reads the file and parses it as parseXml does; false also when it cannot be read (doc's
+// ErrorId is then TIXML_ERROR_OPENING_FILE). Every XML file the game reads goes through it.
+bool loadXml(TiXmlDocument& doc, const std::string& path);
+
 // Opens an http or https address in the desktop's browser (xdg-open, no shell).
 // Returns false (and does nothing) for any other kind of address.
 bool openWebAddress(const std::string& address);

@@ -16,7 +16,7 @@ namespace
 
 void loadRoot(TiXmlDocument& doc, const std::string& path, const char* rootName)
 {
-    if (!doc.LoadFile(path))
+    if (!FileUtil::loadXml(doc, path))
         throw GameError("Cannot read \"" + path + "\": " + doc.ErrorDesc());
     if (!doc.RootElement() || doc.RootElement()->ValueStr() != rootName)
         throw GameError("\"" + path + "\" has no root element \"" + rootName + "\"");

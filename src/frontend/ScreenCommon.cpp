@@ -249,7 +249,7 @@ bool isEndScreenKey(OIS::KeyCode key)
 void openShop()
 {
     TiXmlDocument doc;
-    if (!doc.LoadFile(kConfigFileName) || !doc.RootElement())
+    if (!FileUtil::loadXml(doc, kConfigFileName) || !doc.RootElement())
         return;
     const TiXmlElement* web = doc.RootElement()->FirstChildElement("web");
     if (web && web->GetText())

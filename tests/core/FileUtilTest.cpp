@@ -113,9 +113,51 @@ TEST(FileUtil, CopyFromMissingSourceLeavesTargetAlone)
     TempDir dir;
     const fs::path target = dir.path / "target.xml";
     std::ofstream(target) << "kept";
-    EXPECT_THROW(FileUtil::copyFile((dir.path / "none.xml").string(), target.string()), GameError);
+    for (const fs::path& unreadable : {dir.path / "none.xml", dir.path})
+        EXPECT_THROW(FileUtil::copyFile(unreadable.string(), target.string()), GameError) << unreadable;
     EXPECT_EQ(readAll(target), "kept");
     std::ofstream(dir.path / "empty.xml");
     FileUtil::copyFile((dir.path / "empty.xml").string(), target.string());
     EXPECT_EQ(readAll(target), "");
+}
+
+// TinyXML steps over a multi-byte character whole: in a file cut inside one, in a name, a text or
+// an attribute's value, it stepped over the buffer's terminating zero and parsed whatever memory
+// followed (the sanitizer build reports it when that memory leads the parser into a copy).
+TEST(FileUtil, XmlCutInsideACharacterIsRefused)
+{
+    TempDir dir;
+    const std::string file = (dir.path / "english.xml").string();
+    const char* const cut[] = {
+        "<texts>\n<text id=\"a\">Die Stadt schl\xc3", "<texts>\n<t\xc3", "<texts>\n<text\xe2\x82",
+        "<texts>\n<text id=\"\xf0\x9f\x98",           "<texts>\n<\xf0",
+    };
+    for (const char* text : cut)
+    {
+        std::ofstream(file, std::ios::binary) << text;
+        TiXmlDocument doc;
+        EXPECT_FALSE(FileUtil::loadXml(doc, file)) << text;
+        EXPECT_NE(doc.ErrorId(), TiXmlBase::TIXML_ERROR_OPENING_FILE) << text;
+    }
+}
+
+TEST(FileUtil, XmlReadsLikeLoadFile)
+{
+    TempDir dir;
+    const std::string file = (dir.path / "config.xml").string();
+    std::ofstream(file, std::ios::binary) << "<config>\r\n<name><![CDATA[Ölm\r\nä\rx]]></name></config>\r\n";
+    TiXmlDocument doc;
+    ASSERT_TRUE(FileUtil::loadXml(doc, file));
+    EXPECT_STREQ(doc.RootElement()->FirstChildElement("name")->GetText(), "Ölm\nä\nx");
+    EXPECT_EQ(doc.ValueStr(), file);
+
+    for (const std::string unreadable : {(dir.path / "none.xml").string(), dir.path.string()})
+    {
+        EXPECT_FALSE(FileUtil::loadXml(doc, unreadable)) << unreadable;
+        EXPECT_EQ(doc.ErrorId(), TiXmlBase::TIXML_ERROR_OPENING_FILE) << unreadable;
+        EXPECT_FALSE(doc.RootElement()) << unreadable;
+    }
+    std::ofstream(file, std::ios::trunc);
+    EXPECT_FALSE(FileUtil::loadXml(doc, file));
+    EXPECT_EQ(doc.ErrorId(), TiXmlBase::TIXML_ERROR_DOCUMENT_EMPTY);
 }

@@ -287,6 +287,8 @@ TEST(DataError, UnreadableXmlFilesNameTheFile)
     const std::string rootless = dir + "/rootless.xml";
     std::ofstream(broken) << "<a><b></a>";
     std::ofstream(rootless) << "<?xml version=\"1.0\" ?>\n<!-- nothing -->\n";
+    const std::string cut = dir + "/cut.xml";
+    std::ofstream(cut) << "<texts>\n<text id=\"a\">Die Stadt schl\xc3";
     const std::string missing = dir + "/does_not_exist.xml";
 
     const struct
@@ -295,7 +297,8 @@ TEST(DataError, UnreadableXmlFilesNameTheFile)
         std::string start;
     } cases[] = {{missing, "\"" + missing + "\" cannot be opened"},
                  {broken, "\"" + broken + "\" is not valid XML"},
-                 {rootless, "\"" + rootless + "\""}};
+                 {rootless, "\"" + rootless + "\""},
+                 {cut, "\"" + cut + "\" is not valid XML"}};
     for (const auto& c : cases)
     {
         TiXmlDocument doc;
