@@ -312,10 +312,7 @@ void BasicSoldier::shoot()
 
 void BasicSoldier::damage(int amount)
 {
-    if (mHealth <= 0)
-        return;
-    mHealth -= amount;
-    if (mHealth >= 1)
+    if (!loseHealth(amount))
         return;
     const Ogre::Vector3 position = getPosition();
     mDeathIndex = randomInt(0, 1) == 1 ? 0 : 1;

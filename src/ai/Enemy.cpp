@@ -142,6 +142,14 @@ void Enemy::lookForPlayer(const Ogre::Vector3& selfFeet)
     view.flatDistanceSq = view.toPlayer.squaredLength();
 }
 
+bool Enemy::loseHealth(int amount)
+{
+    if (mHealth <= 0)
+        return false;
+    mHealth -= amount;
+    return mHealth < 1;
+}
+
 void Enemy::recordDeath(const Ogre::Vector3& position)
 {
     Statistics::getSingleton().enemyKilled();

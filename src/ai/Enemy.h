@@ -90,6 +90,9 @@ protected:
     PropertySet restoreBasics(const TiXmlElement& element);
     // Refreshes the player view from the enemy's feet; the level's "player" must exist.
     void lookForPlayer(const Ogre::Vector3& selfFeet);
+    // Loses `amount` of health unless it is already gone; true for the one hit that first
+    // drops it below 1, when the concrete class plays its death.
+    bool loseHealth(int amount);
     // Records the kill with the statistics and runs the enemy's script at `position`; every
     // enemy calls it once, when its health first drops below 1.
     void recordDeath(const Ogre::Vector3& position);

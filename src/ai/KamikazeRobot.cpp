@@ -189,10 +189,7 @@ void KamikazeRobot::stopAlarm()
 
 void KamikazeRobot::damage(int amount)
 {
-    if (mHealth <= 0)
-        return;
-    mHealth -= amount;
-    if (mHealth >= 1)
+    if (!loseHealth(amount))
         return;
     mDead = true;
     // Its alarm ends with it, whatever state it was in.
