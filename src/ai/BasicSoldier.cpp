@@ -84,26 +84,21 @@ BasicSoldier::~BasicSoldier()
     mPlanner.reset();
     mBehaviours.reset();
     mAgent.reset();
-    // The entity and the shooting node hang on the body's node: they go before it.
-    if (Ogre::SceneManager* manager = mBody.getSceneManager())
-    {
-        if (mShootingNode)
-            manager->destroySceneNode(mShootingNode);
-        if (mEntity)
-            manager->destroyEntity(mEntity);
-    }
+    // The shooting node hangs on the body's node: it goes before it.
+    if (mShootingNode)
+        mBody.getSceneManager()->destroySceneNode(mShootingNode);
     mShootingNode = nullptr;
-    mEntity = nullptr;
     mSceneNode = nullptr;
     mBody.destroy();
 }
 
 Ogre::AnimationState* BasicSoldier::animationState(const std::string& name) const
 {
-    if (!mEntity->hasAnimationState(name))
+    Ogre::Entity* entity = mBody.getEntity();
+    if (!entity->hasAnimationState(name))
         throw GameError("The soldier's mesh \"" + mSoldierType->meshName + "\" has no animation \"" + name +
                         "\"");
-    return mEntity->getAnimationState(name);
+    return entity->getAnimationState(name);
 }
 
 void BasicSoldier::create(const Ogre::Vector3& position, const Ogre::Quaternion& orientation)
@@ -113,17 +108,7 @@ void BasicSoldier::create(const Ogre::Vector3& position, const Ogre::Quaternion&
     kind = ObjectKind::JumpingSoldier;
     mBody.create(*this, type.size, type.speed, position, orientation);
     mSceneNode = mBody.getNode();
-    mSceneNode->setScale(type.scale);
-    try
-    {
-        mEntity = mBody.getSceneManager()->createEntity(mName, type.meshName);
-    }
-    catch (const Ogre::Exception& e)
-    {
-        throw GameError("Can't show the soldier's mesh \"" + type.meshName + "\": " + e.getDescription());
-    }
-    mSceneNode->attachObject(mEntity);
-    mEntity->setCastShadows(true);
+    mBody.showMesh(type.meshName, type.scale);
     const std::string* names[AnimationCount] = {&type.animRest01,
                                                 &type.animRest02,
                                                 &type.animShot01,

@@ -6,9 +6,9 @@
 // AIStateMachine over the shared states of BasicSoldierStates.h; everything those states
 // remember of one soldier lives here (SoldierMemory).
 //
-// Owned by the level; it owns its walker body (whose character goes when it dies), its entity
-// and shooting node, steering, path planner, state machine and shoot timer. The soldier
-// faces along its node's +X axis.
+// Owned by the level; it owns its walker body (which shows its mesh, and whose character goes
+// when it dies), its shooting node, steering, path planner, state machine and shoot timer.
+// The soldier faces along its node's +X axis.
 #pragma once
 #include "ai/AIStateMachine.h"
 #include "ai/Enemy.h"
@@ -121,7 +121,7 @@ public:
     // ISteerable: the capsule's centre and the drawn node.
     Ogre::Vector3 getSteeringPosition() const override { return mBody.getCentre(); }
     Ogre::SceneNode* getSceneNode() const override { return mBody.getNode(); }
-    Ogre::Entity* getEntity() const { return mEntity; }
+    Ogre::Entity* getEntity() const { return mBody.getEntity(); }
 
     // For the states.
     const BasicSoldierType& type() const { return *mSoldierType; }
@@ -161,7 +161,6 @@ private:
 
     BasicSoldierType* mSoldierType;
     WalkerBody mBody;
-    Ogre::Entity* mEntity = nullptr;
     Ogre::SceneNode* mShootingNode = nullptr;
     std::array<Ogre::AnimationState*, AnimationCount> mAnimations{};
     Animation mCurrentAnimation = Rest01;
