@@ -1,20 +1,16 @@
 #include "ai/BasicSoldier.h"
 #include "ai/BasicSoldierStates.h"
-#include "ai/SoldierMovementController.h"
 #include "audio/SoundManager.h"
 #include "core/Error.h"
 #include "core/Random.h"
 #include "data/PropertySet.h"
 #include "effects/SpecialEffectManager.h"
-#include "physics/Scene.h"
-#include "physics/World.h"
 #include "player/BulletManager.h"
 #include "player/Player.h"
 #include <OgreAnimationState.h>
 #include <OgreEntity.h>
 #include <OgreSceneManager.h>
 #include <OgreSceneNode.h>
-#include <OgreStringConverter.h>
 #include <tinyxml.h>
 
 namespace Tarvek
@@ -22,13 +18,7 @@ namespace Tarvek
 
 namespace
 {
-const char* const kPhysicsScene = "Main";
 const char* const kGroans[] = {"enemy_groan_01", "enemy_groan_02", "enemy_groan_03"};
-
-std::string real6(float value)
-{
-    return Ogre::StringConverter::toString(value, 6);
-}
 } // namespace
 
 // ---------------------------------------------------------------------------------------
@@ -90,82 +80,35 @@ BasicSoldier::BasicSoldier(const std::string& name, BasicSoldierType* type)
 
 BasicSoldier::~BasicSoldier()
 {
-    destroyVisuals();
-}
-
-void BasicSoldier::destroyVisuals()
-{
     mMachine.reset();
     mPlanner.reset();
     mBehaviours.reset();
     mAgent.reset();
-    if (!mSceneManager)
-        return;
-    if (mCharacter)
-        mCharacter->setMovementVectorController(nullptr);
-    mController.reset();
+    // The shooting node hangs on the body's node: it goes before it.
     if (mShootingNode)
-        mSceneManager->destroySceneNode(mShootingNode);
-    if (mEntity)
-        mSceneManager->destroyEntity(mEntity);
-    if (mSceneNode)
-        mSceneManager->destroySceneNode(mSceneNode);
-    if (mCharacterNode)
-        mSceneManager->destroySceneNode(mCharacterNode);
-    if (mCharacter)
-        mCharacter->getScene().destroyCharacter(mCharacter);
-    mShootingNode = mSceneNode = mCharacterNode = nullptr;
-    mEntity = nullptr;
-    mCharacter = nullptr;
-    mSceneManager = nullptr;
+        mBody.getSceneManager()->destroySceneNode(mShootingNode);
+    mShootingNode = nullptr;
+    mSceneNode = nullptr;
+    mBody.destroy();
 }
 
 Ogre::AnimationState* BasicSoldier::animationState(const std::string& name) const
 {
-    if (!mEntity->hasAnimationState(name))
+    Ogre::Entity* entity = mBody.getEntity();
+    if (!entity->hasAnimationState(name))
         throw GameError("The soldier's mesh \"" + mSoldierType->meshName + "\" has no animation \"" + name +
                         "\"");
-    return mEntity->getAnimationState(name);
+    return entity->getAnimationState(name);
 }
 
 void BasicSoldier::create(const Ogre::Vector3& position, const Ogre::Quaternion& orientation)
 {
-    if (mCharacter || mSceneNode)
-        throw GameError("The soldier \"" + mName + "\" was created twice");
-    Physics::Scene* scene = Physics::World::getSingleton().getScene(kPhysicsScene);
-    if (!scene || !scene->getSceneManager())
-        throw GameError("The soldier \"" + mName +
-                        "\" needs the physics scene \"Main\" with a scene manager");
-    mSceneManager = scene->getSceneManager();
     const BasicSoldierType& type = *mSoldierType;
     // No shot hits a soldier before its first state.
     kind = ObjectKind::JumpingSoldier;
-
-    const std::string params =
-        "stepoffset: 20, slopelimit: 0.7854, type: capsule, dimensions: " + real6(type.size.x) + " " +
-        real6(type.size.y - 2 * type.size.x) + " " + real6(type.size.z);
-    const Ogre::Vector3 centre = position + Ogre::Vector3(0, type.size.y * 0.5f + 1.0f, 0);
-    mCharacter = scene->createCharacter(mName + "_character", Physics::Pose(centre, orientation), params);
-    mCharacter->setDirection(orientation);
-    mCharacter->setCustomData(this);
-    mCharacterNode = mCharacter->createNode();
-    mSceneNode = mCharacterNode->createChildSceneNode(mName);
-    mSceneNode->setPosition(0, -type.size.y * 0.5f, 0);
-    mSceneNode->setScale(type.scale);
-    try
-    {
-        mEntity = mSceneManager->createEntity(mName, type.meshName);
-    }
-    catch (const Ogre::Exception& e)
-    {
-        throw GameError("Can't show the soldier's mesh \"" + type.meshName + "\": " + e.getDescription());
-    }
-    mSceneNode->attachObject(mEntity);
-    mCharacter->render(0);
-
-    mController = std::make_unique<SoldierMovementController>(type.speed);
-    mCharacter->setMovementVectorController(mController.get());
-    mEntity->setCastShadows(true);
+    mBody.create(*this, type.size, type.speed, position, orientation);
+    mSceneNode = mBody.getNode();
+    mBody.showMesh(type.meshName, type.scale);
     const std::string* names[AnimationCount] = {&type.animRest01,
                                                 &type.animRest02,
                                                 &type.animShot01,
@@ -197,25 +140,6 @@ void BasicSoldier::create(const Ogre::Vector3& position, const Ogre::Quaternion&
                                                               &BasicSoldierGlobalState::getSingleton());
 }
 
-void BasicSoldier::dropCharacter()
-{
-    if (!mCharacter)
-        return;
-    refreshNodes();
-    const Ogre::Vector3 position = mSceneNode->_getDerivedPosition();
-    const Ogre::Quaternion orientation = mSceneNode->_getDerivedOrientation();
-    mCharacterNode->removeChild(mSceneNode);
-    mSceneManager->getRootSceneNode()->addChild(mSceneNode);
-    mSceneNode->setPosition(position);
-    mSceneNode->setOrientation(orientation);
-    mCharacter->setMovementVectorController(nullptr);
-    mController.reset();
-    mSceneManager->destroySceneNode(mCharacterNode);
-    mCharacterNode = nullptr;
-    mCharacter->getScene().destroyCharacter(mCharacter);
-    mCharacter = nullptr;
-}
-
 // ---------------------------------------------------------------------------------------
 // Saving and loading
 
@@ -244,7 +168,7 @@ void BasicSoldier::deserialize(const TiXmlElement& element)
     {
         // Its death was seen and counted before the save: it lies there, silently.
         mDying = mDead = true;
-        dropCharacter();
+        mBody.dropCharacter();
         mSceneNode->setPosition(properties.get("position").asVector3());
         mSceneNode->setOrientation(properties.get("rotation").asQuaternion());
         playAnimation(mDeathIndex == 0 ? Dead01 : Dead02, false);
@@ -255,30 +179,15 @@ void BasicSoldier::deserialize(const TiXmlElement& element)
 
 void BasicSoldier::setPose(const Ogre::Vector3& position, const Ogre::Quaternion& orientation)
 {
-    if (!mCharacter)
+    if (!mBody.hasCharacter())
         return;
-    mCharacter->setPosition(position + Ogre::Vector3(0, mSoldierType->size.y * 0.5f, 0));
-    mCharacter->setDirection(orientation);
+    mBody.setPose(position, orientation);
     mFeet = position;
-}
-
-void BasicSoldier::refreshNodes() const
-{
-    // The character moves its own node; the nodes below learn of it only in the scene graph's
-    // update, which comes with rendering.
-    if (mCharacterNode)
-        mCharacterNode->_update(true, false);
 }
 
 Ogre::Vector3 BasicSoldier::getPosition() const
 {
-    refreshNodes();
-    return mSceneNode ? mSceneNode->_getDerivedPosition() : Ogre::Vector3::ZERO;
-}
-
-Ogre::Vector3 BasicSoldier::getSteeringPosition() const
-{
-    return mCharacter ? mCharacter->getGlobalPosition() : getPosition();
+    return mBody.getFeet();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -288,9 +197,7 @@ void BasicSoldier::update(float dt)
 {
     if (mDead || !mSceneNode)
         return;
-    refreshNodes();
-    mFeet = mCharacter ? mCharacter->getGlobalPosition() - Ogre::Vector3(0, mSoldierType->size.y * 0.5f, 0)
-                       : getPosition();
+    mFeet = mBody.getFeet();
     lookForPlayer(mFeet);
     // Far from the player everything stands still, the dying included.
     if (!mPlayerView.near)
@@ -333,39 +240,23 @@ bool BasicSoldier::hasAnimationEnded() const
 void BasicSoldier::setSpeed(float speed)
 {
     mAgent->setMaxSpeed(speed);
-    if (mController)
-        mController->setSpeed(speed);
-}
-
-Ogre::Vector3 BasicSoldier::getFacing() const
-{
-    return (mCharacter ? mCharacter->getGlobalOrientation() : mSceneNode->_getDerivedOrientation()) *
-           Ogre::Vector3::UNIT_X;
+    mBody.setSpeed(speed);
 }
 
 void BasicSoldier::steerAndTurn(float dt)
 {
-    if (!mCharacter)
-        return;
-    const Ogre::Vector3 force = mBehaviours->calculate();
-    mCharacter->setRawNextMovementDirection(force);
-    if (!force.isZeroLength())
-        mCharacter->setDirection(
-            facingOrientation(turnToward(getFacing(), force, mSoldierType->rotationSpeed, dt)));
+    if (mBody.hasCharacter())
+        mBody.walk(mBehaviours->calculate(), mSoldierType->rotationSpeed, dt);
 }
 
 void BasicSoldier::turnBy(const Ogre::Radian& angle)
 {
-    if (mCharacter)
-        mCharacter->setDirection(Ogre::Quaternion(angle, Ogre::Vector3::UNIT_Y) *
-                                 mCharacter->getGlobalOrientation());
+    mBody.turnBy(angle);
 }
 
 void BasicSoldier::turnTowardPlayer(float dt)
 {
-    if (mCharacter)
-        mCharacter->setDirection(facingOrientation(
-            turnToward(getFacing(), mPlayerView.toPlayer, mSoldierType->rotationSpeed, dt)));
+    mBody.turnToward(mPlayerView.toPlayer, mSoldierType->rotationSpeed, dt);
 }
 
 bool BasicSoldier::seesPlayer() const
@@ -383,7 +274,7 @@ bool BasicSoldier::planPathToPlayer()
 
 void BasicSoldier::shoot()
 {
-    refreshNodes();
+    mBody.refresh();
     const Ogre::Vector3 origin = mShootingNode->_getDerivedPosition();
     const Ogre::Quaternion orientation = mShootingNode->_getDerivedOrientation();
     if (!mSoldierType->shootFX.empty())
@@ -406,10 +297,7 @@ void BasicSoldier::shoot()
 
 void BasicSoldier::damage(int amount)
 {
-    if (mHealth <= 0)
-        return;
-    mHealth -= amount;
-    if (mHealth >= 1)
+    if (!loseHealth(amount))
         return;
     const Ogre::Vector3 position = getPosition();
     mDeathIndex = randomInt(0, 1) == 1 ? 0 : 1;
@@ -420,7 +308,7 @@ void BasicSoldier::damage(int amount)
     mShootTimer.stop();
     mBehaviours->stopSeek();
     // Shots pass through the corpse from now on.
-    dropCharacter();
+    mBody.dropCharacter();
     recordDeath(position);
 }
 

@@ -6,8 +6,8 @@
 // AIStateMachine over the shared states of BasicSoldierStates.h; everything those states
 // remember of one soldier lives here (SoldierMemory).
 //
-// Owned by the level; it owns its physics character (until it dies), its scene nodes and
-// entity, its movement controller, steering, path planner, state machine and shoot timer.
+// Owned by the level; it owns its walker body (which shows its mesh, and whose character goes
+// when it dies), its shooting node, steering, path planner, state machine and shoot timer.
 // The soldier faces along its node's +X axis.
 #pragma once
 #include "ai/AIStateMachine.h"
@@ -15,6 +15,7 @@
 #include "ai/EnemyKeys.h"
 #include "ai/NavGraph.h"
 #include "ai/Steering.h"
+#include "ai/WalkerBody.h"
 #include "data/ObjectType.h"
 #include "core/Timer.h"
 #include <OgreVector.h>
@@ -27,19 +28,12 @@ namespace Ogre
 {
 class AnimationState;
 class Entity;
-class SceneManager;
 } // namespace Ogre
 
 namespace Tarvek
 {
 
-namespace Physics
-{
-class Character;
-}
-
 class BasicSoldier;
-class SoldierMovementController;
 
 class BasicSoldierType : public BlueprintOf<BasicSoldierType, BasicSoldier>,
                          public WalkerKeys,
@@ -125,9 +119,9 @@ public:
     void shoot() override;
 
     // ISteerable: the capsule's centre and the drawn node.
-    Ogre::Vector3 getSteeringPosition() const override;
-    Ogre::SceneNode* getSceneNode() const override { return mSceneNode; }
-    Ogre::Entity* getEntity() const { return mEntity; }
+    Ogre::Vector3 getSteeringPosition() const override { return mBody.getCentre(); }
+    Ogre::SceneNode* getSceneNode() const override { return mBody.getNode(); }
+    Ogre::Entity* getEntity() const { return mBody.getEntity(); }
 
     // For the states.
     const BasicSoldierType& type() const { return *mSoldierType; }
@@ -153,8 +147,8 @@ public:
     void turnBy(const Ogre::Radian& angle);
     // Turns toward the player without moving.
     void turnTowardPlayer(float dt);
-    // The facing (the node's world +X, flat).
-    Ogre::Vector3 getFacing() const;
+    // The facing (the body's +X, flat).
+    Ogre::Vector3 getFacing() const { return mBody.getFacing(); }
     // The player in sight from this soldier's eyes.
     bool seesPlayer() const;
     // Plans a way to the player's feet into memory().path; false when there is none.
@@ -163,21 +157,11 @@ public:
 
 private:
     void create(const Ogre::Vector3& position, const Ogre::Quaternion& orientation) override;
-    // The soldier's node leaves the character for the scene's root, keeping its world pose,
-    // and the character goes.
-    void dropCharacter();
-    void destroyVisuals();
-    // Brings the nodes under the character's node up to date with its last move.
-    void refreshNodes() const;
     Ogre::AnimationState* animationState(const std::string& name) const;
 
     BasicSoldierType* mSoldierType;
-    Ogre::SceneManager* mSceneManager = nullptr;
-    Ogre::Entity* mEntity = nullptr;
-    Physics::Character* mCharacter = nullptr;
-    Ogre::SceneNode* mCharacterNode = nullptr;
+    WalkerBody mBody;
     Ogre::SceneNode* mShootingNode = nullptr;
-    std::unique_ptr<SoldierMovementController> mController;
     std::array<Ogre::AnimationState*, AnimationCount> mAnimations{};
     Animation mCurrentAnimation = Rest01;
     bool mStanding = true;

@@ -140,7 +140,7 @@ void BasicSoldierSeekingState::execute(BasicSoldier& soldier, float dt)
         return;
     }
     // Seen over a low wall or from below a gallery, the player is reached along the graph.
-    if (!Enemy::canWalk(soldier.getFeet(), player))
+    if (!soldier.canWalkToPlayer(soldier.getFeet(), dt))
     {
         std::vector<Ogre::Vector3>& path = memory.path;
         if ((path.empty() || Enemy::flatDistanceSq(path.back(), player) > kPathStillGoodSq) &&

@@ -257,10 +257,7 @@ void CyberMachine::deserialize(const TiXmlElement& element)
 
 void CyberMachine::damage(int amount)
 {
-    if (mHealth <= 0)
-        return;
-    mHealth -= amount;
-    if (mHealth >= 1)
+    if (!loseHealth(amount))
         return;
     const Ogre::Vector3 position = getPosition();
     const Ogre::Quaternion orientation = getOrientation();

@@ -115,6 +115,20 @@ bool Enemy::canWalk(const Ogre::Vector3& fromFeet, const Ogre::Vector3& toFeet)
     return NavGraph::isWalkable(NavGraph::getSingleton().getSight(), fromFeet, toFeet, false);
 }
 
+bool Enemy::canWalkToPlayer(const Ogre::Vector3& selfFeet, float dt)
+{
+    WalkCheck& check = mWalkCheck;
+    const Ogre::Vector3& player = mPlayerView.feet;
+    check.age += dt;
+    constexpr float kRecheckSq = kWalkRecheckDistance * kWalkRecheckDistance;
+    if (check.age >= kWalkRecheckTime || check.from.squaredDistance(selfFeet) > kRecheckSq ||
+        check.to.squaredDistance(player) > kRecheckSq)
+    {
+        check = {selfFeet, player, 0.0f, canWalk(selfFeet, player)};
+    }
+    return check.walkable;
+}
+
 void Enemy::lookForPlayer(const Ogre::Vector3& selfFeet)
 {
     PlayerView& view = mPlayerView;
@@ -126,6 +140,14 @@ void Enemy::lookForPlayer(const Ogre::Vector3& selfFeet)
     view.near = view.toPlayer.squaredLength() < kActiveDistance * kActiveDistance;
     view.toPlayer.y = 0;
     view.flatDistanceSq = view.toPlayer.squaredLength();
+}
+
+bool Enemy::loseHealth(int amount)
+{
+    if (mHealth <= 0)
+        return false;
+    mHealth -= amount;
+    return mHealth < 1;
 }
 
 void Enemy::recordDeath(const Ogre::Vector3& position)

@@ -70,6 +70,12 @@ public:
     // True when a walker can go straight from one feet position to the other (nothing at its
     // eyes' or its knees' height between).
     static bool canWalk(const Ogre::Vector3& fromFeet, const Ogre::Vector3& toFeet);
+    // canWalk from the enemy's feet to the player's this frame. The answer is kept until either
+    // has moved by kWalkRecheckDistance or kWalkRecheckTime has passed: a walker asks every
+    // frame, and the rays behind the answer are a seeking crowd's dearest test.
+    bool canWalkToPlayer(const Ogre::Vector3& selfFeet, float dt);
+    static constexpr float kWalkRecheckDistance = 30.0f;
+    static constexpr float kWalkRecheckTime = 0.2f;
 
 protected:
     // Makes the enemy's body, pieces and mind with its feet at position, facing along the
@@ -84,6 +90,9 @@ protected:
     PropertySet restoreBasics(const TiXmlElement& element);
     // Refreshes the player view from the enemy's feet; the level's "player" must exist.
     void lookForPlayer(const Ogre::Vector3& selfFeet);
+    // Loses `amount` of health unless it is already gone; true for the one hit that first
+    // drops it below 1, when the concrete class plays its death.
+    bool loseHealth(int amount);
     // Records the kill with the statistics and runs the enemy's script at `position`; every
     // enemy calls it once, when its health first drops below 1.
     void recordDeath(const Ogre::Vector3& position);
@@ -93,6 +102,17 @@ protected:
     float mEMPTime = 0;
     SpecialEffect* mEMPEffect = nullptr;
     PlayerView mPlayerView;
+
+private:
+    struct WalkCheck
+    {
+        Ogre::Vector3 from = Ogre::Vector3::ZERO;
+        Ogre::Vector3 to = Ogre::Vector3::ZERO;
+        // Time since it was asked; past kWalkRecheckTime at first, so the first question is asked.
+        float age = kWalkRecheckTime;
+        bool walkable = false;
+    };
+    WalkCheck mWalkCheck;
 };
 
 } // namespace Tarvek

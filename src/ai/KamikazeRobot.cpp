@@ -2,12 +2,9 @@
 #include "ai/KamikazeRobotStates.h"
 #include "audio/Sound.h"
 #include "audio/SoundLibrary.h"
-#include "core/Error.h"
 #include "data/PropertySet.h"
 #include "objects/ObjectActions.h"
 #include "world/Level.h"
-#include <OgreEntity.h>
-#include <OgreSceneManager.h>
 #include <OgreSceneNode.h>
 #include <tinyxml.h>
 
@@ -57,8 +54,6 @@ KamikazeRobot::~KamikazeRobot()
 {
     stopAlarm();
     mMachine.reset();
-    if (mEntity)
-        mBody.getSceneManager()->destroyEntity(mEntity);
 }
 
 void KamikazeRobot::create(const Ogre::Vector3& position, const Ogre::Quaternion& orientation)
@@ -66,18 +61,7 @@ void KamikazeRobot::create(const Ogre::Vector3& position, const Ogre::Quaternion
     const KamikazeRobotType& type = *mKamikazeType;
     mBody.create(*this, type.size, type.speed, position, orientation);
     mSceneNode = mBody.getNode();
-    mSceneNode->setScale(type.scale);
-    try
-    {
-        mEntity = mBody.getSceneManager()->createEntity(mName, type.meshName);
-    }
-    catch (const Ogre::Exception& e)
-    {
-        throw GameError("Can't show the kamikaze robot's mesh \"" + type.meshName +
-                        "\": " + e.getDescription());
-    }
-    mEntity->setCastShadows(true);
-    mSceneNode->attachObject(mEntity);
+    mBody.showMesh(type.meshName, type.scale);
     mFeet = position;
     mAgent = std::make_unique<SteeringAgent>(*this, type.speed);
     mBehaviours = std::make_unique<SteeringBehaviours>(*mAgent);
@@ -189,10 +173,7 @@ void KamikazeRobot::stopAlarm()
 
 void KamikazeRobot::damage(int amount)
 {
-    if (mHealth <= 0)
-        return;
-    mHealth -= amount;
-    if (mHealth >= 1)
+    if (!loseHealth(amount))
         return;
     mDead = true;
     // Its alarm ends with it, whatever state it was in.

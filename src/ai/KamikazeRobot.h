@@ -6,8 +6,8 @@
 // an EMP does nothing to it. Its behaviour is an AIStateMachine over the shared states of
 // KamikazeRobotStates.h; what they remember of one robot lives here (KamikazeMemory).
 //
-// Owned by the level; it owns its walker body, entity, steering, path planner, state machine
-// and its alarm while it plays.
+// Owned by the level; it owns its walker body (which shows its mesh), steering, path planner,
+// state machine and its alarm while it plays.
 #pragma once
 #include "ai/AIStateMachine.h"
 #include "ai/Enemy.h"
@@ -106,7 +106,6 @@ private:
 
     KamikazeRobotType* mKamikazeType;
     WalkerBody mBody;
-    Ogre::Entity* mEntity = nullptr;
     std::unique_ptr<SteeringAgent> mAgent;
     std::unique_ptr<SteeringBehaviours> mBehaviours;
     std::unique_ptr<PathPlanner> mPlanner;

@@ -88,14 +88,16 @@ void RobotSeekingState::execute(Robot& robot, float dt)
         return;
     }
     const Ogre::Vector3& player = robot.getPlayerView().feet;
-    if (robot.seesPlayer() && withinShootRadius(robot) && Robot::chance(type.shootChance))
+    // The sight ray is the costly test: the radius goes first (the chance stays last, so the
+    // random draws do not change).
+    if (withinShootRadius(robot) && robot.seesPlayer() && Robot::chance(type.shootChance))
     {
         machine.changeState(RobotShootingState::getSingleton());
         return;
     }
     Ogre::Vector3 target = player;
     // Seen over a low wall or from below a gallery, the player is reached along the graph.
-    if (!Enemy::canWalk(robot.getFeet(), player) && !robot.nextWaypointToPlayer(kPathStillGoodSq, target))
+    if (!robot.canWalkToPlayer(robot.getFeet(), dt) && !robot.nextWaypointToPlayer(kPathStillGoodSq, target))
     {
         machine.changeState(RobotIdleState::getSingleton());
         return;

@@ -4,6 +4,7 @@
 #include "objects/ObjectActions.h"
 #include "physics/Scene.h"
 #include "world/GameObject.h"
+#include <OgreEntity.h>
 #include <OgreSceneManager.h>
 #include <OgreSceneNode.h>
 #include <OgreStringConverter.h>
@@ -51,6 +52,23 @@ void WalkerBody::create(GameObject& owner, const Ogre::Vector3& size, float spee
     mCharacter->setMovementVectorController(mController.get());
 }
 
+Ogre::Entity* WalkerBody::showMesh(const std::string& mesh, const Ogre::Vector3& scale)
+{
+    const std::string& name = mNode->getName();
+    mNode->setScale(scale);
+    try
+    {
+        mEntity = mSceneManager->createEntity(name, mesh);
+    }
+    catch (const Ogre::Exception& e)
+    {
+        throw GameError("Can't show the mesh \"" + mesh + "\" of \"" + name + "\": " + e.getDescription());
+    }
+    mEntity->setCastShadows(true);
+    mNode->attachObject(mEntity);
+    return mEntity;
+}
+
 void WalkerBody::refresh() const
 {
     // The character moves its own node; the nodes below learn of it only in the scene graph's
@@ -82,6 +100,9 @@ void WalkerBody::destroy()
 {
     if (!mSceneManager)
         return;
+    if (mEntity)
+        mSceneManager->destroyEntity(mEntity);
+    mEntity = nullptr;
     dropCharacter();
     if (mNode)
         mSceneManager->destroySceneNode(mNode);
@@ -136,6 +157,13 @@ void WalkerBody::turnToward(const Ogre::Vector3& wish, float rate, float dt)
 {
     if (mCharacter)
         mCharacter->setDirection(facingOrientation(Tarvek::turnToward(getFacing(), wish, rate, dt)));
+}
+
+void WalkerBody::turnBy(const Ogre::Radian& angle)
+{
+    if (mCharacter)
+        mCharacter->setDirection(Ogre::Quaternion(angle, Ogre::Vector3::UNIT_Y) *
+                                 mCharacter->getGlobalOrientation());
 }
 
 } // namespace Tarvek

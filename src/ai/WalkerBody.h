@@ -1,7 +1,8 @@
-// The body of a walking machine (robot, kamikaze robot): a capsule character that the
-// movement controller drives, the character's node and, under it, the machine's own node
-// with its feet at the character's bottom. The machine owns it; it owns the character, both
-// nodes and the controller (not what the machine attaches to its node).
+// The body of a walker (soldier, robot, kamikaze robot): a capsule character that the
+// movement controller drives, the character's node and, under it, the walker's own node
+// with its feet at the character's bottom. The walker owns it; it owns the character, both
+// nodes, the controller and the entity it shows (not what else the walker attaches to its
+// node).
 #pragma once
 #include "ai/SoldierMovementController.h"
 #include <OgreQuaternion.h>
@@ -11,6 +12,7 @@
 
 namespace Ogre
 {
+class Entity;
 class SceneManager;
 class SceneNode;
 } // namespace Ogre
@@ -36,11 +38,16 @@ public:
     // The character, its node and the controller go; the owner's node stays where it stood,
     // under the scene's root.
     void dropCharacter();
-    // Everything goes, the owner's node included (its attached objects are the owner's).
+    // Shows `mesh` on the owner's node at `scale`, casting shadows: an entity named after the
+    // owner, or a GameError naming the mesh and the owner.
+    Ogre::Entity* showMesh(const std::string& mesh, const Ogre::Vector3& scale);
+    // Everything goes: the entity shown, then the owner's node (what else hangs on it is the
+    // owner's, and goes first).
     void destroy();
 
     bool hasCharacter() const { return mCharacter != nullptr; }
     Ogre::SceneNode* getNode() const { return mNode; }
+    Ogre::Entity* getEntity() const { return mEntity; }
     Ogre::SceneManager* getSceneManager() const { return mSceneManager; }
     // Brings the owner's node up to date with the character's last move.
     void refresh() const;
@@ -56,12 +63,15 @@ public:
     void walk(const Ogre::Vector3& force, float rate, float dt);
     // Turns toward the flat direction `wish` at rate without moving.
     void turnToward(const Ogre::Vector3& wish, float rate, float dt);
+    // Turns about the vertical axis at once (positive: to the left).
+    void turnBy(const Ogre::Radian& angle);
 
 private:
     Ogre::SceneManager* mSceneManager = nullptr;
     Physics::Character* mCharacter = nullptr;
     Ogre::SceneNode* mCharacterNode = nullptr;
     Ogre::SceneNode* mNode = nullptr;
+    Ogre::Entity* mEntity = nullptr;
     std::unique_ptr<SoldierMovementController> mController;
     float mHalfHeight = 0;
 };

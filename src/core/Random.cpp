@@ -29,4 +29,9 @@ float randomReal(float min, float max)
     return std::uniform_real_distribution<float>(min, max)(engine());
 }
 
+void restartRandom()
+{
+    engine() = std::mt19937();
+}
+
 } // namespace Tarvek

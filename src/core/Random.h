@@ -9,5 +9,8 @@ namespace Tarvek
 int randomInt(int min, int max);
 // A uniformly drawn real in [min, max]; min when max is not above min. From the same engine.
 float randomReal(float min, float max);
+// Starts the sequence over, as at start-up: tests that play chances out run each on the same
+// draws whatever ran before them in the process.
+void restartRandom();
 
 } // namespace Tarvek

@@ -104,54 +104,86 @@ void nearestOnLines(const btVector3& p, const btVector3& d, const btVector3& q, 
 
 } // namespace
 
+SweepTriangle makeSweepTriangle(const btVector3& v0, const btVector3& v1, const btVector3& v2)
+{
+    SweepTriangle triangle{{v0, v1, v2}, (v1 - v0).cross(v2 - v0)};
+    if (triangle.normal.length2() > SIMD_EPSILON)
+        triangle.normal.normalize();
+    else
+        triangle.normal.setZero();
+    return triangle;
+}
+
 bool sweepCapsuleTriangle(const btVector3& a, const btVector3& b, btScalar radius, const btVector3& motion,
                           const btVector3& v0, const btVector3& v1, const btVector3& v2, CapsuleSweepHit& hit)
 {
+    return sweepCapsuleTriangle(a, b, radius, motion, makeSweepTriangle(v0, v1, v2), hit);
+}
+
+bool sweepCapsuleTriangle(const btVector3& a, const btVector3& b, btScalar radius, const btVector3& motion,
+                          const SweepTriangle& triangle, CapsuleSweepHit& hit)
+{
     hit = CapsuleSweepHit{};
     Earliest earliest{hit};
-    const btVector3 corners[3] = {v0, v1, v2};
+    const btVector3* corners = triangle.corners;
+    const btVector3& v0 = corners[0];
     const btVector3 ends[2] = {a, b};
     const btVector3 core = b - a;
-    btVector3 faceNormal = (v1 - v0).cross(v2 - v0);
-    const bool hasFace = faceNormal.length2() > SIMD_EPSILON;
+    const btVector3& faceNormal = triangle.normal;
+    const bool hasFace = !faceNormal.isZero();
+    const btVector3 fallback = hasFace ? faceNormal : -motion.normalized();
     if (hasFace)
     {
-        faceNormal.normalize();
+        const btScalar heights[2] = {faceNormal.dot(a - v0), faceNormal.dot(b - v0)};
+        const btScalar towards = faceNormal.dot(motion);
         // A capsule that stays more than a radius off the triangle's plane, on one side all the
         // way, cannot touch it: most triangles a character's sweep meets are floor beside or
         // under a capsule moving sideways or up.
-        const btScalar start = faceNormal.dot(a - v0), other = faceNormal.dot(b - v0),
-                       along = faceNormal.dot(motion);
-        const btScalar lowest = std::min({start, other, start + along, other + along});
-        const btScalar highest = std::max({start, other, start + along, other + along});
+        const btScalar lowest =
+            std::min({heights[0], heights[1], heights[0] + towards, heights[1] + towards});
+        const btScalar highest =
+            std::max({heights[0], heights[1], heights[0] + towards, heights[1] + towards});
         if (lowest > radius || highest < -radius)
             return false;
-    }
-    const btVector3 fallback = hasFace ? faceNormal : -motion.normalized();
 
-    // The ends of the core against the triangle's face.
-    if (hasFace)
-    {
-        const btScalar towards = faceNormal.dot(motion);
-        for (const btVector3& end : ends)
+        // The ends of the core against the triangle's face.
+        btScalar planeMet = SIMD_INFINITY;
+        bool planeMetInside = false;
+        for (int e = 0; e < 2; ++e)
         {
-            const btScalar height = faceNormal.dot(end - v0);
+            const btScalar height = heights[e];
             const btScalar side = height >= 0 ? 1 : -1;
             if (side * towards >= 0)
                 continue;
             const btScalar fraction = std::abs(height) <= radius ? 0 : (side * radius - height) / towards;
             if (fraction > hit.fraction)
                 continue;
-            const btVector3 touched = end + motion * fraction - faceNormal * (height + towards * fraction);
+            const btVector3 touched =
+                ends[e] + motion * fraction - faceNormal * (height + towards * fraction);
             bool inside = true;
             for (int i = 0; i < 3 && inside; ++i)
                 inside = (corners[(i + 1) % 3] - corners[i]).cross(touched - corners[i]).dot(faceNormal) >= 0;
+            if (fraction < planeMet)
+                planeMetInside = inside;
+            else if (fraction == planeMet)
+                planeMetInside = planeMetInside || inside;
+            planeMet = std::min(planeMet, fraction);
             if (inside)
                 earliest.offer(fraction, faceNormal * side, touched);
         }
+        // Starting clear of the plane on one side, the capsule meets no part of the triangle
+        // before it meets the plane: met inside the triangle, that is the first contact, and
+        // the edges and corners need no testing (most contacts a walk makes end here).
+        const bool clear =
+            (heights[0] > radius && heights[1] > radius) || (heights[0] < -radius && heights[1] < -radius);
+        if (clear && planeMetInside)
+            return true;
     }
 
-    for (int i = 0; i < 3; ++i)
+    // A segment given as a triangle with two corners in one place has its first edge again as its
+    // third.
+    const int edges = !hasFace && corners[1] == corners[2] ? 2 : 3;
+    for (int i = 0; i < edges; ++i)
     {
         const btVector3& e0 = corners[i];
         const btVector3& e1 = corners[(i + 1) % 3];
@@ -173,7 +205,7 @@ bool sweepCapsuleTriangle(const btVector3& a, const btVector3& b, btScalar radiu
         // The triangle's edges against the side of the capsule, away from either's ends: their
         // nearest points lie on the line across both.
         btVector3 across = edge.cross(core);
-        if (across.length2() < SIMD_EPSILON * edge.length2() * core.length2())
+        if (across.length2() <= SIMD_EPSILON * edge.length2() * core.length2())
             continue;
         across.normalize();
         const btScalar gap = across.dot(a - e0);

@@ -26,4 +26,15 @@ bool sweepCapsuleTriangle(const btVector3& a, const btVector3& b, btScalar radiu
                           const btVector3& v0, const btVector3& v1, const btVector3& v2,
                           CapsuleSweepHit& hit);
 
+// A triangle with its unit face normal worked out once (zero when it has no area), for sweeps
+// that meet the same triangles again and again.
+struct SweepTriangle
+{
+    btVector3 corners[3];
+    btVector3 normal;
+};
+SweepTriangle makeSweepTriangle(const btVector3& v0, const btVector3& v1, const btVector3& v2);
+bool sweepCapsuleTriangle(const btVector3& a, const btVector3& b, btScalar radius, const btVector3& motion,
+                          const SweepTriangle& triangle, CapsuleSweepHit& hit);
+
 } // namespace Tarvek::Physics

@@ -29,30 +29,14 @@ SceneObject* ownerOf(const btCollisionObject* object)
     return object ? static_cast<SceneObject*>(object->getUserPointer()) : nullptr;
 }
 
-// Everything solid except the character itself; surfaces the motion leaves or runs along
-// do not stop it (otherwise a character would stick to the floor it walks on). Triangle meshes
-// and capsules (other characters) are set aside for sweepSetAside, which meets them in closed
-// form.
-class SweepCallback : public btCollisionWorld::ClosestConvexResultCallback
+// The closest of the surfaces a sweep meets, leaving out those the motion leaves or runs along
+// (otherwise a character would stick to the floor it walks on).
+class SweepResult : public btCollisionWorld::ClosestConvexResultCallback
 {
 public:
-    SweepCallback(const btVector3& from, const btVector3& to, const btCollisionObject* self)
-        : ClosestConvexResultCallback(from, to), mSelf(self), mMotion(to - from)
+    SweepResult(const btVector3& from, const btVector3& to)
+        : ClosestConvexResultCallback(from, to), mMotion(to - from)
     {
-        m_collisionFilterGroup = GroupCharacter;
-        m_collisionFilterMask = GroupSolid;
-    }
-    bool needsCollision(btBroadphaseProxy* proxy) const override
-    {
-        if (proxy->m_clientObject == mSelf || (proxy->m_collisionFilterGroup & m_collisionFilterMask) == 0)
-            return false;
-        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        const int type = object->getCollisionShape()->getShapeType();
-        if ((type != TRIANGLE_MESH_SHAPE_PROXYTYPE && type != CAPSULE_SHAPE_PROXYTYPE) ||
-            mSetAsideCount == mSetAside.size())
-            return true;
-        mSetAside[mSetAsideCount++] = object;
-        return false;
     }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override
     {
@@ -64,107 +48,139 @@ public:
             return 1;
         return ClosestConvexResultCallback::addSingleResult(result, normalInWorldSpace);
     }
-    void sweepSetAside(const btCapsuleShape& capsule, const btVector3& from);
+    // Offers a contact found in closed form, in world space.
+    void offer(const btCollisionObject* object, btCollisionWorld::LocalShapeInfo* shape,
+               const CapsuleSweepHit& hit, const btVector3& point)
+    {
+        if (hit.fraction > m_closestHitFraction)
+            return;
+        btCollisionWorld::LocalConvexResult result(object, shape, hit.normal, point, hit.fraction);
+        addSingleResult(result, true);
+    }
 
 private:
-    void sweepMesh(const btCapsuleShape& capsule, const btVector3& from, const btCollisionObject& mesh);
-    void sweepCapsule(const btCapsuleShape& capsule, const btVector3& from, const btCollisionObject& other);
-
-    const btCollisionObject* mSelf;
     btVector3 mMotion;
-    // Bullet's needsCollision is const, but it is where these are met.
-    mutable std::array<const btCollisionObject*, 32> mSetAside{};
-    mutable std::size_t mSetAsideCount = 0;
 };
 
-// The triangles of a mesh in the swept box, met in closed form (Bullet's convex cast iterates on
-// each).
-class MeshSweep : public btTriangleCallback
+bool boxesOverlap(const btVector3& minA, const btVector3& maxA, const btVector3& minB, const btVector3& maxB)
+{
+    return minA.x() <= maxB.x() && minB.x() <= maxA.x() && minA.y() <= maxB.y() && minB.y() <= maxA.y() &&
+           minA.z() <= maxB.z() && minB.z() <= maxA.z();
+}
+
+bool boxInside(const btVector3& min, const btVector3& max, const btVector3& outerMin,
+               const btVector3& outerMax)
+{
+    return min.x() >= outerMin.x() && min.y() >= outerMin.y() && min.z() >= outerMin.z() &&
+           max.x() <= outerMax.x() && max.y() <= outerMax.y() && max.z() <= outerMax.z();
+}
+
+} // namespace
+
+// What one move can meet, gathered from a box its sweeps stay inside: the broadphase and each
+// mesh's tree are walked once per move instead of once per sweep, and every sweep of the move
+// tests only what overlaps its own box. Mesh triangles are kept in world space and, like other
+// characters' capsules, met in closed form (Bullet's convex cast iterates on each); anything
+// else goes through Bullet's cast. Characters move one at a time, so the scene's controller
+// lends them one set of buffers.
+struct CharacterSweepCandidates
+{
+    struct Triangle
+    {
+        SweepTriangle shape;
+        // Its bounds, thickened by the mesh's margin.
+        btVector3 min, max;
+        btScalar margin;
+        const btCollisionObject* mesh;
+        int part, index;
+    };
+    struct Body
+    {
+        const btCollisionObject* object;
+        btVector3 min, max;
+    };
+    std::vector<Triangle> triangles;
+    std::vector<Body> capsules;
+    std::vector<Body> others;
+    // The box gathered from, and the character it was gathered for.
+    btVector3 min{0, 0, 0}, max{0, 0, 0};
+    const Character* owner = nullptr;
+};
+
+namespace
+{
+
+// Everything solid except the character itself, sorted by how its sweeps meet it.
+class GatherCallback : public btBroadphaseAabbCallback, public btTriangleCallback
 {
 public:
-    MeshSweep(const btCapsuleShape& capsule, const btVector3& from, const btVector3& motion,
-              const btCollisionObject& mesh, btCollisionWorld::ConvexResultCallback& result)
-        : mMesh(mesh), mResult(result)
+    GatherCallback(CharacterSweepCandidates& candidates, const btCollisionObject* self)
+        : mCandidates(candidates), mSelf(self)
     {
-        const btTransform& toWorld = mesh.getWorldTransform();
-        const btTransform toLocal = toWorld.inverse();
-        mBasis = toWorld.getBasis();
-        const btVector3 axis = toLocal.getBasis() * btVector3(0, capsule.getHalfHeight(), 0);
-        const btVector3 start = toLocal * from;
-        mMotion = toLocal.getBasis() * motion;
-        mBottom = start - axis;
-        mTop = start + axis;
-        // The mesh's margin thickens its triangles.
-        mRadius = capsule.getRadius() + mesh.getCollisionShape()->getMargin();
     }
-
+    bool process(const btBroadphaseProxy* proxy) override
+    {
+        if (proxy->m_clientObject == mSelf || (proxy->m_collisionFilterGroup & GroupSolid) == 0)
+            return true;
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        switch (object->getCollisionShape()->getShapeType())
+        {
+        case TRIANGLE_MESH_SHAPE_PROXYTYPE:
+            gatherMesh(*object);
+            break;
+        case CAPSULE_SHAPE_PROXYTYPE:
+            mCandidates.capsules.push_back({object, proxy->m_aabbMin, proxy->m_aabbMax});
+            break;
+        default:
+            mCandidates.others.push_back({object, proxy->m_aabbMin, proxy->m_aabbMax});
+            break;
+        }
+        return true;
+    }
     void processTriangle(btVector3* triangle, int partId, int triangleIndex) override
     {
-        CapsuleSweepHit hit;
-        if (!sweepCapsuleTriangle(mBottom, mTop, mRadius, mMotion, triangle[0], triangle[1], triangle[2],
-                                  hit) ||
-            hit.fraction > mResult.m_closestHitFraction)
-            return;
-        btCollisionWorld::LocalShapeInfo shape{partId, triangleIndex};
-        btCollisionWorld::LocalConvexResult result(&mMesh, &shape, mBasis * hit.normal,
-                                                   mMesh.getWorldTransform() * hit.point, hit.fraction);
-        mResult.addSingleResult(result, true);
+        CharacterSweepCandidates::Triangle& kept = mCandidates.triangles.emplace_back();
+        kept.shape =
+            makeSweepTriangle(mToWorld * triangle[0], mToWorld * triangle[1], mToWorld * triangle[2]);
+        kept.min = kept.shape.corners[0];
+        kept.max = kept.shape.corners[0];
+        for (int i = 1; i < 3; ++i)
+        {
+            kept.min.setMin(kept.shape.corners[i]);
+            kept.max.setMax(kept.shape.corners[i]);
+        }
+        const btVector3 margin(mMargin, mMargin, mMargin);
+        kept.min -= margin;
+        kept.max += margin;
+        kept.margin = mMargin;
+        kept.mesh = mMesh;
+        kept.part = partId;
+        kept.index = triangleIndex;
     }
 
 private:
-    const btCollisionObject& mMesh;
-    btCollisionWorld::ConvexResultCallback& mResult;
-    btMatrix3x3 mBasis;
-    btVector3 mBottom, mTop, mMotion;
-    btScalar mRadius = 0;
-};
-
-void SweepCallback::sweepSetAside(const btCapsuleShape& capsule, const btVector3& from)
-{
-    for (std::size_t i = 0; i < mSetAsideCount; ++i)
+    void gatherMesh(const btCollisionObject& mesh)
     {
-        const btCollisionObject& object = *mSetAside[i];
-        if (object.getCollisionShape()->getShapeType() == CAPSULE_SHAPE_PROXYTYPE)
-            sweepCapsule(capsule, from, object);
-        else
-            sweepMesh(capsule, from, object);
+        mMesh = &mesh;
+        mToWorld = mesh.getWorldTransform();
+        mMargin = mesh.getCollisionShape()->getMargin();
+        // The gathered box in the mesh's frame: its centre carried over, its half extents through
+        // the absolute rotation.
+        const btTransform toLocal = mToWorld.inverse();
+        const btVector3 centre = toLocal * ((mCandidates.min + mCandidates.max) * btScalar(0.5));
+        const btVector3 half = (mCandidates.max - mCandidates.min) * btScalar(0.5);
+        const btMatrix3x3 rotation = toLocal.getBasis().absolute();
+        const btVector3 localHalf(rotation[0].dot(half), rotation[1].dot(half), rotation[2].dot(half));
+        static_cast<const btConcaveShape*>(mesh.getCollisionShape())
+            ->processAllTriangles(this, centre - localHalf, centre + localHalf);
     }
-    mSetAsideCount = 0;
-}
 
-void SweepCallback::sweepMesh(const btCapsuleShape& capsule, const btVector3& from,
-                              const btCollisionObject& mesh)
-{
-    MeshSweep triangles(capsule, from, mMotion, mesh, *this);
-    const btTransform toLocal = mesh.getWorldTransform().inverse();
-    btVector3 boxMin, boxMax;
-    capsule.getAabb(btTransform(toLocal.getBasis()), boxMin, boxMax);
-    const btVector3 start = toLocal * from;
-    // Bullet's query is not const, but walking the tree changes nothing.
-    const_cast<btBvhTriangleMeshShape*>(static_cast<const btBvhTriangleMeshShape*>(mesh.getCollisionShape()))
-        ->performConvexcast(&triangles, start, start + toLocal.getBasis() * mMotion, boxMin, boxMax);
-}
-
-// Two capsules touch where their cores come within the sum of their radii: the other's core is
-// a triangle with two corners in one place.
-void SweepCallback::sweepCapsule(const btCapsuleShape& capsule, const btVector3& from,
-                                 const btCollisionObject& other)
-{
-    const auto& shape = static_cast<const btCapsuleShape&>(*other.getCollisionShape());
-    const btTransform& pose = other.getWorldTransform();
-    btVector3 half(0, 0, 0);
-    half[shape.getUpAxis()] = shape.getHalfHeight();
-    const btVector3 otherBottom = pose * -half, otherTop = pose * half;
-    const btVector3 axis(0, capsule.getHalfHeight(), 0);
-    CapsuleSweepHit hit;
-    if (!sweepCapsuleTriangle(from - axis, from + axis, capsule.getRadius() + shape.getRadius(), mMotion,
-                              otherBottom, otherTop, otherTop, hit) ||
-        hit.fraction > m_closestHitFraction)
-        return;
-    btCollisionWorld::LocalConvexResult result(&other, nullptr, hit.normal,
-                                               hit.point + hit.normal * shape.getRadius(), hit.fraction);
-    addSingleResult(result, true);
-}
+    CharacterSweepCandidates& mCandidates;
+    const btCollisionObject* mSelf;
+    const btCollisionObject* mMesh = nullptr;
+    btTransform mToWorld;
+    btScalar mMargin = 0;
+};
 
 class ProbeCallback : public btCollisionWorld::ClosestRayResultCallback
 {
@@ -226,6 +242,10 @@ struct Character::Sweep
     Ogre::Vector3 point = Ogre::Vector3::ZERO;
     const btCollisionObject* object = nullptr;
 };
+
+CharacterController::CharacterController() : mSweepCandidates(std::make_unique<CharacterSweepCandidates>()) {}
+
+CharacterController::~CharacterController() = default;
 
 void CharacterController::addHitReport(CharacterHitReport* report)
 {
@@ -317,24 +337,89 @@ void Character::placeCollisionObject()
         mScene->getBulletWorld()->updateSingleAabb(mObject.get());
 }
 
-Character::Sweep Character::sweep(const Ogre::Vector3& from, const Ogre::Vector3& to) const
+void Character::gather(const btVector3& min, const btVector3& max)
+{
+    CharacterSweepCandidates& candidates = mScene->getCharacterController().sweepCandidates();
+    candidates.triangles.clear();
+    candidates.capsules.clear();
+    candidates.others.clear();
+    candidates.min = min;
+    candidates.max = max;
+    candidates.owner = this;
+    GatherCallback callback(candidates, mObject.get());
+    mScene->getBulletWorld()->getBroadphase()->aabbTest(min, max, callback);
+}
+
+Character::Sweep Character::sweep(const Ogre::Vector3& from, const Ogre::Vector3& to)
 {
     Sweep result;
     if (from.squaredDistance(to) < kTinyMotion * kTinyMotion)
         return result;
     const btVector3 start = toBullet(from);
     const btVector3 end = toBullet(to);
-    SweepCallback callback(start, end, mObject.get());
-    mScene->getBulletWorld()->convexSweepTest(mShape.get(), btTransform(btQuaternion::getIdentity(), start),
-                                              btTransform(btQuaternion::getIdentity(), end), callback, 0.0f);
-    callback.sweepSetAside(*mShape, start);
-    if (!callback.hasHit())
+    const btVector3 motion = end - start;
+    const btScalar radius = mShape->getRadius();
+    const btVector3 half(radius, mShape->getHalfHeight() + radius, radius);
+    btVector3 min = start, max = start;
+    min.setMin(end);
+    max.setMax(end);
+    min -= half;
+    max += half;
+
+    CharacterSweepCandidates& candidates = mScene->getCharacterController().sweepCandidates();
+    if (candidates.owner != this || !boxInside(min, max, candidates.min, candidates.max))
+    {
+        // Beyond what the move gathered (or another character's): gather this sweep's own box.
+        btVector3 gatherMin = min, gatherMax = max;
+        if (candidates.owner == this)
+        {
+            gatherMin.setMin(candidates.min);
+            gatherMax.setMax(candidates.max);
+        }
+        gather(gatherMin, gatherMax);
+    }
+
+    SweepResult closest(start, end);
+    const btVector3 axis(0, mShape->getHalfHeight(), 0);
+    const btVector3 bottom = start - axis, top = start + axis;
+    CapsuleSweepHit hit;
+    for (CharacterSweepCandidates::Triangle& triangle : candidates.triangles)
+    {
+        if (!boxesOverlap(min, max, triangle.min, triangle.max) ||
+            !sweepCapsuleTriangle(bottom, top, radius + triangle.margin, motion, triangle.shape, hit))
+            continue;
+        btCollisionWorld::LocalShapeInfo shape{triangle.part, triangle.index};
+        closest.offer(triangle.mesh, &shape, hit, hit.point);
+    }
+    // Two capsules touch where their cores come within the sum of their radii: the other's core
+    // is a triangle with two corners in one place.
+    for (const CharacterSweepCandidates::Body& body : candidates.capsules)
+    {
+        if (!boxesOverlap(min, max, body.min, body.max))
+            continue;
+        const auto& shape = static_cast<const btCapsuleShape&>(*body.object->getCollisionShape());
+        const btTransform& pose = body.object->getWorldTransform();
+        btVector3 otherHalf(0, 0, 0);
+        otherHalf[shape.getUpAxis()] = shape.getHalfHeight();
+        const btVector3 otherBottom = pose * -otherHalf, otherTop = pose * otherHalf;
+        if (sweepCapsuleTriangle(bottom, top, radius + shape.getRadius(), motion, otherBottom, otherTop,
+                                 otherTop, hit))
+            closest.offer(body.object, nullptr, hit, hit.point + hit.normal * shape.getRadius());
+    }
+    const btTransform fromPose(btQuaternion::getIdentity(), start), toPose(btQuaternion::getIdentity(), end);
+    for (const CharacterSweepCandidates::Body& body : candidates.others)
+        if (boxesOverlap(min, max, body.min, body.max))
+            btCollisionWorld::objectQuerySingle(
+                mShape.get(), fromPose, toPose, const_cast<btCollisionObject*>(body.object),
+                body.object->getCollisionShape(), body.object->getWorldTransform(), closest, 0.0f);
+
+    if (!closest.hasHit())
         return result;
     result.hit = true;
-    result.fraction = callback.m_closestHitFraction;
-    result.normal = toOgre(callback.m_hitNormalWorld.normalized());
-    result.point = toOgre(callback.m_hitPointWorld);
-    result.object = callback.m_hitCollisionObject;
+    result.fraction = closest.m_closestHitFraction;
+    result.normal = toOgre(closest.m_hitNormalWorld.normalized());
+    result.point = toOgre(closest.m_hitPointWorld);
+    result.object = closest.m_hitCollisionObject;
     return result;
 }
 
@@ -365,6 +450,7 @@ bool Character::isWalkable(const Sweep& hit, const Ogre::Vector3& centre) const
 Ogre::Vector3 Character::slide(Ogre::Vector3 position, Ogre::Vector3 motion, bool walking)
 {
     const Ogre::Vector3 intended = motion;
+    Ogre::Vector3 previous = Ogre::Vector3::ZERO;
     for (int i = 0; i < 4 && motion.squaredLength() > kTinyMotion * kTinyMotion; ++i)
     {
         const float length = motion.length();
@@ -388,8 +474,18 @@ Ogre::Vector3 Character::slide(Ogre::Vector3 position, Ogre::Vector3 motion, boo
                 break;
         }
         rest -= normal * rest.dotProduct(normal);
+        // Slid back into the surface met before: only the crease between the two is free (for a
+        // walk, with both normals level, nothing is: it stands in a corner or a crowd).
+        if (i > 0 && rest.dotProduct(previous) < 0.0f)
+        {
+            Ogre::Vector3 crease = previous.crossProduct(normal);
+            if (crease.normalise() < 1e-4f)
+                break;
+            rest = crease * rest.dotProduct(crease);
+        }
         if (rest.dotProduct(intended) <= 0.0f)
             break;
+        previous = normal;
         motion = rest;
     }
     return position;
@@ -453,6 +549,21 @@ void Character::recoverFromPenetration(bool withStatic)
     }
 }
 
+void Character::gatherForMove(const Ogre::Vector3& displacement, float stepUp)
+{
+    // Up by the step and any rise, sideways by the displacement (deflected, never longer), down
+    // by the step and the fall. A steep surface landed on is slid down further than that, but
+    // rarely: such a sweep gathers again for itself.
+    const float rise = std::max(displacement.y, 0.0f);
+    const float fall = std::max(-displacement.y, 0.0f);
+    const float sideways = Ogre::Vector3(displacement.x, 0.0f, displacement.z).length() + kCharacterSkin;
+    const btScalar radius = mShape->getRadius();
+    const btVector3 half(radius, mShape->getHalfHeight() + radius, radius);
+    const btVector3 centre = toBullet(mPosition);
+    gather(centre - half - btVector3(sideways, stepUp + fall + kCharacterSkin, sideways),
+           centre + half + btVector3(sideways, stepUp + rise + kCharacterSkin, sideways));
+}
+
 void Character::move(const Ogre::Vector3& displacement)
 {
     const bool walking =
@@ -468,6 +579,7 @@ void Character::move(const Ogre::Vector3& displacement)
     recoverFromPenetration(!mSweptClear || mRestSolidChanges != mScene->getSolidChanges());
     const Ogre::Vector3 start = mPosition;
     const float stepUp = walking && mOnGround ? mParams.stepOffset : 0.0f;
+    gatherForMove(displacement, stepUp);
     bool grounded = false;
     Ogre::Vector3 end = tryMove(start, displacement, stepUp, grounded);
     // A step-up that ends on nothing it can stand on (it met a steep slope, which it slid back

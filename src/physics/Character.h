@@ -25,12 +25,14 @@
 
 class btCapsuleShape;
 class btCollisionObject;
+class btVector3;
 
 namespace Tarvek::Physics
 {
 
 class Actor;
 class Character;
+struct CharacterSweepCandidates;
 
 // Turns the frame's movement direction into this step's displacement.
 class CharacterMovementVectorController
@@ -55,12 +57,20 @@ public:
 class CharacterController
 {
 public:
+    CharacterController();
+    ~CharacterController();
+    CharacterController(const CharacterController&) = delete;
+    CharacterController& operator=(const CharacterController&) = delete;
     void addHitReport(CharacterHitReport* report);
     void removeHitReport(CharacterHitReport* report);
     const std::vector<CharacterHitReport*>& getHitReports() const { return mReports; }
 
+    // Working space for the character that is moving.
+    CharacterSweepCandidates& sweepCandidates() { return *mSweepCandidates; }
+
 private:
     std::vector<CharacterHitReport*> mReports;
+    std::unique_ptr<CharacterSweepCandidates> mSweepCandidates;
 };
 
 class Character : public SceneObject
@@ -116,7 +126,10 @@ protected:
 
 private:
     struct Sweep;
-    Sweep sweep(const Ogre::Vector3& from, const Ogre::Vector3& to) const;
+    Sweep sweep(const Ogre::Vector3& from, const Ogre::Vector3& to);
+    // Gathers what the sweeps of a move can meet, from a box round the character.
+    void gather(const btVector3& min, const btVector3& max);
+    void gatherForMove(const Ogre::Vector3& displacement, float stepUp);
     Ogre::Vector3 slide(Ogre::Vector3 position, Ogre::Vector3 motion, bool walking);
     bool isWalkable(const Sweep& hit, const Ogre::Vector3& centre) const;
     void recoverFromPenetration(bool withStatic);

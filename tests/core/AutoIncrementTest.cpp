@@ -4,8 +4,24 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <tinyxml.h>
+#include <vector>
 
 using namespace Tarvek;
+
+namespace
+{
+// Every test starts on the game's start-up draws, so a test that plays chances out gives the same
+// result alone (as ctest runs it) and after others in one process.
+class RestartRandomForEachTest : public ::testing::EmptyTestEventListener
+{
+    void OnTestStart(const ::testing::TestInfo&) override { restartRandom(); }
+};
+const bool kRandomRestartsForEachTest = []
+{
+    ::testing::UnitTest::GetInstance()->listeners().Append(new RestartRandomForEachTest);
+    return true;
+}();
+} // namespace
 
 TEST(AutoIncrement, NumbersAreHandedOutSavedAndRestored)
 {
@@ -69,6 +85,17 @@ TEST(RandomInt, StaysInTheClosedRangeAndReachesEveryValue)
         EXPECT_GT(counts[value], 800) << value - 5;
         EXPECT_LT(counts[value], 1200) << value - 5;
     }
+}
+
+TEST(RandomInt, RestartingGivesTheStartUpDrawsAgain)
+{
+    std::vector<int> first, again;
+    for (int i = 0; i < 20; ++i)
+        first.push_back(randomInt(0, 1000));
+    restartRandom();
+    for (int i = 0; i < 20; ++i)
+        again.push_back(randomInt(0, 1000));
+    EXPECT_EQ(first, again);
 }
 
 TEST(RandomReal, StaysInTheRangeAndSpreadsOverIt)

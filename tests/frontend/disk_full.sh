@@ -30,6 +30,10 @@ sleep 0.5
 kill -9 "$pid"
 wait "$pid" 2>/dev/null || true
 "$PROBE" check "$DISK" >/dev/null || { echo "FAIL: the files written with room to spare are broken"; exit 1; }
+# A write the kill cut short leaves its scratch file, and the next write of that file truncates it:
+# on a full disk that hands its room back, and the write would rightly succeed. Without them the
+# disk stays full whatever the game writes.
+find "$DISK" -name '*.tmp' -delete
 
 if [ -n "$mounted" ]; then
     echo "a full tmpfs"

@@ -235,6 +235,15 @@ constexpr float kHalfHeight = kStraight * 0.5f + kRadius;
 const char* const kCapsule = "stepoffset: 20, slopelimit: 0.7854, type: capsule, dimensions: 20 100 20";
 } // namespace
 
+// Two walls meeting at x = 100, z = 100.
+std::vector<Ogre::Vector3> cornerTriangles()
+{
+    std::vector<Ogre::Vector3> t = TestKit::boxTriangles({100, 0, -500}, {400, 300, 500});
+    const std::vector<Ogre::Vector3> other = TestKit::boxTriangles({-500, 0, 100}, {500, 300, 400});
+    t.insert(t.end(), other.begin(), other.end());
+    return t;
+}
+
 TEST_F(PhysicsScene, CharactersWalkStepSlideAndLand)
 {
     const float inf = std::numeric_limits<float>::infinity();
@@ -302,7 +311,27 @@ TEST_F(PhysicsScene, CharactersWalkStepSlideAndLand)
          0.0f,
          false,
          60.0f - kRadius},
+        {"stops in a corner",
+         cornerTriangles(),
+         {1, 0, 1},
+         0.0f,
+         1.5f,
+         100.0f - kRadius - 2.0f,
+         100.0f - kRadius,
+         0.0f,
+         false,
+         100.0f - kRadius},
         {"falls and lands", {}, {0, 0, 0}, 400.0f, 1.0f, -1.0f, 1.0f, 0.0f, false, inf},
+        {"lands on a 50-degree slope and slides down it",
+         TestKit::rampTriangles(-150, 50, 300, 300),
+         {0, 0, 0},
+         300.0f,
+         2.0f,
+         -185.0f,
+         -140.0f,
+         0.0f,
+         false,
+         inf},
     };
     TestKit::WalkController walk(200.0f);
     for (const Case& c : cases)
