@@ -224,4 +224,39 @@ bool sweepCapsuleTriangle(const btVector3& a, const btVector3& b, btScalar radiu
     return earliest.found;
 }
 
+bool sweepCapsuleSegment(const btVector3& a, const btVector3& b, btScalar radius, const btVector3& motion,
+                         const btVector3& c, const btVector3& d, CapsuleSweepHit& hit)
+{
+    const btScalar low = std::min(c.y(), d.y()), high = std::max(c.y(), d.y());
+    const bool upright = a.x() == b.x() && a.z() == b.z() && c.x() == d.x() && c.z() == d.z();
+    if (!upright || motion.y() != 0 || std::max(a.y(), b.y()) < low || std::min(a.y(), b.y()) > high)
+        return sweepCapsuleTriangle(a, b, radius, motion, c, d, d, hit);
+    hit = CapsuleSweepHit{};
+    const btScalar offsetX = a.x() - c.x(), offsetZ = a.z() - c.z();
+    const btScalar squared = motion.x() * motion.x() + motion.z() * motion.z();
+    const btScalar towards = offsetX * motion.x() + offsetZ * motion.z();
+    const btScalar gap = offsetX * offsetX + offsetZ * offsetZ - radius * radius;
+    // Moving apart, or along: no contact, even from an overlap.
+    if (towards >= 0)
+        return false;
+    btScalar fraction = 0;
+    if (gap > 0)
+    {
+        const btScalar discriminant = towards * towards - squared * gap;
+        if (squared < SIMD_EPSILON || discriminant < 0)
+            return false;
+        fraction = (-towards - std::sqrt(discriminant)) / squared;
+        if (fraction > 1)
+            return false;
+    }
+    btVector3 normal(offsetX + motion.x() * fraction, 0, offsetZ + motion.z() * fraction);
+    const btScalar length = normal.length();
+    hit.fraction = fraction;
+    hit.normal = length > SIMD_EPSILON ? normal / length : -motion.normalized();
+    // The cores touch along their common height; its middle stands for it.
+    hit.point = btVector3(
+        c.x(), (std::max(std::min(a.y(), b.y()), low) + std::min(std::max(a.y(), b.y()), high)) / 2, c.z());
+    return true;
+}
+
 } // namespace Tarvek::Physics

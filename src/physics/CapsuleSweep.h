@@ -37,4 +37,10 @@ SweepTriangle makeSweepTriangle(const btVector3& v0, const btVector3& v1, const 
 bool sweepCapsuleTriangle(const btVector3& a, const btVector3& b, btScalar radius, const btVector3& motion,
                           const SweepTriangle& triangle, CapsuleSweepHit& hit);
 
+// The capsule against a segment [c, d] (another capsule's core, the radii summed in radius).
+// Upright cores side by side through a level motion, as characters walking past each other
+// are, meet as two circles in the plan; anything else as a triangle with two corners at d.
+bool sweepCapsuleSegment(const btVector3& a, const btVector3& b, btScalar radius, const btVector3& motion,
+                         const btVector3& c, const btVector3& d, CapsuleSweepHit& hit);
+
 } // namespace Tarvek::Physics

@@ -391,8 +391,7 @@ Character::Sweep Character::sweep(const Ogre::Vector3& from, const Ogre::Vector3
         btCollisionWorld::LocalShapeInfo shape{triangle.part, triangle.index};
         closest.offer(triangle.mesh, &shape, hit, hit.point);
     }
-    // Two capsules touch where their cores come within the sum of their radii: the other's core
-    // is a triangle with two corners in one place.
+    // Two capsules touch where their cores come within the sum of their radii.
     for (const CharacterSweepCandidates::Body& body : candidates.capsules)
     {
         if (!boxesOverlap(min, max, body.min, body.max))
@@ -402,8 +401,7 @@ Character::Sweep Character::sweep(const Ogre::Vector3& from, const Ogre::Vector3
         btVector3 otherHalf(0, 0, 0);
         otherHalf[shape.getUpAxis()] = shape.getHalfHeight();
         const btVector3 otherBottom = pose * -otherHalf, otherTop = pose * otherHalf;
-        if (sweepCapsuleTriangle(bottom, top, radius + shape.getRadius(), motion, otherBottom, otherTop,
-                                 otherTop, hit))
+        if (sweepCapsuleSegment(bottom, top, radius + shape.getRadius(), motion, otherBottom, otherTop, hit))
             closest.offer(body.object, nullptr, hit, hit.point + hit.normal * shape.getRadius());
     }
     const btTransform fromPose(btQuaternion::getIdentity(), start), toPose(btQuaternion::getIdentity(), end);

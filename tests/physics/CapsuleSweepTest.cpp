@@ -221,4 +221,44 @@ TEST(CapsuleSweep, AgreesWithBulletsConvexCast)
     EXPECT_GT(hits, 300);
 }
 
+// Upright capsules side by side take a shortcut: it finds the contact the triangle form finds.
+// Some of the motions rise or fall and some capsules stand above the others, which the shortcut
+// leaves to the triangle form.
+TEST(CapsuleSweep, UprightCapsulesSideBySideMeetAsTheTriangleFormFinds)
+{
+    std::mt19937 random(99);
+    std::uniform_real_distribution<float> place(-150, 150);
+    std::uniform_int_distribution<int> pick(0, 3);
+    int hits = 0;
+    for (int i = 0; i < 3000; ++i)
+    {
+        SCOPED_TRACE(i);
+        const btVector3 centre(place(random), place(random) * 0.3f, place(random));
+        const btVector3 other(place(random), pick(random) == 0 ? place(random) * 2 : 0.0f, place(random));
+        btVector3 motion(place(random), 0, place(random));
+        if (pick(random) == 0)
+            motion.setY(place(random));
+        CapsuleSweepHit shortcut, triangle;
+        const bool found = sweepCapsuleSegment(bottom(centre), top(centre), 2 * kRadius, motion,
+                                               bottom(other), top(other), shortcut);
+        ASSERT_EQ(found, sweepCapsuleTriangle(bottom(centre), top(centre), 2 * kRadius, motion, bottom(other),
+                                              top(other), top(other), triangle));
+        if (!found)
+            continue;
+        ++hits;
+        EXPECT_NEAR(shortcut.fraction * motion.length(), triangle.fraction * motion.length(), 0.01f);
+        // From an overlap at the start the triangle form may push along a sphere's normal; a walk
+        // levels its normals, so the level parts are what must agree.
+        btVector3 mine = shortcut.normal, theirs = triangle.normal;
+        if (triangle.fraction == 0)
+        {
+            mine.setY(0);
+            theirs.setY(0);
+        }
+        if (mine.length() > 0.1f && theirs.length() > 0.1f)
+            EXPECT_GT(mine.normalized().dot(theirs.normalized()), 0.999f) << "at " << triangle.fraction;
+    }
+    EXPECT_GT(hits, 300);
+}
+
 } // namespace
