@@ -9,7 +9,6 @@
 #include <OgreSceneNode.h>
 #include <BulletCollision/CollisionShapes/btTriangleCallback.h>
 #include <algorithm>
-#include <array>
 #include <cmath>
 
 namespace Tarvek::Physics
