@@ -28,7 +28,12 @@ bool LevelSight::isFloorContinuous(const Ogre::Vector3& a, const Ogre::Vector3& 
     const float top = std::max(a.y, b.y) + NavGraph::kSightHeight;
     const float depth = top - std::min(a.y, b.y) + NavGraph::kSightHeight;
     const Ogre::Vector3 flat(b.x - a.x, 0, b.z - a.z);
-    const int probes = std::max(1, static_cast<int>(std::ceil(flat.length() / kProbeSpacing)));
+    const float spans = std::ceil(flat.length() / kProbeSpacing);
+    // A link longer than any level (a waypoint of the data far outside it) is no floor: its
+    // probes would not fit an int and would take forever.
+    if (!(spans <= kMaxProbes))
+        return false;
+    const int probes = std::max(1, static_cast<int>(spans));
     FilteredRaycast ray(LineOfSight::GraphLinkMask, a, Ogre::Vector3::NEGATIVE_UNIT_Y, depth,
                         Physics::RayCastType::All, scene);
     float previous = a.y;

@@ -17,6 +17,8 @@ public:
 
     // Probes closer than a stair's tread, so that two probes never skip a step.
     static constexpr float kProbeSpacing = 25.0f;
+    // The most probes of one link: ten kilometres of it, far more than any level spans.
+    static constexpr int kMaxProbes = 40000;
 };
 
 } // namespace Tarvek

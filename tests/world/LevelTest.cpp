@@ -794,6 +794,13 @@ TEST(DemoLevel, EveryShippedLevelLoadsWithoutAWindow)
                     EXPECT_TRUE(graph.getSight().isFloorContinuous(at, at))
                         << "waypoint " << i << " at " << at << " is off the floor";
                 }
+                // A waypoint of the data far outside the level (as far as an int reaches) is
+                // no floor to reach, and finding that out takes no time.
+                const Ogre::Vector3 first = graph.getNode(0).position;
+                for (float far : {1.0e6f, 2147483648.0f, 1.0e38f})
+                    EXPECT_FALSE(
+                        graph.getSight().isFloorContinuous(first, first + Ogre::Vector3(far, 0, far)))
+                        << far;
 
                 std::vector<Ogre::Light::LightTypes> types;
                 for (Ogre::Light* light : level.getLights())
