@@ -17,16 +17,31 @@
 namespace Fuzz
 {
 
-// A folder of this process for the files a target writes, made once.
+// A folder of this process for the files a target writes, made once and removed when the
+// process ends well (a crash leaves it, with the files of the input that caused it). It is on
+// the memory file system when there is one: the game syncs every file it writes for the
+// player to the disk, which on a real disk costs far more than loading the input does.
 inline const std::filesystem::path& workFolder()
 {
-    static const std::filesystem::path folder = []
+    struct Folder
     {
-        auto path = std::filesystem::temp_directory_path() / ("zelvane_fuzz_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(path);
-        return path;
-    }();
-    return folder;
+        Folder()
+        {
+            const char* const memory = "/dev/shm";
+            path = (::access(memory, W_OK) == 0 ? std::filesystem::path(memory)
+                                                : std::filesystem::temp_directory_path()) /
+                   ("zelvane_fuzz_" + std::to_string(::getpid()));
+            std::filesystem::create_directories(path);
+        }
+        ~Folder()
+        {
+            std::error_code error;
+            std::filesystem::remove_all(path, error);
+        }
+        std::filesystem::path path;
+    };
+    static const Folder folder;
+    return folder.path;
 }
 
 // Writes the input to name inside the work folder (or a sub-folder of it) and returns its path.

@@ -58,11 +58,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Fuzz::loadRefusingMissingResources(
         [&]
         {
+            // A quick save the profile manager refuses never reaches the level: the level's
+            // start, the same for every such input, is skipped for it.
+            const TiXmlElement* save = profile->profiles.getQuickSave();
+            if (!save)
+                return;
             const std::unique_ptr<Tarvek::LevelWorld> world = run.makeWorld();
             world->loadNew(Fuzz::LevelRun::kLevel, nullptr);
             run.play(*world, 2);
-            const TiXmlElement* save = profile->profiles.getQuickSave();
-            if (!save || !world->getLevel().hasQuickSave(save))
+            if (!world->getLevel().hasQuickSave(save))
                 return;
             world->loadQuickSave(*save);
             run.play(*world, 4);

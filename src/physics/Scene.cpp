@@ -74,12 +74,12 @@ Scene::Scene(const std::string& name, World& world, Ogre::SceneManager* sceneMan
              const SceneParams& params)
     : mName(name), mWorld(&world), mSceneManager(sceneManager), mGravity(params.gravity)
 {
-    mConfiguration = std::make_unique<btDefaultCollisionConfiguration>();
-    mDispatcher = std::make_unique<btCollisionDispatcher>(mConfiguration.get());
+    btCollisionConfiguration& configuration = world.getCollisionConfiguration();
+    mDispatcher = std::make_unique<btCollisionDispatcher>(&configuration);
     mBroadphase = std::make_unique<btDbvtBroadphase>();
     mSolver = std::make_unique<btSequentialImpulseConstraintSolver>();
     mDynamicsWorld = std::make_unique<btDiscreteDynamicsWorld>(mDispatcher.get(), mBroadphase.get(),
-                                                               mSolver.get(), mConfiguration.get());
+                                                               mSolver.get(), &configuration);
     mDynamicsWorld->setGravity(toBullet(mGravity));
     // Split impulses resolve deep landings without adding energy; the threshold is a depth
     // in world units.

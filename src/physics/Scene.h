@@ -22,7 +22,6 @@
 #include <vector>
 
 class btBroadphaseInterface;
-class btCollisionConfiguration;
 class btCollisionDispatcher;
 class btConstraintSolver;
 class btDiscreteDynamicsWorld;
@@ -109,7 +108,6 @@ private:
     World* mWorld;
     Ogre::SceneManager* mSceneManager;
     Ogre::Vector3 mGravity;
-    std::unique_ptr<btCollisionConfiguration> mConfiguration;
     std::unique_ptr<btCollisionDispatcher> mDispatcher;
     std::unique_ptr<btBroadphaseInterface> mBroadphase;
     std::unique_ptr<btConstraintSolver> mSolver;

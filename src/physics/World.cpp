@@ -2,12 +2,14 @@
 #include "core/Error.h"
 #include "core/FrameStats.h"
 #include <OgreRoot.h>
+#include <btBulletCollisionCommon.h>
 #include <algorithm>
 
 namespace Tarvek::Physics
 {
 
-World::World(Ogre::Root* root) : mRoot(root)
+World::World(Ogre::Root* root)
+    : mRoot(root), mCollisionConfiguration(std::make_unique<btDefaultCollisionConfiguration>())
 {
     if (mRoot)
         mRoot->addFrameListener(this);

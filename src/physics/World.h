@@ -1,4 +1,5 @@
-// The physics world: the scenes, the shape cache and the driver of the steps.
+// The physics world: the scenes, the shape cache, the collision configuration the scenes
+// share and the driver of the steps.
 //
 // Owned by Game for the whole run; reachable through World::getSingleton(). Given an Ogre
 // root it steps every scene once per rendered frame in frameEnded with that frame's time,
@@ -20,6 +21,8 @@ namespace Ogre
 class Root;
 class SceneManager;
 } // namespace Ogre
+
+class btCollisionConfiguration;
 
 namespace Tarvek::Physics
 {
@@ -53,11 +56,16 @@ public:
     // One step of every scene, between the listener's two calls.
     void simulate(float dt);
     MeshShapeCache& getShapeCache() { return mShapeCache; }
+    // The collision algorithms and the pools of contacts and algorithms every scene uses: made
+    // once, as the pools are megabytes that a scene made for each level would allocate again.
+    btCollisionConfiguration& getCollisionConfiguration() { return *mCollisionConfiguration; }
 
     bool frameEnded(const Ogre::FrameEvent& event) override;
 
 private:
     Ogre::Root* mRoot;
+    // Declared before the scenes, which use it until they go.
+    std::unique_ptr<btCollisionConfiguration> mCollisionConfiguration;
     std::map<std::string, std::unique_ptr<Scene>> mScenes;
     StepListener* mListener = nullptr;
     MeshShapeCache mShapeCache;

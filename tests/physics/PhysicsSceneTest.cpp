@@ -164,6 +164,38 @@ TEST_F(PhysicsScene, BodiesFallAndRestOnATriangleMeshFloor)
     }
 }
 
+// The scenes of a world share its collision configuration and its pools of contacts: a
+// scene destroyed with bodies in contact, or another beside it, leaves them whole.
+TEST_F(PhysicsScene, ScenesOfOneWorldCollideBesideAndAfterEachOther)
+{
+    const auto sceneWithFloor = [this](const std::string& name)
+    {
+        Scene* made = world->createScene(name, gOgre->sceneManager, "gravity:0 -980 0, floor:no");
+        made->createActor("floor", TriangleMeshShape("test_floor.mesh"), Pose(), "static: yes");
+        return made;
+    };
+    const auto dropCrate = [](Scene& in, const std::string& name, float height) {
+        return in.createActor(name, CubeShape(50.0f), Pose({0, height, 0}), "Mass: 10");
+    };
+    const float rest = 25.0f + kShapeMargin;
+    Actor* first = dropCrate(*scene, "first", 300.0f);
+    run(3.0f);
+    Scene* other = sceneWithFloor("Other");
+    Actor* beside = dropCrate(*other, "beside", 300.0f);
+    run(3.0f);
+    EXPECT_NEAR(first->getGlobalPosition().y, rest, 0.2f);
+    EXPECT_NEAR(beside->getGlobalPosition().y, rest, 0.2f);
+
+    world->destroyScene("Main");
+    scene = sceneWithFloor("Main");
+    Actor* again = dropCrate(*scene, "again", 300.0f);
+    Actor* later = dropCrate(*other, "later", 400.0f);
+    run(3.0f);
+    EXPECT_NEAR(again->getGlobalPosition().y, rest, 0.2f);
+    // The later crate lands on the one beside it.
+    EXPECT_NEAR(later->getGlobalPosition().y, rest + 50.0f, 1.0f);
+}
+
 TEST_F(PhysicsScene, SleepingBodiesStayPutUntilAForceWakesThem)
 {
     Actor* crate = scene->createActor("crate", CubeShape(50.0f), Pose({0, 500, 0}), "Mass: 2");
