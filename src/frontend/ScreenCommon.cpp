@@ -12,8 +12,11 @@
 #include "input/InputManager.h"
 
 #include <CEGUI/CEGUI.h>
+#include <CEGUI/RendererModules/Ogre/Renderer.h>
 #include <tinyxml.h>
+#include <OgreResourceGroupManager.h>
 #include <OgreRoot.h>
+#include <OgreTextureManager.h>
 
 #include <algorithm>
 #include <cctype>
@@ -62,6 +65,49 @@ CEGUI::Window* loadLayout(const std::string& file)
     return layout;
 }
 
+namespace
+{
+// CEGUI's own picture loader keeps a copy of every picture it uploads until the process ends, so
+// an imageset released and loaded again (a comic read twice) would grow the game by its picture
+// each time. Ogre loads the picture instead and the GUI texture takes it over; the imageset then
+// finds its texture made, and releasing the imageset frees the picture. A set this cannot read
+// is left to CEGUI's loader, which reports what is wrong with it.
+void loadImagesetPicture(const std::string& file)
+{
+    auto* renderer = dynamic_cast<CEGUI::OgreRenderer*>(CEGUI::System::getSingleton().getRenderer());
+    if (!renderer)
+        return;
+    const std::string guiGroup = CEGUI::ImageManager::getImagesetDefaultResourceGroup().c_str();
+    Ogre::ResourceGroupManager& groups = Ogre::ResourceGroupManager::getSingleton();
+    if (!groups.resourceExists(guiGroup, file))
+        return;
+    TiXmlDocument doc;
+    if (!FileUtil::parseXml(doc, groups.openResource(file, guiGroup)->getAsString()) || !doc.RootElement())
+        return;
+    const TiXmlElement& set = *doc.RootElement();
+    const char* name = set.Attribute("name");
+    const char* picture = set.Attribute("imagefile");
+    if (!name || !picture || !*name || !*picture || renderer->isTextureDefined(name))
+        return;
+    const char* setGroup = set.Attribute("resourceGroup");
+    const std::string group = setGroup && *setGroup ? setGroup : guiGroup;
+    Ogre::TextureManager& textures = Ogre::TextureManager::getSingleton();
+    // A picture Ogre holds already belongs to someone else: the GUI only borrows it.
+    const bool own = !textures.resourceExists(picture, group);
+    Ogre::TexturePtr texture;
+    try
+    {
+        texture = textures.load(picture, group, Ogre::TEX_TYPE_2D, 0);
+    }
+    catch (const Ogre::Exception& e)
+    {
+        throw GameError("The GUI imageset \"" + file + "\" cannot be loaded: its picture \"" +
+                        std::string(picture) + "\": " + e.getDescription());
+    }
+    renderer->createTexture(name, texture, own);
+}
+} // namespace
+
 bool requireImageset(const std::string& name)
 {
     CEGUI::ImageManager& images = CEGUI::ImageManager::getSingleton();
@@ -71,6 +117,7 @@ bool requireImageset(const std::string& name)
             return false;
     const std::string file = name + ".imageset";
     WholeCLocale readingGuiFiles;
+    loadImagesetPicture(file);
     try
     {
         images.loadImageset(file);

@@ -361,10 +361,14 @@ TEST_F(WeaponTest, EachShotSpreadsItsBulletsWithinTheBulletAngle)
             const float off = direction.angleBetween(Ogre::Vector3::UNIT_X).valueRadians();
             EXPECT_LE(off, c.angle + 1e-4f) << c.numBullets;
             if (c.numBullets == 1)
+            {
                 EXPECT_NEAR(off, 0.0f, 1e-4f); // a single bullet is never spread
+            }
         }
         if (c.numBullets > 2)
+        {
             EXPECT_FALSE(directions[0].positionEquals(directions[1], 1e-6f)) << "no spread at all";
+        }
         // Every shot uses one bullet and shows the muzzle effect, even one with no bullets in it.
         EXPECT_EQ(gun.getBulletCount(), 19);
         EXPECT_EQ(scene.takeEffects(), std::vector<std::string>{"muzzle"});

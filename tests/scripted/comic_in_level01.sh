@@ -21,6 +21,7 @@ state exit IngameState"
 [ "$(grep '^state ' out.txt)" = "$expected" ] || fail "the comic did not open over the level and close again:
 $(grep '^state ' out.txt)"
 grep -q "ERROR" err.txt && { cat err.txt >&2; fail "the run printed an error"; }
+picture_shows comic.png
 
 # The same trigger with a final comic one second later.
 printf 'setFlag("hall_comic_shown", true)\nshowFinalComic("Comic03", 1)\n' \
