@@ -362,7 +362,7 @@ void Scene::freeGraveyard()
 {
     if (mGraveyard.empty())
         return;
-    auto erase = [this](auto& list)
+    auto erase = [](auto& list)
     {
         list.erase(std::remove_if(list.begin(), list.end(), [](SceneObject* o) { return o->mDestroyed; }),
                    list.end());

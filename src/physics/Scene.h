@@ -130,7 +130,6 @@ private:
         int what; // 0 enter, 1 inside, 2 leave
     };
     std::vector<TriggerEvent> mTriggerEvents;
-    bool mDispatchingTriggers = false;
 };
 
 } // namespace Tarvek::Physics

@@ -70,7 +70,7 @@ Ogre::AnimationState* animationOf(Ogre::Entity& entity, const std::string& name)
 } // namespace
 
 Player::Player(const std::string& name, PlayerType* type)
-    : GameObject(name, type), mPlayerType(type), mHealth(type->maxHealth), mSpeed(type->speed),
+    : GameObject(name, type), mPlayerType(type), mHealth(type->maxHealth),
       mEnergy(type->maxCE, type->cyberEnergySpeed),
       mWeapons([this](Weapon* previous, Weapon* selected) { holdWeapon(previous, selected); },
                isMissionComplete)

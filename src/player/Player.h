@@ -196,7 +196,6 @@ private:
     Ogre::SceneNode* mCharacterNode = nullptr;
     Ogre::SceneNode* mPlayerNode = nullptr;
     std::unique_ptr<NxCharacterMovementController> mMovementController;
-    float mSpeed;
     PlayerInput mInput{*this};
     PlayerCE mEnergy;
     std::unique_ptr<PlayerCamera> mCamera;

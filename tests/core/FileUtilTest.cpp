@@ -151,7 +151,7 @@ TEST(FileUtil, XmlReadsLikeLoadFile)
     EXPECT_STREQ(doc.RootElement()->FirstChildElement("name")->GetText(), "Ölm\nä\nx");
     EXPECT_EQ(doc.ValueStr(), file);
 
-    for (const std::string unreadable : {(dir.path / "none.xml").string(), dir.path.string()})
+    for (const std::string& unreadable : {(dir.path / "none.xml").string(), dir.path.string()})
     {
         EXPECT_FALSE(FileUtil::loadXml(doc, unreadable)) << unreadable;
         EXPECT_EQ(doc.ErrorId(), TiXmlBase::TIXML_ERROR_OPENING_FILE) << unreadable;

@@ -256,7 +256,9 @@ TEST(CapsuleSweep, UprightCapsulesSideBySideMeetAsTheTriangleFormFinds)
             theirs.setY(0);
         }
         if (mine.length() > 0.1f && theirs.length() > 0.1f)
+        {
             EXPECT_GT(mine.normalized().dot(theirs.normalized()), 0.999f) << "at " << triangle.fraction;
+        }
     }
     EXPECT_GT(hits, 300);
 }
