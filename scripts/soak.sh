@@ -53,6 +53,9 @@ awk -v seed="$SEED" -v frames="$FRAMES" -v comic="$COMIC" 'BEGIN {
     }
 }' | sort -n -s -k1,1 >input.txt
 
+# The heap sampler tells memory in use from free pages the allocator keeps.
+cc -shared -fPIC -O2 -o heap_sampler.so "$ROOT/scripts/soak/heap_sampler.c" -lpthread
+LD_PRELOAD="$WORK/heap_sampler.so" ZELVANE_HEAP_OUT="$WORK/heap_now.txt" \
 ./zelvane --profile soak --level level01 --log-states --frames "$FRAMES" --fixed-dt "$DT" --input input.txt --stats stats.csv \
     --lua 3:spend_comic_trigger.lua --lua "$COMIC:show_comic.lua" >out.txt 2>err.txt &
 pid=$!
@@ -60,7 +63,8 @@ pid=$!
 while kill -0 "$pid" 2>/dev/null; do
     rss=$(awk '/^VmRSS:/ { print $2 }' "/proc/$pid/status" 2>/dev/null || true)
     frame=$(tail -n 1 stats.csv 2>/dev/null | cut -d, -f1 || true)
-    [ -n "$rss" ] && echo "${frame:-0} $rss" >>memory.txt
+    heap=$(cat heap_now.txt 2>/dev/null || echo "0 0")
+    [ -n "$rss" ] && echo "${frame:-0} $rss $heap" >>memory.txt
     sleep 2
 done
 wait "$pid" || { cat err.txt >&2; echo "the soak run ended with an error (seed $SEED)"; exit 1; }
@@ -71,13 +75,17 @@ grep -q "state enter MissionFailedState" out.txt && echo "note: the mission fail
     || echo "note: the comic did not open and close once"
 # The level stands still on the pause and comic screens: the share of frames it ran.
 awk -F, 'NR > 1 { n++; if ($5 > 0) ran++ } END { printf "the level ran in %d of %d frames\n", ran, n }' stats.csv
-# Memory: the first sample after a tenth of the frames is the warmed-up size.
+# Memory: the first sample after a tenth of the frames is the warmed-up size. Columns: frame,
+# resident KiB, heap in use KiB, heap free KiB.
 awk -v frames="$FRAMES" '
-    $1 >= frames / 10 && !base { base = $2; baseFrame = $1 }
-    { last = $2; lastFrame = $1; if ($2 > peak) peak = $2 }
+    $1 >= frames / 10 && !base { base = $2; baseFrame = $1; baseUse = $3; baseFree = $4 }
+    $1 >= frames / 2 && !halfUse { halfUse = $3 }
+    { last = $2; lastFrame = $1; lastUse = $3; lastFree = $4; if ($2 > peak) peak = $2 }
     END { if (!base) { print "memory: too few samples"; exit }
           printf "memory: %d KiB at frame %d, %d KiB at frame %d (peak %d KiB): growth %.1f %%\n",
-                 base, baseFrame, last, lastFrame, peak, 100 * (last - base) / base }' memory.txt
+                 base, baseFrame, last, lastFrame, peak, 100 * (last - base) / base
+          if (baseUse) printf "heap: in use %d, %d halfway, %d KiB at the end; free inside %d -> %d KiB\n",
+                 baseUse, halfUse, lastUse, baseFree, lastFree }' memory.txt
 # Frame time: the mean of the second tenth against the mean of the last tenth.
 awk -F, -v frames="$FRAMES" '
     NR == 1 && $1 !~ /^[0-9]+$/ { next }
