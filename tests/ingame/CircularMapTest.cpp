@@ -96,7 +96,9 @@ TEST(MinimapFile, ReadsTheShippedMapAndNamesWhatIsWrong)
         const std::string error = TestKit::errorOf([&] { MinimapFile::read(path); });
         EXPECT_THAT(error, testing::HasSubstr(c.error));
         if (c.error != "no error")
+        {
             EXPECT_THAT(error, testing::HasSubstr(path));
+        }
     }
 }
 

@@ -230,7 +230,9 @@ TEST_F(BulletTest, ShotsStrikeOnlyTheKindsOfTheirMaskAndDamageOnlyTheirEnemies)
         EXPECT_EQ(manager->getBullets().empty(), c.stops) << what;
         EXPECT_EQ(!target.powers.empty(), c.damages) << what;
         if (c.damages)
+        {
             EXPECT_EQ(target.powers.front(), manager->getBulletType(c.bullet).getPower()) << what;
+        }
         EXPECT_EQ(scene.takeEffects().size(), c.stops ? 1u : 0u) << what;
         manager->clear();
     }
