@@ -117,26 +117,9 @@ const ParticleFXManager::Pool& ParticleFXManager::getPool(const std::string& tem
 
 void ParticleFXManager::update(float dt)
 {
-    for (auto entry = mPools.begin(); entry != mPools.end();)
-    {
-        Pool& pool = entry->second;
+    for (auto& [name, pool] : mPools)
         for (auto& effect : pool)
             effect->advance(dt);
-        // Destroying a node orphans the effects' nodes under it. Nothing can ask for those
-        // effects again, and a level with enemy generators loses a gun's effects with every
-        // enemy killed: kept to the level's end, they would pile up for as long as it is played.
-        const auto orphans = std::remove_if(pool.begin(), pool.end(),
-                                            [](const std::unique_ptr<ParticleFX>& effect) {
-                                                return !effect->isActive() && !effect->getNode()->getParent();
-                                            });
-        if (orphans == pool.end())
-        {
-            ++entry;
-            continue;
-        }
-        pool.erase(orphans, pool.end());
-        entry = pool.empty() ? mPools.erase(entry) : std::next(entry);
-    }
 }
 
 void ParticleFXManager::clear()

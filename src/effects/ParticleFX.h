@@ -92,8 +92,7 @@ public:
     ParticleFX& spawn(const std::string& templateName, const Ogre::Vector3& position,
                       const Ogre::Quaternion& orientation, float duration,
                       Ogre::SceneNode* parentNode = nullptr);
-    // Advances every active effect; timed ones whose time is up stop and stay pooled, unless
-    // the node they were spawned under is gone (a dead enemy's gun): those are destroyed.
+    // Advances every active effect; timed ones whose time is up stop and stay pooled.
     void update(float dt);
     // Destroys every effect, running or stopped (a level reload or restart).
     void clear();

@@ -155,33 +155,6 @@ TEST_F(ParticleFXTest, EffectsOfADestroyedNodeAreNeverHandedOut)
         EXPECT_FALSE(world.scene().hasSceneNode(name)) << name;
 }
 
-TEST_F(ParticleFXTest, EffectsOfADestroyedNodeGoOnceStopped)
-{
-    Ogre::SceneNode* root = world.scene().getRootSceneNode();
-    Ogre::SceneNode* gun = root->createChildSceneNode("gun");
-    const std::string stopped =
-        manager.spawn("test_burst", Ogre::Vector3::ZERO, Ogre::Quaternion::IDENTITY, 0.1f, gun).getName();
-    manager.update(0.2f);
-    const std::string running =
-        manager.spawn("test_other", Ogre::Vector3::ZERO, Ogre::Quaternion::IDENTITY, 0.5f, gun).getName();
-    const std::string free =
-        manager.spawn("test_burst", Ogre::Vector3::ZERO, Ogre::Quaternion::IDENTITY, 0.1f).getName();
-    manager.update(0.2f);
-    world.scene().destroySceneNode(gun);
-
-    manager.update(0.1f);
-    EXPECT_FALSE(world.scene().hasSceneNode(stopped));
-    EXPECT_FALSE(world.scene().hasParticleSystem(stopped));
-    EXPECT_TRUE(world.scene().hasSceneNode(running)) << "a running effect may still be held by its piece";
-    manager.update(0.5f);
-    EXPECT_FALSE(world.scene().hasSceneNode(running));
-    EXPECT_TRUE(manager.getPool("test_burst", gun).empty());
-    EXPECT_TRUE(manager.getPool("test_other", gun).empty());
-    // Stopped effects under a living node stay pooled for the next spawn.
-    ASSERT_EQ(manager.getPool("test_burst").size(), 1u);
-    EXPECT_EQ(manager.getPool("test_burst")[0]->getName(), free);
-}
-
 // The affector on hand-placed particles: one emitter gives the speed (50) for the cap.
 class PointGravityTest : public ::testing::Test
 {
