@@ -260,8 +260,10 @@ TEST_F(GuiLook, EveryImageTheLookAndTheLayoutsNameExists)
             const std::string name = (*m)[1].str(), value = (*m)[2].str();
             const bool isImage = name.size() >= 5 && name.compare(name.size() - 5, 5, "Image") == 0;
             if (isImage && !value.empty())
+            {
                 EXPECT_TRUE(imageExists(imageName(value)))
                     << file << ": " << name << " names the missing image " << value;
+            }
         }
     }
 }

@@ -275,7 +275,9 @@ TEST_F(Campaign, AnUnreadableProfileFileIsKeptAsideAndANewCampaignStarts)
         EXPECT_EQ(map->getDifficulty(), Map::kNormal);
         EXPECT_EQ(fs::exists(file + ".broken"), c.text != nullptr);
         if (c.text)
+        {
             EXPECT_EQ(folder.read("map_profile.xml.broken"), c.text);
+        }
         // Choosing a difficulty writes a good file again.
         ASSERT_TRUE(map->setDifficulty(Map::kHard));
         Map& again = reopen();
