@@ -86,6 +86,13 @@ awk -v frames="$FRAMES" '
                  base, baseFrame, last, lastFrame, peak, 100 * (last - base) / base
           if (baseUse) printf "heap: in use %d, %d halfway, %d KiB at the end; free inside %d -> %d KiB\n",
                  baseUse, halfUse, lastUse, baseFree, lastFree }' memory.txt
+# Memory in use swings by megabytes from one sample to the next (fights, screens, quick loads):
+# the mean of each tenth of the run shows whether it levels off or keeps rising.
+awk -v frames="$FRAMES" '
+    $3 > 0 { t = int($1 * 10 / frames); if (t > 9) t = 9; sum[t] += $3; n[t]++ }
+    END { line = "heap in use, mean of each tenth (MiB):"
+          for (t = 0; t < 10; ++t) line = line (n[t] ? sprintf(" %.1f", sum[t] / n[t] / 1024) : " -")
+          print line }' memory.txt
 # Frame time: the mean of the second tenth against the mean of the last tenth.
 awk -F, -v frames="$FRAMES" '
     NR == 1 && $1 !~ /^[0-9]+$/ { next }
