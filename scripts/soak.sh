@@ -76,22 +76,23 @@ grep -q "state enter MissionFailedState" out.txt && echo "note: the mission fail
 # The level stands still on the pause and comic screens: the share of frames it ran.
 awk -F, 'NR > 1 { n++; if ($5 > 0) ran++ } END { printf "the level ran in %d of %d frames\n", ran, n }' stats.csv
 # Memory: the first sample after a tenth of the frames is the warmed-up size. Columns: frame,
-# resident KiB, heap in use KiB, heap free KiB.
+# resident KiB, heap in use KiB, heap free KiB. Memory in use swings by megabytes from one
+# sample to the next (fights, screens, quick loads): the mean of each tenth of the run shows
+# whether it levels off or keeps rising.
 awk -v frames="$FRAMES" '
     $1 >= frames / 10 && !base { base = $2; baseFrame = $1; baseUse = $3; baseFree = $4 }
     $1 >= frames / 2 && !halfUse { halfUse = $3 }
     { last = $2; lastFrame = $1; lastUse = $3; lastFree = $4; if ($2 > peak) peak = $2 }
+    $3 > 0 { t = int($1 * 10 / frames); if (t > 9) t = 9; useSum[t] += $3; useCount[t]++ }
     END { if (!base) { print "memory: too few samples"; exit }
           printf "memory: %d KiB at frame %d, %d KiB at frame %d (peak %d KiB): growth %.1f %%\n",
                  base, baseFrame, last, lastFrame, peak, 100 * (last - base) / base
-          if (baseUse) printf "heap: in use %d, %d halfway, %d KiB at the end; free inside %d -> %d KiB\n",
-                 baseUse, halfUse, lastUse, baseFree, lastFree }' memory.txt
-# Memory in use swings by megabytes from one sample to the next (fights, screens, quick loads):
-# the mean of each tenth of the run shows whether it levels off or keeps rising.
-awk -v frames="$FRAMES" '
-    $3 > 0 { t = int($1 * 10 / frames); if (t > 9) t = 9; sum[t] += $3; n[t]++ }
-    END { line = "heap in use, mean of each tenth (MiB):"
-          for (t = 0; t < 10; ++t) line = line (n[t] ? sprintf(" %.1f", sum[t] / n[t] / 1024) : " -")
+          if (!baseUse) exit
+          printf "heap: in use %d, %d halfway, %d KiB at the end; free inside %d -> %d KiB\n",
+                 baseUse, halfUse, lastUse, baseFree, lastFree
+          line = "heap in use, mean of each tenth (MiB):"
+          for (t = 0; t < 10; ++t)
+              line = line (useCount[t] ? sprintf(" %.1f", useSum[t] / useCount[t] / 1024) : " -")
           print line }' memory.txt
 # Frame time: the mean of the second tenth against the mean of the last tenth.
 awk -F, -v frames="$FRAMES" '
