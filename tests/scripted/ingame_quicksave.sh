@@ -70,11 +70,12 @@ mkdir -p "$save.tmp/blocked"
     --screenshot 80:failed.png > out.txt 2> err.txt || { cat err.txt >&2; fail "the failing run ended with an error"; }
 grep -q "$(basename "$save")" err.txt || fail "the log does not name the quick save that failed: $(cat err.txt)"
 cmp -s "$save" saved_before || fail "the failed quick save changed the previous one"
-# The info line's box at 320 x 240.
-info_line() { convert "$1" -crop 120x12+100+146 +repage -colorspace Gray -format "%[fx:maxima]" info:; }
-brightest_saved=$(info_line saved.png)
-brightest_failed=$(info_line failed.png)
-echo "info line: brightest $brightest_saved after a save, $brightest_failed after a failed one"
-awk -v a="$brightest_saved" -v b="$brightest_failed" 'BEGIN { exit !(b > a + 0.2) }' ||
-    fail "the failed quick save was not told on screen (info line brightness $brightest_failed against $brightest_saved)"
+# The info line's box at 320 x 240: the two runs differ there only by the notice.
+info_line() { convert "$1" -crop 128x12+96+146 +repage "$2"; }
+info_line saved.png saved_line.png
+info_line failed.png failed_line.png
+changed=$(compare -metric AE -fuzz 15% saved_line.png failed_line.png null: 2>&1 || true)
+echo "info line: $changed pixels differ between a save and a failed one"
+awk -v c="$changed" 'BEGIN { exit !(c > 40) }' ||
+    fail "the failed quick save was not told on screen ($changed pixels of the info line differ)"
 echo "ok"
