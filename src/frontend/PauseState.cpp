@@ -105,9 +105,14 @@ void PauseState::showObjectives(bool primary)
         CEGUI::Window* counter = statusWindow->getChild(kind + "ObjCounter" + suffix);
         CEGUI::Window* complete = statusWindow->getChild(kind + "ObjComplete" + suffix);
         const ObjectiveLine& line = lines[row];
-        setText(description, Screen::localText(line.descriptionTextID.c_str()));
+        // A long description in a small font or on two lines rather than over its counter.
+        Screen::setFittedText(description, Screen::guiText(Screen::localText(line.descriptionTextID.c_str())),
+                              {"MainFont", "IngameMediumFont", "GUIMessageFont", "IngameSmallFont"});
         setText(counter, line.counter);
-        setText(complete, Screen::localText(line.complete ? "ObjectiveComplete" : "ObjectiveIncomplete"));
+        Screen::setFittedText(
+            complete,
+            Screen::guiText(Screen::localText(line.complete ? "ObjectiveComplete" : "ObjectiveIncomplete")),
+            {"MainFont", "IngameMediumFont", "IngameSmallFont"});
         if (line.complete)
             for (CEGUI::Window* window : {description, counter, complete})
                 window->setProperty("TextColours", kCompleteColours);
