@@ -982,7 +982,7 @@ TEST_F(Screens, NoClickOnAScreenReachesTheScreenBelowIt)
     };
     std::set<const CEGUI::Window*> belowWindows;
     std::vector<std::string> reached;
-    const CEGUI::Event::Connection listening = CEGUI::GlobalEventSet::getSingleton().subscribeEvent(
+    CEGUI::Event::Connection listening = CEGUI::GlobalEventSet::getSingleton().subscribeEvent(
         CEGUI::String(CEGUI::Window::EventNamespace) + "/" + CEGUI::Window::EventMouseButtonDown,
         CEGUI::Event::Subscriber(
             [&](const CEGUI::EventArgs& args)
