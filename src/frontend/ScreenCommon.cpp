@@ -388,7 +388,8 @@ void setFittedText(CEGUI::Window* window, const CEGUI::String& text, std::initia
 {
     window->setText(text);
     // The window's alignment stays; only whether its lines wrap changes.
-    const std::string formatting = window->getProperty("HorzFormatting").c_str();
+    const std::string formatting =
+        window->isPropertyPresent("HorzFormatting") ? window->getProperty("HorzFormatting").c_str() : "";
     const bool centred = formatting.find("Centre") != std::string::npos;
     const bool right = formatting.find("Right") != std::string::npos;
     const char* oneLine = centred ? "HorzCentred" : right ? "RightAligned" : "LeftAligned";

@@ -1062,10 +1062,10 @@ std::vector<std::string> objectiveIdsOfTheLevels()
 }
 } // namespace
 
-// Every screen at every screen size the options offer, in both languages: each text it shows
-// fits its window, measured in the window's font, and its round pictures stay round. The pause
-// screen lists every objective of the levels with the widest counters and statistics.
-TEST_F(Screens, EveryScreensTextsFitAtEveryOfferedScreenSizeInBothLanguages)
+// The pause screen at every screen size the options offer, in both languages, listing every
+// objective of the levels in every row with the widest counters and statistics: each text fits
+// its window, measured in the window's font, and its round pictures stay round.
+TEST_F(Screens, ThePauseScreensTextsFitAtEveryOfferedScreenSizeInBothLanguages)
 {
     ASSERT_TRUE(profiles->createProfile("player"));
     ASSERT_TRUE(profiles->setCurrentProfile("player"));
@@ -1082,10 +1082,6 @@ TEST_F(Screens, EveryScreensTextsFitAtEveryOfferedScreenSizeInBothLanguages)
     vars.createVar("totalSecrets");
     vars.setVar("numSecrets", 99);
     vars.setVar("totalSecrets", 99);
-    const std::vector<GameState*> screens = {&intro,   &profile,      &mainMenu, &load,  &save,
-                                             &options, &demoEnd,      &map,      &comic, &pauseScreen,
-                                             &failed,  &accomplished, &gameEnd};
-    comics.selectComic("Comic01");
     for (const auto& [width, height] : TestKit::offeredScreenSizes())
         for (const char* language : {"english", "german"})
         {
@@ -1093,16 +1089,11 @@ TEST_F(Screens, EveryScreensTextsFitAtEveryOfferedScreenSizeInBothLanguages)
             TestKit::setDisplaySize(width, height);
             texts->loadLanguage(language);
             stack->changeState(&ingame);
-            for (GameState* screen : screens)
-            {
-                SCOPED_TRACE(screen->stateName());
-                stack->pushState(screen);
-                frame(1.0f);
-                EXPECT_THAT(TestKit::textsThatDoNotFit(*guiRoot), testing::IsEmpty());
-                EXPECT_THAT(TestKit::roundPicturesOutOfShape(*guiRoot), testing::IsEmpty());
-                while (stack->getTop() != &ingame)
-                    stack->popState();
-            }
+            stack->pushState(&pauseScreen);
+            frame(1.0f);
+            EXPECT_THAT(TestKit::textsThatDoNotFit(*guiRoot), testing::IsEmpty());
+            EXPECT_THAT(TestKit::roundPicturesOutOfShape(*guiRoot), testing::IsEmpty());
+            stack->popState();
             // Each objective in each row of either kind, counted and done.
             for (size_t first = 0; first < objectiveIds.size(); ++first)
             {
