@@ -200,8 +200,13 @@ bool ComicState::keyPressed(const OIS::KeyEvent&)
 
 bool ComicState::keyReleased(const OIS::KeyEvent& evt)
 {
-    if (evt.key == OIS::KC_ESCAPE && Screen::noFadeRunning() && !closing)
+    if (!Screen::noFadeRunning() || closing)
+        return true;
+    if (evt.key == OIS::KC_ESCAPE)
         close();
+    // Return and Space read on: a page that turns by itself shows no button to press.
+    else if (evt.key == OIS::KC_RETURN || evt.key == OIS::KC_NUMPADENTER || evt.key == OIS::KC_SPACE)
+        turnPageOrClose();
     return true;
 }
 
@@ -210,17 +215,21 @@ bool ComicState::frameEnded(const Ogre::FrameEvent& evt)
     if (!Screen::noFadeRunning() || closing || pageTimer <= 0.0f)
         return true;
     pageTimer -= evt.timeSinceLastFrame;
-    if (pageTimer > 0.0f)
-        return true;
-    if (comic->isLastPage())
-        close();
-    else
-    {
-        const size_t from = comic->getCurrentIndex();
-        comic->nextPage();
-        showPage(from);
-    }
+    if (pageTimer <= 0.0f)
+        turnPageOrClose();
     return true;
+}
+
+void ComicState::turnPageOrClose()
+{
+    if (comic->isLastPage())
+    {
+        close();
+        return;
+    }
+    const size_t from = comic->getCurrentIndex();
+    comic->nextPage();
+    showPage(from);
 }
 
 } // namespace Tarvek

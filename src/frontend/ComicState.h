@@ -49,6 +49,8 @@ private:
     // Shows the comic's current page after the one at `from`, its buttons, music and timer.
     void showPage(size_t from);
     void close();
+    // The next page, or closing on the last one.
+    void turnPageOrClose();
 
     bool onBack(const CEGUI::EventArgs&);
     bool onForward(const CEGUI::EventArgs&);

@@ -16,9 +16,11 @@ std::vector<ObjectiveLine> objectiveLines(const LevelObjectiveManager& objective
             continue;
         if (static_cast<int>(lines.size()) == kObjectiveRows)
             break;
-        lines.push_back({objective.descriptionTextID,
-                         std::to_string(objective.counter) + "/" + std::to_string(objective.maxCounter),
-                         objective.completed});
+        // An objective without a count (no maximum) shows none rather than "0/0".
+        std::string counter;
+        if (objective.maxCounter > 0)
+            counter = std::to_string(objective.counter) + "/" + std::to_string(objective.maxCounter);
+        lines.push_back({objective.descriptionTextID, counter, objective.completed});
     }
     return lines;
 }

@@ -17,7 +17,7 @@ constexpr int kObjectiveRows = 3;
 struct ObjectiveLine
 {
     std::string descriptionTextID;
-    std::string counter; // "<counter>/<maxCounter>", "0/0" for an objective without a counter
+    std::string counter; // "<counter>/<maxCounter>", empty for an objective without a count
     bool complete = false;
 };
 

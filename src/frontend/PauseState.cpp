@@ -28,6 +28,13 @@ void setText(CEGUI::Window* window, const std::string& utf8)
 {
     window->setText(Screen::guiText(utf8));
 }
+
+// A line of the mission's status: in a smaller font when the screen is too small for the first.
+void setStatusText(CEGUI::Window* window, const std::string& utf8)
+{
+    Screen::setFittedText(window, Screen::guiText(utf8),
+                          {"MainFont", "IngameMediumFont", "IngameSmallFont", "IngameTinyFont"});
+}
 } // namespace
 
 // While another state lies above, this screen lets go of the input and the frame listener.
@@ -105,9 +112,15 @@ void PauseState::showObjectives(bool primary)
         CEGUI::Window* counter = statusWindow->getChild(kind + "ObjCounter" + suffix);
         CEGUI::Window* complete = statusWindow->getChild(kind + "ObjComplete" + suffix);
         const ObjectiveLine& line = lines[row];
-        setText(description, Screen::localText(line.descriptionTextID.c_str()));
-        setText(counter, line.counter);
-        setText(complete, Screen::localText(line.complete ? "ObjectiveComplete" : "ObjectiveIncomplete"));
+        // A long description in a small font or on two lines rather than over its counter.
+        Screen::setFittedText(
+            description, Screen::guiText(Screen::localText(line.descriptionTextID.c_str())),
+            {"MainFont", "IngameMediumFont", "GUIMessageFont", "IngameSmallFont", "IngameTinyFont"});
+        setStatusText(counter, line.counter);
+        Screen::setFittedText(
+            complete,
+            Screen::guiText(Screen::localText(line.complete ? "ObjectiveComplete" : "ObjectiveIncomplete")),
+            {"MainFont", "IngameMediumFont", "IngameSmallFont"});
         if (line.complete)
             for (CEGUI::Window* window : {description, counter, complete})
                 window->setProperty("TextColours", kCompleteColours);
@@ -117,14 +130,14 @@ void PauseState::showObjectives(bool primary)
 void PauseState::showStatistics()
 {
     Statistics& statistics = Statistics::getSingleton();
-    setText(statusWindow->getChild("titleSecrets"), Screen::localText("TitleSecrets"));
-    setText(statusWindow->getChild("countSecrets"), secretsText(ScriptVars::getSingleton()));
-    setText(statusWindow->getChild("titleKillEnemies"), Screen::localText("TitleKillEnemies"));
-    setText(statusWindow->getChild("countKillEnemies"), statistics.killPercentText());
-    setText(statusWindow->getChild("titleDestruction"), Screen::localText("TitleDestruction"));
-    setText(statusWindow->getChild("countDestruction"), statistics.destroyedPercentText());
-    setText(statusWindow->getChild("titleTime"), Screen::localText("TitleTime"));
-    setText(statusWindow->getChild("countTime"), statistics.timeText());
+    setStatusText(statusWindow->getChild("titleSecrets"), Screen::localText("TitleSecrets"));
+    setStatusText(statusWindow->getChild("countSecrets"), secretsText(ScriptVars::getSingleton()));
+    setStatusText(statusWindow->getChild("titleKillEnemies"), Screen::localText("TitleKillEnemies"));
+    setStatusText(statusWindow->getChild("countKillEnemies"), statistics.killPercentText());
+    setStatusText(statusWindow->getChild("titleDestruction"), Screen::localText("TitleDestruction"));
+    setStatusText(statusWindow->getChild("countDestruction"), statistics.destroyedPercentText());
+    setStatusText(statusWindow->getChild("titleTime"), Screen::localText("TitleTime"));
+    setStatusText(statusWindow->getChild("countTime"), statistics.timeText());
 }
 
 void PauseState::languageChanged()

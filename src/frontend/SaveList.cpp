@@ -6,8 +6,35 @@
 
 #include <CEGUI/CEGUI.h>
 
+#include <cstdio>
+#include <utility>
+
 namespace Tarvek
 {
+
+std::string shownDate(const std::string& stored, const std::string& form)
+{
+    int month = 0, day = 0, year = 0;
+    char rest = 0;
+    if (std::sscanf(stored.c_str(), "%d/%d/%d%c", &month, &day, &year, &rest) != 3 || month < 1 ||
+        month > 12 || day < 1 || day > 31 || year < 0 || year > 99)
+        return stored;
+    const auto twoDigits = [](int value)
+    {
+        char text[4];
+        std::snprintf(text, sizeof text, "%02d", value);
+        return std::string(text);
+    };
+    std::string shown = form;
+    for (const auto& [field, value] :
+         {std::pair<const char*, int>{"{day}", day}, {"{month}", month}, {"{year}", year}})
+    {
+        const std::size_t at = shown.find(field);
+        if (at != std::string::npos)
+            shown.replace(at, std::string(field).size(), twoDigits(value));
+    }
+    return shown;
+}
 
 std::string saveLine(const SaveInfo& save)
 {
@@ -15,7 +42,8 @@ std::string saveLine(const SaveInfo& save)
     const Map::Mission* mission = Map::getSingleton().findMission(save.levelName);
     const std::string& name = mission ? texts.getText(mission->displayNameId) : save.levelName;
     std::string line = name;
-    for (const std::string* part : {&save.date, &save.time})
+    const std::string date = shownDate(save.date, texts.getText("SaveDate"));
+    for (const std::string* part : {&date, &save.time})
         if (!part->empty())
             line += " " + *part;
     return line + " <" + texts.getText(save.typeTextId) + ">";

@@ -17,6 +17,11 @@ class Window;
 namespace Tarvek
 {
 
+// A save's date as the profile stores it ("MM/DD/YY") in the language's form, whose "{day}",
+// "{month}" and "{year}" stand for two digits each ("{day}.{month}.{year}" gives "18.12.26"). A
+// date in another form is shown as it is.
+std::string shownDate(const std::string& stored, const std::string& form);
+
 // "<mission> <date> <time> <<type>>": the mission's name from the campaign when it has the
 // level (else the level's own name) and the type of the save, both in the current language.
 std::string saveLine(const SaveInfo& save);

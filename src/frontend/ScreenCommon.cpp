@@ -8,6 +8,7 @@
 #include "core/Error.h"
 #include "core/FileUtil.h"
 #include "states/Fader.h"
+#include "states/GameStateManager.h"
 #include "frontend/TextManager.h"
 #include "input/InputManager.h"
 
@@ -333,9 +334,13 @@ void sizeToPicture(CEGUI::Window* window, const std::string& image, float endFra
     const CEGUI::Sizef picture = images.get(image).getRenderedSize();
     const CEGUI::Sizef screen = CEGUI::System::getSingleton().getRenderer()->getDisplaySize();
     const CEGUI::Sizef parent = window->getParentPixelSize();
+    // The pictures are drawn for the 1024 x 768 screen the layouts were made on: on a smaller
+    // screen they shrink with the layout around them, so that a title stays on its band and on
+    // the screen.
+    const float shrink = std::min({1.0f, screen.d_width / 1024.0f, screen.d_height / 768.0f});
     const PicturePlacement place =
-        placePicture(picture.d_width, picture.d_height, screen.d_width, screen.d_height, endFraction,
-                     parent.d_width / screen.d_width, parent.d_height / screen.d_height);
+        placePicture(picture.d_width * shrink, picture.d_height * shrink, screen.d_width, screen.d_height,
+                     endFraction, parent.d_width / screen.d_width, parent.d_height / screen.d_height);
     window->setSize(CEGUI::USize(CEGUI::UDim(place.relWidth, 0), CEGUI::UDim(place.relHeight, 0)));
     if (endFraction != kKeepPlace)
         window->setXPosition(CEGUI::UDim(place.relX, 0));
@@ -367,9 +372,106 @@ bool SecondFrameAction::due()
     return false;
 }
 
+namespace
+{
+// A static text's own measure of its formatted text ("HorzExtent", "VertExtent"); 0 for a window
+// whose look does not give it.
+float textExtent(const CEGUI::Window& window, const char* property)
+{
+    if (!window.isPropertyPresent(property))
+        return 0.0f;
+    return CEGUI::PropertyHelper<float>::fromString(window.getProperty(property));
+}
+} // namespace
+
+void setFittedText(CEGUI::Window* window, const CEGUI::String& text, std::initializer_list<const char*> fonts)
+{
+    window->setText(text);
+    // The window's alignment stays; only whether its lines wrap changes.
+    const std::string formatting =
+        window->isPropertyPresent("HorzFormatting") ? window->getProperty("HorzFormatting").c_str() : "";
+    const bool centred = formatting.find("Centre") != std::string::npos;
+    const bool right = formatting.find("Right") != std::string::npos;
+    const char* oneLine = centred ? "HorzCentred" : right ? "RightAligned" : "LeftAligned";
+    const char* wrapped = centred ? "WordWrapCentreAligned"
+                          : right ? "WordWrapRightAligned"
+                                  : "WordWrapLeftAligned";
+    const CEGUI::Sizef area = window->getPixelSize();
+    const auto fits = [&]
+    {
+        return textExtent(*window, "HorzExtent") <= area.d_width &&
+               textExtent(*window, "VertExtent") <= area.d_height;
+    };
+    for (const char* name : fonts)
+    {
+        window->setFont(name);
+        window->setProperty("HorzFormatting", oneLine);
+        if (fits())
+            return;
+        window->setProperty("HorzFormatting", wrapped);
+        if (fits())
+            return;
+    }
+}
+
 bool noFadeRunning()
 {
     return Fader::getSingleton().isFinished();
+}
+
+bool isOnTop(const GameState* screen)
+{
+    return GameStateManager::getSingleton().getTop() == screen;
+}
+
+namespace
+{
+// The GUI sends a click to whatever window lies under the pointer, and a screen pushed over
+// another keeps the lower one's windows alive underneath (a comic over the map, options over the
+// main menu). Pages and pictures let the mouse through, so without a cover a click on a screen
+// with no button at that place reached a button of the screen below. Each paused screen gets one
+// cover: an empty window over everything that is there when it is paused, under everything the
+// screen above adds.
+const char* const kCoverPrefix = "ScreenCover";
+
+CEGUI::String coverName(int depth)
+{
+    return CEGUI::String(kCoverPrefix) + CEGUI::PropertyHelper<int>::toString(depth);
+}
+
+// The number of covers under the GUI root; the newest is coverName(count - 1).
+int coverCount(const CEGUI::Window& root)
+{
+    int count = 0;
+    while (root.isChild(coverName(count)))
+        ++count;
+    return count;
+}
+} // namespace
+
+void coverScreensBelow()
+{
+    CEGUI::Window* root = gui().getRootWindow();
+    if (!root)
+        return;
+    CEGUI::Window* cover =
+        CEGUI::WindowManager::getSingleton().createWindow("DefaultWindow", coverName(coverCount(*root)));
+    cover->setArea(CEGUI::URect(CEGUI::UDim(0, 0), CEGUI::UDim(0, 0), CEGUI::UDim(1, 0), CEGUI::UDim(1, 0)));
+    cover->setMousePassThroughEnabled(false);
+    root->addChild(cover);
+    cover->moveToFront();
+}
+
+void uncoverTopScreen()
+{
+    CEGUI::Window* root = gui().getRootWindow();
+    if (!root)
+        return;
+    const int count = coverCount(*root);
+    if (count == 0)
+        return;
+    CEGUI::Window* cover = root->getChild(coverName(count - 1));
+    destroyWindow(cover);
 }
 
 CEGUI::Window* enterScreen(const Hooks& hooks, const std::string& layout)
@@ -398,6 +500,7 @@ void exitScreen(const Hooks& hooks, CEGUI::Window*& root)
 
 void pauseScreen(const Hooks& hooks)
 {
+    coverScreensBelow();
     setInputListeners(nullptr, nullptr);
     if (hooks.language)
         removeLanguageListener(hooks.language);
@@ -407,6 +510,7 @@ void pauseScreen(const Hooks& hooks)
 
 void resumeScreen(const Hooks& hooks)
 {
+    uncoverTopScreen();
     setInputListeners(hooks.mouse, hooks.key);
     if (hooks.language)
         addLanguageListener(hooks.language);

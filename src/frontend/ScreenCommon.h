@@ -11,6 +11,7 @@
 #include <OISMouse.h>
 #include <CEGUI/String.h>
 #include <OgreFrameListener.h>
+#include <initializer_list>
 #include <string>
 #include <type_traits>
 
@@ -61,9 +62,10 @@ template <class S> Hooks hooksOf(S* screen)
 CEGUI::Window* enterScreen(const Hooks& hooks, const std::string& layout);
 // The common exit: listeners to none, unregister, destroy the layout, remove the frame listener.
 void exitScreen(const Hooks& hooks, CEGUI::Window*& root);
-// Releases the given parts while another state lies above the screen.
+// Releases the given parts while another state lies above the screen, and covers its windows
+// (and those of the screens below it) so that clicks on the screen above never reach them.
 void pauseScreen(const Hooks& hooks);
-// Takes the given parts back, then sets the menu cursor and font.
+// Takes the cover away and the given parts back, then sets the menu cursor and font.
 void resumeScreen(const Hooks& hooks);
 
 // Reads a layout file (under the "C" locale the GUI needs) and returns its root window,
@@ -96,6 +98,20 @@ void setMenuCursorAndFont();
 void showMouseCursor(bool visible);
 // True when no fade is running.
 bool noFadeRunning();
+// True when the screen is the top of the state stack: only that one acts on input.
+bool isOnTop(const GameState* screen);
+// Puts an empty window over every window the GUI shows now, so that no click reaches them while
+// the screen that owns them is paused under another; pauseScreen does it. uncoverTopScreen takes
+// the newest cover away again (resumeScreen does it).
+void coverScreensBelow();
+void uncoverTopScreen();
+
+// Shows the text on a static text window in the first of the fonts (largest first) that shows it
+// whole: on one line when it fits the window's width, else word-wrapped when its lines fit the
+// window's height; with none of them, word-wrapped in the last. The text stays the same words in
+// every language and at every screen size; only its size gives way.
+void setFittedText(CEGUI::Window* window, const CEGUI::String& text,
+                   std::initializer_list<const char*> fonts);
 
 // UTF-8 text as the GUI's string, and back.
 CEGUI::String guiText(const std::string& utf8);
@@ -154,7 +170,8 @@ private:
 constexpr float kCentred = -1.0f;
 constexpr float kKeepPlace = 0.0f; // where the layout put it
 // Shows a GUI image ("<imageset>/<image>", its imageset loaded when needed) on a window sized
-// to the image's own pixel size, placed across the screen by endFraction (see placePicture).
+// to the image's own pixel size (smaller on a screen below 1024 x 768, as the layouts are),
+// placed across the screen by endFraction (see placePicture).
 // Throws GameError naming the image and the window when the imageset lacks the image.
 void showPicture(CEGUI::Window* window, const std::string& image, float endFraction);
 // Sizes and places the window as showPicture does, without setting its "Image" (image buttons).

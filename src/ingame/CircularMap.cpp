@@ -138,9 +138,36 @@ Ogre::Vector2 MinimapView::panelOffset(float x, float z, float limit) const
     return offset;
 }
 
+namespace
+{
+// The shape of the screen the overlays are drawn on: 4:3 until a frame has been drawn (a
+// level loaded without a window, in tests and benchmarks).
+float screenAspect()
+{
+    const Ogre::OverlayManager& overlays = Ogre::OverlayManager::getSingleton();
+    const int width = overlays.getViewportWidth();
+    const int height = overlays.getViewportHeight();
+    return width > 0 && height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 4.0f / 3.0f;
+}
+} // namespace
+
+void MinimapFile::fitToAspect(float aspect)
+{
+    if (!(aspect > 0.0f))
+        return;
+    const float scale = (4.0f / 3.0f) / aspect;
+    const float rightEdge = panelPosition.x + panelSize.x;
+    panelSize.x *= scale;
+    panelPosition.x = rightEdge - panelSize.x;
+    for (auto& [name, point] : points)
+        point.width *= scale;
+    markerSize.x *= scale;
+}
+
 CircularMap::CircularMap(const std::string& levelFolder)
     : mFile(levelFolder + "/circular_map.xml"), mData(MinimapFile::read(mFile))
 {
+    mData.fitToAspect(screenAspect());
     for (const auto& [name, point] : mData.points)
         mPoints[name] = Point{&point, point.visible, nullptr};
     // A failed level start leaves nothing behind: the overlays' names are the next map's.
@@ -200,7 +227,7 @@ void CircularMap::createOverlays()
         }
         mPointOverlay->add2D(point.panel);
     }
-    const Ogre::Vector2 marker(0.025f, 0.03325f);
+    const Ogre::Vector2 marker = mData.markerSize;
     mPlayerMarker = createPanel("player", "Minimap/MarkerPlayer",
                                 mData.panelPosition + mData.panelSize * 0.5f - marker * 0.5f, marker);
     mPlayerOverlay->add2D(mPlayerMarker);

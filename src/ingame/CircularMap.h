@@ -66,9 +66,15 @@ struct MinimapFile
     Ogre::Vector2 panelPosition = Ogre::Vector2::ZERO;
     Ogre::Vector2 panelSize = Ogre::Vector2::ZERO;
     std::map<std::string, Point> points;
+    // The player's marker, as a screen fraction.
+    Ogre::Vector2 markerSize{0.025f, 0.03325f};
 
     // Every element is checked; an error names the file and the element or point.
     static MinimapFile read(const std::string& path);
+    // The file's sizes are screen fractions that are round (square) on a 4:3 screen. For a screen
+    // of another aspect (width / height) the widths of the panel, the points and the marker are
+    // scaled so that they stay round; the panel keeps its right edge in the corner.
+    void fitToAspect(float aspect);
 };
 
 class CircularMap : public ISerializable

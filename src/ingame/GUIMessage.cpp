@@ -39,6 +39,9 @@ void GUIMessage::show(const std::string& textId, const std::string& imageset, co
                       << "\", which no imageset defines; it shows without it.\n";
     }
     fullText = Screen::guiText(TextManager::getSingleton().getText(textId));
+    // The font that holds the whole text in the box at this screen size; the typing then shows
+    // it a character at a time in that font.
+    Screen::setFittedText(text, fullText, {"GUIMessageFont", "IngameSmallFont", "IngameTinyFont"});
     typing.start(fullText.length(), seconds);
     text->setText(CEGUI::String());
     back->setVisible(true);

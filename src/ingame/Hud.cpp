@@ -77,7 +77,8 @@ Hud::Hud()
             const std::string index = std::to_string(i);
             slotImages[i] = child(*hudWindow, ("imgSlot" + index).c_str(), hud);
             slotTexts[i] = child(*hudWindow, ("textSlot" + index).c_str(), hud);
-            slotTexts[i]->setFont("IngameSmallFont");
+            // Ten numbers side by side: the small screens leave each one a narrow column.
+            slotTexts[i]->setFont("IngameTinyFont");
             slotImages[i]->setVisible(false);
             slotTexts[i]->setVisible(false);
         }
@@ -168,7 +169,8 @@ void Hud::showInfo(float seconds)
 
 void Hud::showInfoText(const std::string& textId, float seconds)
 {
-    info.window->setText(Screen::guiText(TextManager::getSingleton().getText(textId)));
+    Screen::setFittedText(info.window, Screen::guiText(TextManager::getSingleton().getText(textId)),
+                          {"IngameMediumFont", "IngameSmallFont", "IngameTinyFont"});
     info.fade.show(seconds);
     info.window->setAlpha(0.0f);
     info.window->setVisible(true);

@@ -1,9 +1,12 @@
 #include "script/Objectives.h"
+
 #include "core/DataError.h"
 #include "core/Error.h"
 #include "data/PropertySet.h"
 
 #include <tinyxml.h>
+
+#include <cstdio>
 
 namespace Tarvek
 {
@@ -162,10 +165,11 @@ const std::string& Statistics::destroyedPercentText()
 
 const std::string& Statistics::timeText()
 {
-    const long seconds = static_cast<long>(mLevelTimer);
-    const long minutes = static_cast<long>(mLevelTimer / 60.0);
-    mTimeText = std::to_string(minutes / 60) + " : " + std::to_string(minutes % 60) + " : " +
-                std::to_string(seconds % 60);
+    // A clock: hours, then two-digit minutes and seconds ("0:00:03").
+    const long seconds = mLevelTimer > 0.0 ? static_cast<long>(mLevelTimer) : 0;
+    char text[32];
+    std::snprintf(text, sizeof text, "%ld:%02ld:%02ld", seconds / 3600, seconds / 60 % 60, seconds % 60);
+    mTimeText = text;
     return mTimeText;
 }
 

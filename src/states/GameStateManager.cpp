@@ -1,6 +1,9 @@
 #include "states/GameStateManager.h"
 
 #include "states/GameState.h"
+#include "core/Error.h"
+
+#include <algorithm>
 
 #include <iostream>
 
@@ -77,12 +80,21 @@ void GameStateManager::enterOnTop(GameState* next)
     }
 }
 
+void GameStateManager::refuseSecondEntry(const GameState* next) const
+{
+    // A state lower on the stack still has its windows: entering it again would build them twice.
+    if (std::find(states.begin(), states.end(), next) != states.end())
+        throw GameError(std::string("The screen ") + next->stateName() +
+                        " cannot open again while it is still open under another screen");
+}
+
 void GameStateManager::changeState(GameState* next)
 {
     if (!states.empty())
     {
         if (states.back() == next)
             return;
+        refuseSecondEntry(next);
         exitState(states.back());
         states.pop_back();
     }
@@ -95,6 +107,7 @@ void GameStateManager::pushState(GameState* next)
     {
         if (states.back() == next)
             return;
+        refuseSecondEntry(next);
         logState("pause", states.back());
         states.back()->pause();
     }

@@ -18,7 +18,8 @@ public:
     // Exits every state on the stack, top first.
     ~GameStateManager();
 
-    // Replaces the top state (exit, then enter). Does nothing when next is already on top.
+    // Replaces the top state (exit, then enter). Does nothing when next is already on top; throws
+    // GameError, changing nothing, when next lies lower on the stack (as pushState does).
     // When an enter throws, the state is closed again and is not on the stack; the error
     // goes on to the caller.
     void changeState(GameState* next);
@@ -49,6 +50,7 @@ public:
 
 private:
     void enterOnTop(GameState* next);
+    void refuseSecondEntry(const GameState* next) const;
 
     std::deque<GameState*> states;
     bool quitRequested = false;

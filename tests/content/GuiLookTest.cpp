@@ -124,7 +124,8 @@ TEST(GuiData, SchemeFilesExistAfterTheBuild)
 
 TEST_F(GuiLook, NamesTheCodeUsesAreDefined)
 {
-    for (const char* font : {"MainFont", "IngameMediumFont", "IngameSmallFont", "GUIMessageFont"})
+    for (const char* font :
+         {"MainFont", "IngameMediumFont", "IngameSmallFont", "GUIMessageFont", "IngameTinyFont"})
         EXPECT_TRUE(CEGUI::FontManager::getSingleton().isDefined(font)) << font;
     for (const char* image :
          {"TarvekLook/MouseArrow", "TarvekLook/MouseTarget", "TarvekLook/MouseTargetCE",

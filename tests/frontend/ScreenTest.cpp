@@ -36,6 +36,8 @@
 #include "TestFiles.h"
 #include "GameServices.h"
 #include "NullGui.h"
+#include "TextFit.h"
+#include "frontend/MissionStatus.h"
 #include "frontend/ScreenCommon.h"
 #include "core/Settings.h"
 #include <gmock/gmock.h>
@@ -43,6 +45,8 @@
 #include <tinyxml.h>
 
 #include <fstream>
+#include <regex>
+#include <set>
 #include <thread>
 
 using namespace Tarvek;
@@ -564,7 +568,7 @@ TEST_F(Screens, PauseShowsTheMissionAndLeadsBackIntoTheLevelOrOutToTheMainMenu)
     EXPECT_EQ(textOf("PauseWindow/StatusWindow/PriObjDesc00"), "Load");
     EXPECT_EQ(textOf("PauseWindow/StatusWindow/PriObjCounter00"), "2/5");
     EXPECT_EQ(textOf("PauseWindow/StatusWindow/PriObjComplete00"), "Open");
-    EXPECT_EQ(textOf("PauseWindow/StatusWindow/PriObjCounter01"), "0/0");
+    EXPECT_EQ(textOf("PauseWindow/StatusWindow/PriObjCounter01"), ""); // no count, no "0/0"
     EXPECT_EQ(textOf("PauseWindow/StatusWindow/PriObjComplete01"), "Complete");
     EXPECT_EQ(guiRoot->getChild("PauseWindow/StatusWindow/PriObjDesc01")->getProperty("TextColours"),
               "tl:FF276688 tr:FF276688 bl:FF276688 br:FF276688");
@@ -710,7 +714,8 @@ TEST_F(Screens, LoadListsTheSavesNewestFirstAndRestoresTheChosenOne)
     EXPECT_THAT(lines[2], testing::MatchesRegex("Hangar drill [0-9/]+ [0-9:]+ <Autosave>"));
     texts->loadLanguage("german");
     EXPECT_THAT(listLines(guiRoot->getChild(list))[0],
-                testing::MatchesRegex("Hangarübung .* <Schnellspeicherung>"));
+                testing::MatchesRegex(
+                    "Hangarübung [0-9][0-9]\\.[0-9][0-9]\\.[0-9][0-9] [0-9:]+ <Schnellspeicherung>"));
     EXPECT_EQ(textOf("LoadWindow/Window/btnSaveLoad"), "Laden");
     texts->loadLanguage("english");
 
@@ -1026,4 +1031,216 @@ TEST_F(Screens, AFinishedCampaignContinuesFromALaterSaveOrAsksToStartOver)
     EXPECT_FALSE(campaign.isFinishedInProfile());
     ASSERT_TRUE(campaign.currentSector());
     EXPECT_EQ(campaign.currentSector()->name, campaign.getSectors().front().name);
+}
+
+namespace
+{
+// Every window below the GUI root, at any depth.
+void collectWindows(const CEGUI::Window* window, std::set<const CEGUI::Window*>& into)
+{
+    for (size_t i = 0; i < window->getChildCount(); ++i)
+    {
+        into.insert(window->getChildAtIdx(i));
+        collectWindows(window->getChildAtIdx(i), into);
+    }
+}
+} // namespace
+
+// Each screen the game pushes over another: clicks on a grid over the whole screen and on the
+// middle of every window of the screen beneath reach none of that screen's windows. (A click on
+// the sector comic's second page, which has no buttons, once went to the map's Main menu and
+// Start mission buttons under it.)
+TEST_F(Screens, NoClickOnAScreenReachesTheScreenBelowIt)
+{
+    ASSERT_TRUE(profiles->createProfile("player"));
+    ASSERT_TRUE(profiles->setCurrentProfile("player"));
+    struct Case
+    {
+        const char* what;
+        GameState* below;
+        GameState* above;
+        std::function<void(Screens&)> prepare; // after the screen above has faded in
+    };
+    const auto comicFromMap = [](Screens& s)
+    {
+        s.comics.selectComic("Comic01");
+        s.comic.setOrigin(ComicState::kFromMap);
+    };
+    const std::vector<Case> cases = {
+        {"the sector comic's second page over the map", &map, &comic,
+         [](Screens& s)
+         {
+             s.click("ComicWindow/btnForward");
+             s.frame(0.7f);
+         }},
+        {"the sector comic's first page over the map", &map, &comic, nullptr},
+        {"options over the main menu", &mainMenu, &options, nullptr},
+        {"the credits over the main menu", &mainMenu, &comic, nullptr},
+        {"options over the pause screen", &pauseScreen, &options, nullptr},
+        {"saving over the pause screen", &pauseScreen, &save, nullptr},
+        {"loading over the pause screen", &pauseScreen, &load, nullptr},
+        {"the statistics over the mission's accomplishment", &accomplished, &pauseScreen, nullptr},
+    };
+    std::set<const CEGUI::Window*> belowWindows;
+    std::vector<std::string> reached;
+    CEGUI::Event::Connection listening = CEGUI::GlobalEventSet::getSingleton().subscribeEvent(
+        CEGUI::String(CEGUI::Window::EventNamespace) + "/" + CEGUI::Window::EventMouseButtonDown,
+        CEGUI::Event::Subscriber(
+            [&](const CEGUI::EventArgs& args)
+            {
+                const CEGUI::Window* window = static_cast<const CEGUI::WindowEventArgs&>(args).window;
+                if (belowWindows.count(window))
+                    reached.push_back(window->getNamePath().c_str());
+                return false;
+            }));
+    const CEGUI::Sizef screen = gui().getSurfaceSize();
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const auto open = [&]
+        {
+            while (stack->getTop())
+                stack->popState();
+            stack->changeState(&ingame);
+            if (c.below != &map && c.below != &mainMenu)
+                stack->pushState(c.below);
+            else
+                stack->changeState(c.below);
+            frame(1.0f);
+            belowWindows.clear();
+            collectWindows(guiRoot, belowWindows);
+            if (c.above == &comic)
+                comicFromMap(*this);
+            stack->pushState(c.above);
+            frame(1.0f);
+            if (c.prepare)
+                c.prepare(*this);
+            ASSERT_EQ(stack->getTop(), c.above);
+            ASSERT_TRUE(fader->isFinished());
+        };
+        open();
+        std::vector<CEGUI::Vector2f> points;
+        for (int x = 0; x < 10; ++x)
+            for (int y = 0; y < 10; ++y)
+                points.emplace_back((x + 0.5f) * screen.d_width / 10, (y + 0.5f) * screen.d_height / 10);
+        for (const CEGUI::Window* window : belowWindows)
+            if (window->isEffectiveVisible())
+                points.push_back(
+                    window->getUnclippedOuterRect().get().getPosition() +
+                    CEGUI::Vector2f(window->getPixelSize().d_width / 2, window->getPixelSize().d_height / 2));
+        for (const CEGUI::Vector2f& point : points)
+        {
+            gui().injectMousePosition(point.d_x, point.d_y);
+            input->mousePressed(OIS::MouseEvent(nullptr, OIS::MouseState()), OIS::MB_Left);
+            input->mouseReleased(OIS::MouseEvent(nullptr, OIS::MouseState()), OIS::MB_Left);
+            // A button of the screen above may close it or move on: open it again.
+            if (stack->getTop() != c.above || !fader->isFinished())
+                open();
+        }
+        EXPECT_THAT(reached, testing::IsEmpty());
+        reached.clear();
+    }
+    listening->disconnect();
+}
+
+namespace
+{
+// The description ids of every objective the shipped levels' scripts add.
+std::vector<std::string> objectiveIdsOfTheLevels()
+{
+    std::vector<std::string> ids;
+    const std::regex call("addObjective\\(\\s*\"[^\"]+\"\\s*,\\s*\"([^\"]+)\"");
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(ZELVANE_DATA_DIR "/levels"))
+    {
+        if (entry.path().extension() != ".lua")
+            continue;
+        std::ifstream in(entry.path());
+        const std::string script((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        for (std::sregex_iterator it(script.begin(), script.end(), call), end; it != end; ++it)
+            ids.push_back((*it)[1]);
+    }
+    return ids;
+}
+} // namespace
+
+// The pause screen at every screen size the options offer, in both languages, listing every
+// objective of the levels in every row with the widest counters and statistics: each text fits
+// its window, measured in the window's font, and its round pictures stay round.
+TEST_F(Screens, ThePauseScreensTextsFitAtEveryOfferedScreenSizeInBothLanguages)
+{
+    ASSERT_TRUE(profiles->createProfile("player"));
+    ASSERT_TRUE(profiles->setCurrentProfile("player"));
+    guiRoot->setArea(
+        CEGUI::URect(CEGUI::UDim(0, 0), CEGUI::UDim(0, 0), CEGUI::UDim(1, 0), CEGUI::UDim(1, 0)));
+    const std::vector<std::string> objectiveIds = objectiveIdsOfTheLevels();
+    ASSERT_FALSE(objectiveIds.empty());
+    statistics.setNumEnemies(1);
+    statistics.enemyKilled();
+    statistics.setNumDestructibles(1);
+    statistics.destructibleDestroyed();
+    statistics.addTime(9 * 3600 + 59 * 60 + 59.5f);
+    vars.createVar("numSecrets");
+    vars.createVar("totalSecrets");
+    vars.setVar("numSecrets", 99);
+    vars.setVar("totalSecrets", 99);
+    for (const auto& [width, height] : TestKit::offeredScreenSizes())
+        for (const char* language : {"english", "german"})
+        {
+            SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height) + ", " + language);
+            TestKit::setDisplaySize(width, height);
+            texts->loadLanguage(language);
+            stack->changeState(&ingame);
+            stack->pushState(&pauseScreen);
+            frame(1.0f);
+            EXPECT_THAT(TestKit::textsThatDoNotFit(*guiRoot), testing::IsEmpty());
+            EXPECT_THAT(TestKit::roundPicturesOutOfShape(*guiRoot), testing::IsEmpty());
+            stack->popState();
+            // Each objective in each row of either kind, counted and done.
+            for (size_t first = 0; first < objectiveIds.size(); ++first)
+            {
+                objectives.clear();
+                for (int row = 0; row < kObjectiveRows; ++row)
+                {
+                    const std::string& id = objectiveIds[(first + row) % objectiveIds.size()];
+                    for (const bool primary : {true, false})
+                    {
+                        const std::string name = (primary ? "p" : "s") + std::to_string(row);
+                        objectives.addObjective(name, id, primary);
+                        objectives.getObjective(name).counter = 99;
+                        objectives.getObjective(name).maxCounter = 99;
+                        if (row == 1)
+                            objectives.setObjectiveComplete(name);
+                    }
+                }
+                stack->pushState(&pauseScreen);
+                EXPECT_THAT(TestKit::textsThatDoNotFit(*guiRoot), testing::IsEmpty()) << objectiveIds[first];
+                stack->popState();
+            }
+            objectives.clear();
+            stack->popState();
+        }
+    TestKit::setDisplaySize(640, 480);
+    texts->loadLanguage("english");
+}
+
+// A page that turns by itself shows no button; Return and Space read on as Next does, and close
+// the comic on its last page.
+TEST_F(Screens, ReturnAndSpaceTurnTheComicsPagesAndCloseItOnTheLast)
+{
+    stack->changeState(&map);
+    frame(1.0f);
+    comics.selectComic("Comic01");
+    comic.setOrigin(ComicState::kFromMap);
+    stack->pushState(&comic);
+    frame(1.0f);
+    releaseKey(OIS::KC_RETURN);
+    EXPECT_FALSE(shown("ComicWindow/Page1"));
+    EXPECT_TRUE(shown("ComicWindow/Page2"));
+    EXPECT_FALSE(shown("ComicWindow/btnClose"));
+    releaseKey(OIS::KC_SPACE); // ignored while the page fades in
+    EXPECT_EQ(stack->getTop(), &comic);
+    frame(1.0f);
+    releaseKey(OIS::KC_SPACE);
+    EXPECT_EQ(stack->getTop(), &map);
+    EXPECT_THAT(layoutRoots(), testing::Not(testing::Contains("ComicWindow")));
 }

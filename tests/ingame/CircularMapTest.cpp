@@ -3,10 +3,13 @@
 
 #include "ErrorOf.h"
 #include "Level01World.h"
+#include "ScreenSizes.h"
 #include "TestFiles.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 using namespace Tarvek;
 
@@ -58,6 +61,41 @@ TEST(MinimapView, ThePictureAndTheMarkersAgreeForAnyPose)
         EXPECT_NEAR(held.length(), 0.45f, 1e-5f);
         EXPECT_NEAR(held.x, -held.y, 1e-5f);
     }
+}
+
+// Each shipped level's map, its markers and the player's marker are as wide as they are high in
+// pixels at every screen size the options offer (a 16:9 screen once showed an oval), and the
+// map stays in the screen's top right corner.
+TEST(MinimapFile, StaysRoundAtEveryOfferedScreenSize)
+{
+    const std::vector<std::pair<int, int>> sizes = TestKit::offeredScreenSizes();
+    ASSERT_GE(sizes.size(), 4u);
+    int levels = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(ZELVANE_DATA_DIR "/levels"))
+    {
+        const std::filesystem::path file = entry.path() / "circular_map.xml";
+        if (!std::filesystem::exists(file))
+            continue;
+        ++levels;
+        const MinimapFile shipped = MinimapFile::read(file.string());
+        for (const auto& [width, height] : sizes)
+        {
+            SCOPED_TRACE(file.string() + " at " + std::to_string(width) + " x " + std::to_string(height));
+            MinimapFile fitted = shipped;
+            fitted.fitToAspect(static_cast<float>(width) / static_cast<float>(height));
+            const auto expectRound = [&](const char* what, float w, float h)
+            { EXPECT_NEAR(w * width, h * height, 1.0f) << what; };
+            expectRound("the map", fitted.panelSize.x, fitted.panelSize.y);
+            expectRound("the player's marker", fitted.markerSize.x, fitted.markerSize.y);
+            for (const auto& [name, point] : fitted.points)
+                expectRound(name.c_str(), point.width, point.height);
+            EXPECT_NEAR(fitted.panelPosition.x + fitted.panelSize.x,
+                        shipped.panelPosition.x + shipped.panelSize.x, 1e-5f);
+            EXPECT_GE(fitted.panelPosition.x, 0.5f);
+            EXPECT_LE(fitted.panelPosition.y + fitted.panelSize.y, 0.5f);
+        }
+    }
+    EXPECT_GE(levels, 3);
 }
 
 TEST(MinimapFile, ReadsTheShippedMapAndNamesWhatIsWrong)

@@ -7,13 +7,18 @@
 #include "script/ScriptTable.h"
 
 #include "NullGui.h"
+#include "TextFit.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
+#include <regex>
 
 using namespace Tarvek;
 
@@ -309,4 +314,108 @@ TEST_F(HudTest, TheSavingPictureStaysLongEnoughToBeRead)
     EXPECT_TRUE(saving.isVisible());
     hud.showSaving(false);
     EXPECT_FALSE(saving.isVisible());
+}
+
+namespace
+{
+// The ids of the tutorial messages the shipped levels' scripts show.
+std::vector<std::string> messageIdsOfTheLevels()
+{
+    std::vector<std::string> ids;
+    const std::regex call("showGUIMessage\\(\\s*\"([^\"]+)\"");
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(ZELVANE_DATA_DIR "/levels"))
+    {
+        if (entry.path().extension() != ".lua")
+            continue;
+        std::ifstream in(entry.path());
+        const std::string script((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        for (std::sregex_iterator it(script.begin(), script.end(), call), end; it != end; ++it)
+            ids.push_back((*it)[1]);
+    }
+    return ids;
+}
+} // namespace
+
+// The HUD at every screen size the options offer, in both languages, with its widest values:
+// every text fits its window (measured in its font), the notices stay on the screen and clear of
+// the tutorial box, and every tutorial message of the levels fits the box.
+TEST_F(HudTest, EveryTextFitsAtEveryOfferedScreenSizeInBothLanguages)
+{
+    gui.root->setArea(
+        CEGUI::URect(CEGUI::UDim(0, 0), CEGUI::UDim(0, 0), CEGUI::UDim(1, 0), CEGUI::UDim(1, 0)));
+    const std::vector<std::string> messages = messageIdsOfTheLevels();
+    ASSERT_FALSE(messages.empty());
+    int mostBullets = 0;
+    for (const auto& [name, type] : types)
+        mostBullets = std::max(mostBullets, type->getMaxBulletCount());
+    for (const auto& [width, height] : TestKit::offeredScreenSizes())
+        for (const char* language : {"english", "german"})
+        {
+            SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height) + ", " + language);
+            TestKit::setDisplaySize(width, height);
+            texts.loadLanguage(language);
+            Hud hud;
+            HudReadout player =
+                carrying({{"shotgun", mostBullets}, {"plasma_rifle", mostBullets}}, "shotgun");
+            player.health = player.maxHealth = 150;
+            player.ce = player.maxCE = 9999;
+            for (HudReadout::Power& power : player.powers)
+            {
+                power.known = true;
+                power.chargePercent = 100;
+            }
+            hud.refresh(0.01f, player);
+            // Every slot as wide as the most bullets a weapon holds.
+            for (int slot = 0; slot < HudReadout::kSlots; ++slot)
+            {
+                CEGUI::Window& text = hud.window(("textSlot" + std::to_string(slot)).c_str());
+                text.setText(std::to_string(mostBullets));
+                text.show();
+            }
+            hud.window("textBullets").setText("9999 / 9999");
+            EXPECT_THAT(TestKit::textsThatDoNotFit(*gui.root), testing::IsEmpty());
+            EXPECT_THAT(TestKit::roundPicturesOutOfShape(*gui.root), testing::IsEmpty());
+
+            // The slot numbers are apart: no two touch.
+            for (int slot = 1; slot < HudReadout::kSlots; ++slot)
+                EXPECT_FALSE(TestKit::overlap(hud.window(("textSlot" + std::to_string(slot - 1)).c_str()),
+                                              hud.window(("textSlot" + std::to_string(slot)).c_str())))
+                    << slot;
+
+            for (const char* info : {"Ingame_InsufficientCE", "QuickLoad_Broken", "QuickLoad_None"})
+            {
+                hud.showInfoText(info, 3.0f);
+                EXPECT_THAT(TestKit::textsThatDoNotFit(hud.window("textInfo")), testing::IsEmpty()) << info;
+            }
+
+            // A notice over a tutorial message: both on the screen, apart.
+            CEGUI::Window& box = hud.window("imgTutorialBack00");
+            for (const bool objective : {true, false})
+            {
+                if (objective)
+                    hud.showObjectiveComplete(3.0f);
+                else
+                    hud.showSecretFound(3.0f);
+                hud.getMessage().show(messages.front(), "", "", 10.0f);
+                hud.refresh(2.0f, player);
+                CEGUI::Window& notice = *gui.root->getChild(objective ? "IngameWindow/ObjectiveWindow"
+                                                                      : "IngameWindow/SecretFoundWindow");
+                for (const char* part : {"imgBand", "imgSymbol", "imgTitle"})
+                {
+                    SCOPED_TRACE(std::string(notice.getName().c_str()) + "/" + part);
+                    EXPECT_TRUE(TestKit::onScreen(*notice.getChild(part)));
+                    EXPECT_FALSE(TestKit::overlap(*notice.getChild(part), box));
+                }
+                EXPECT_THAT(TestKit::roundPicturesOutOfShape(notice), testing::IsEmpty());
+            }
+            // Each tutorial message, typed out in full.
+            for (const std::string& id : messages)
+            {
+                hud.getMessage().show(id, "", "", 1000.0f);
+                for (int frame = 0; frame < 2000 && hud.getMessage().isShown(); ++frame)
+                    hud.getMessage().update(0.06f);
+                EXPECT_THAT(TestKit::textsThatDoNotFit(box), testing::IsEmpty()) << id;
+            }
+        }
+    TestKit::setDisplaySize(640, 480);
 }

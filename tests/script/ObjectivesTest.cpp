@@ -50,14 +50,14 @@ TEST(ObjectivesTest, StatisticsTextsAndTheirSave)
     statistics.addTime(3725.4f);
     EXPECT_EQ(statistics.killPercentText(), "33 %");
     EXPECT_EQ(statistics.destroyedPercentText(), "0 %");
-    EXPECT_EQ(statistics.timeText(), "1 : 2 : 5");
+    EXPECT_EQ(statistics.timeText(), "1:02:05");
     statistics.resetTimer();
     statistics.addTime(59.9f);
-    EXPECT_EQ(statistics.timeText(), "0 : 0 : 59");
+    EXPECT_EQ(statistics.timeText(), "0:00:59");
 
     const std::unique_ptr<TiXmlElement> saved = statistics.serialize();
     statistics.reset();
-    EXPECT_EQ(statistics.timeText(), "0 : 0 : 0");
+    EXPECT_EQ(statistics.timeText(), "0:00:00");
     statistics.deserialize(*saved);
     EXPECT_EQ(statistics.getKilledEnemies(), 1);
     EXPECT_EQ(statistics.getDestroyed(), 1);

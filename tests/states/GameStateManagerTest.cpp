@@ -67,10 +67,6 @@ TEST(GameStateManager, StackRules)
          {{'c', "A"}, {'o', nullptr}, {'o', nullptr}},
          {"enter A", "exit A"},
          {}},
-        {"a state below the top may be pushed again",
-         {{'c', "A"}, {'p', "B"}, {'p', "A"}},
-         {"enter A", "pause A", "enter B", "pause B", "enter A"},
-         {"A", "B", "A"}},
     };
     for (const StackCase& c : cases)
     {
@@ -181,6 +177,26 @@ std::string messageOf(const std::function<void()>& action)
 }
 
 } // namespace
+
+// A state still open lower on the stack keeps its windows: entering it again (the map's button
+// clicked from under its comic once replaced the comic by the main menu) is refused, and the
+// stack stays as it was.
+TEST(GameStateManager, AStateLowerOnTheStackIsNotEnteredAgain)
+{
+    Log log;
+    FakeState a("A", log);
+    FakeState b("B", log);
+    GameStateManager manager;
+    manager.changeState(&a);
+    manager.pushState(&b);
+    log.clear();
+    const std::string expected = "The screen A cannot open again while it is still open under another screen";
+    EXPECT_EQ(messageOf([&] { manager.pushState(&a); }), expected);
+    EXPECT_EQ(messageOf([&] { manager.changeState(&a); }), expected);
+    EXPECT_TRUE(log.empty());
+    ASSERT_EQ(manager.getStackSize(), 2u);
+    EXPECT_EQ(manager.getTop(), &b);
+}
 
 TEST(GameStateManager, AStateThatFailsToEnterIsClosedAndLeavesTheStackWithTheFirstError)
 {
