@@ -107,11 +107,12 @@ void SFXParticleSystem::stop()
 }
 
 SFXLight::SFXLight(const SFXItemDef& definition, const std::string& name, const Ogre::Vector3& position,
-                   Ogre::SceneNode* parentNode)
+                   const Ogre::Quaternion& orientation, Ogre::SceneNode* parentNode)
     : SFXItem(definition, parentNode), name(name)
 {
     light = &DynamicLightManager::getSingleton().createLight(definition.lightName, name, parentNode);
     light->setPosition(position);
+    light->setDirection(orientation * light->getLight()->getDirection());
 }
 
 SFXLight::~SFXLight()
