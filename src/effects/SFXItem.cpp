@@ -1,4 +1,5 @@
 #include "effects/SFXItem.h"
+#include "core/Error.h"
 #include "effects/DynamicLight.h"
 #include "effects/ParticleFX.h"
 #include "effects/SpecialEffectLibrary.h"
@@ -117,9 +118,17 @@ SFXLight::SFXLight(const SFXItemDef& definition, const std::string& name, const 
 
 SFXLight::~SFXLight()
 {
-    DynamicLightManager& lights = DynamicLightManager::getSingleton();
-    if (lights.getLights().count(name))
-        lights.destroyLight(name);
+    // The level's light registry may be torn down before the effects (it takes its lights
+    // with it); a destructor must not throw for that.
+    try
+    {
+        DynamicLightManager& lights = DynamicLightManager::getSingleton();
+        if (lights.getLights().count(name))
+            lights.destroyLight(name);
+    }
+    catch (const GameError&)
+    {
+    }
 }
 
 void SFXLight::start(float effectTime)
