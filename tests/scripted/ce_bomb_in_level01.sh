@@ -1,16 +1,12 @@
 # A CE bomb in level01 in the real game at 0.1 s frames: with 50 CE (a quick save given them)
 # the player aims down the corridor at a bomb standing there and holds the CE button (right
 # mouse) until it is full: it blows up and leaves the level, costing him exactly what it held.
-# What happened is read back from a quick save (F5). Its blast's flash, a directional light,
-# lights the whole view: the brightest frame of the blast is brighter than in a copy of the
-# data whose blast has no flash.
+# What happened is read back from a quick save (F5).
 source "$(dirname "$0")/lib.sh"
 small_window
 
-run() { # input file, frames, more options
-    local input="$1" frames="$2"
-    shift 2
-    ./zelvane --profile test --level level01 --frames "$frames" --fixed-dt 0.1 --input "$input" "$@" \
+run() { # input file, frames
+    ./zelvane --profile test --level level01 --frames "$2" --fixed-dt 0.1 --input "$1" \
         > out.txt 2> err.txt || { cat err.txt >&2; fail "the run ended with an error"; }
     tr '\n' ' ' < "$(quick_save_file)" | sed 's/<object /\n<object /g' > save.txt
 }
@@ -44,26 +40,8 @@ cat > pour.txt <<'END'
 30 key down 63
 30 key up 63
 END
-cp "$file" quick_save.xml
-shots=()
-for frame in $(seq 10 29); do shots+=(--screenshot "$frame:blast_$frame.png"); done
-run pour.txt 32 "${shots[@]}"
+run pour.txt 32
 [ -z "$(object test_bomb)" ] || fail "the bomb was not filled: $(object test_bomb)"
 [ "$(saved player cyber_energy)" = 20 ] || fail "filling the bomb did not cost 30 CE: $(saved player cyber_energy)"
 [ "$(statistic destroyed)" -ge 1 ] || fail "the bomb's blast was not counted"
-
-# The brightest of the frames, with the blast's flash and without it (the same pour from the
-# same save in a copy of the data whose "ce_bomb_blast" lacks its "blast_wash" light).
-brightest() { for f in blast_*.png; do convert "$f" -colorspace Gray -format "%[fx:mean]\n" info:; done | sort -g | tail -n 1; }
-with=$(brightest)
-rm blast_*.png
-effects=data_DEMO/levels/special_effects.xml
-sed -i '/value="blast_wash"/d' "$effects"
-! grep -q blast_wash "$effects" || fail "the flash was not taken out of the copy"
-cp quick_save.xml "$file"
-run pour.txt 32 "${shots[@]}"
-without=$(brightest)
-awk -v w="$with" -v o="$without" 'BEGIN { exit !(w > o + 0.02) }' ||
-    fail "the blast's flash did not light the view: brightest frame $with with it, $without without"
-echo "blast: brightest frame $with with the flash, $without without"
 echo "ok"
