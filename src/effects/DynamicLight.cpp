@@ -48,6 +48,8 @@ DynamicLightLibrary::DynamicLightLibrary(const std::string& path) : mPath(path)
                                 def->linear = light.attenuation->linear;
                                 def->quadratic = light.attenuation->quadratic;
                             }
+                            if (light.direction)
+                                def->direction = light.direction->normalisedCopy();
                             if (light.spotlight)
                             {
                                 def->innerAngle = light.spotlight->innerAngle;
@@ -99,6 +101,11 @@ void DynamicLight::setType(const std::string& type)
 void DynamicLight::setPosition(const Ogre::Vector3& position)
 {
     mLight->setPosition(position);
+}
+
+void DynamicLight::setDirection(const Ogre::Vector3& direction)
+{
+    mLight->setDirection(direction);
 }
 
 void DynamicLight::setVisible(bool visible)
@@ -166,6 +173,7 @@ DynamicLight& DynamicLightManager::createLight(const std::string& definitionName
         light->setAttenuation(def.range, def.constant, def.linear, def.quadratic);
     if (def.type == "spot")
         dynamic->setSpotlightRange(def.innerAngle, def.outerAngle, def.falloff);
+    dynamic->setDirection(def.direction);
     dynamic->setVisible(false);
     (parentNode ? parentNode : mSceneManager->getRootSceneNode())->attachObject(light);
     return *(mLights[instanceName] = std::move(dynamic));

@@ -53,6 +53,8 @@ struct DynamicLightDef
     float innerAngle = 30.0f; // degrees
     float outerAngle = 40.0f; // degrees
     float falloff = 1.0f;
+    // Where a spot or directional light shines in the frame of the effect that plays it.
+    Ogre::Vector3 direction = Ogre::Vector3::NEGATIVE_UNIT_Z;
     std::unique_ptr<DynamicLightAnimation> animation;
 };
 
@@ -85,6 +87,8 @@ public:
     // "omni", "spot" or "directional"; anything else throws "\"<type>\" type doesn't exist".
     void setType(const std::string& type);
     void setPosition(const Ogre::Vector3& position);
+    // Shines along `direction` (in the frame of the light's node); omni lights ignore it.
+    void setDirection(const Ogre::Vector3& direction);
     void setVisible(bool visible);
     void setSpotlightRange(float innerDegrees, float outerDegrees, float falloff);
     // Moves an animated light's clock (the effect time at which its piece started).

@@ -1,4 +1,5 @@
 #include "effects/SFXItem.h"
+#include "core/Error.h"
 #include "effects/DynamicLight.h"
 #include "effects/ParticleFX.h"
 #include "effects/SpecialEffectLibrary.h"
@@ -107,18 +108,27 @@ void SFXParticleSystem::stop()
 }
 
 SFXLight::SFXLight(const SFXItemDef& definition, const std::string& name, const Ogre::Vector3& position,
-                   Ogre::SceneNode* parentNode)
+                   const Ogre::Quaternion& orientation, Ogre::SceneNode* parentNode)
     : SFXItem(definition, parentNode), name(name)
 {
     light = &DynamicLightManager::getSingleton().createLight(definition.lightName, name, parentNode);
     light->setPosition(position);
+    light->setDirection(orientation * light->getLight()->getDirection());
 }
 
 SFXLight::~SFXLight()
 {
-    DynamicLightManager& lights = DynamicLightManager::getSingleton();
-    if (lights.getLights().count(name))
-        lights.destroyLight(name);
+    // The level's light registry may be torn down before the effects (it takes its lights
+    // with it); a destructor must not throw for that.
+    try
+    {
+        DynamicLightManager& lights = DynamicLightManager::getSingleton();
+        if (lights.getLights().count(name))
+            lights.destroyLight(name);
+    }
+    catch (const GameError&)
+    {
+    }
 }
 
 void SFXLight::start(float effectTime)

@@ -95,10 +95,11 @@ struct SFXParticleSystem : SFXItem
 };
 
 // A dynamic light enabled while the piece runs; its colour animation follows the effect's clock.
+// A spot or directional light's direction turns with the effect, as the effect's meshes do.
 struct SFXLight : SFXItem
 {
     SFXLight(const SFXItemDef& definition, const std::string& name, const Ogre::Vector3& position,
-             Ogre::SceneNode* parentNode);
+             const Ogre::Quaternion& orientation, Ogre::SceneNode* parentNode);
     ~SFXLight() override;
     void start(float effectTime) override;
     void update(float dt) override;

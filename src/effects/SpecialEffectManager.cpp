@@ -85,7 +85,7 @@ std::unique_ptr<SFXItem> SpecialEffectManager::makeItem(const SFXItemDef& defini
     if (type == "light")
         return std::make_unique<SFXLight>(definition,
                                           "SFXLight_" + std::to_string(AutoIncrement::getSingleton().next()),
-                                          position, parentNode);
+                                          position, orientation, parentNode);
     return nullptr;
 }
 

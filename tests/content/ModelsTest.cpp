@@ -50,6 +50,11 @@ std::vector<SkeletonContract> contracts()
          {"idle", "crouch", "shoot", "crouchShoot", "run", "walk"},
          {"jump", "dieBack", "deadBack", "dieFront", "deadFront"}},
         {"ce_absorber.skeleton", {"Ring"}, {"spin"}, {}},
+        {"ce_bomb.skeleton", {"Cap"}, {"pulse"}, {}},
+        {"ce_chest.skeleton", {"Lid"}, {"strain"}, {}},
+        {"ce_receiver.skeleton", {"Crystal"}, {"float"}, {}},
+        {"floodlight.skeleton", {"Beacon"}, {"beacon"}, {}},
+        {"radar.skeleton", {"Head"}, {"sweep"}, {}},
         {"robot_base.skeleton", {"Root"}, {"rest", "walk"}, {}},
         {"robot_gun.skeleton", {}, {"rest", "shot"}, {}},
         {"robot_gun_twin.skeleton", {}, {"rest", "shot"}, {}},
@@ -308,6 +313,8 @@ TEST_F(Models, TerrainPiecesHaveCollisionMeshesOfTheSameShape)
         EXPECT_NEAR(solid.getMaximum().y, shown.getMaximum().y, 1.0f);
         shown.setExtents(shown.getMinimum() - Ogre::Vector3(1.0f), shown.getMaximum() + Ogre::Vector3(1.0f));
         EXPECT_TRUE(shown.contains(solid));
-        EXPECT_GT(solid.getSize().x * solid.getSize().z, 0.5f * shown.getSize().x * shown.getSize().z);
+        // An animated mesh's bounds reach as far as its animations might (meshgen), not its shape.
+        if (!mesh(visual)->hasSkeleton())
+            EXPECT_GT(solid.getSize().x * solid.getSize().z, 0.5f * shown.getSize().x * shown.getSize().z);
     }
 }

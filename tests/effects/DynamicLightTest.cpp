@@ -22,6 +22,7 @@ const char* const kLights = R"(<dyn_lights>
     </animation>
   </light>
   <light name="beam" type="spot" castShadows="no">
+    <direction value="0 -2 0"/>
     <spotlight_range inner_angle="20" outer_angle="40" falloff="2"/>
   </light>
   <light name="sun" type="directional" castShadows="false"/>
@@ -61,7 +62,10 @@ TEST_F(DynamicLightTest, DefinitionsBecomeHiddenOgreLights)
     EXPECT_EQ(spot->getType(), Ogre::Light::LT_SPOTLIGHT);
     EXPECT_NEAR(spot->getSpotlightOuterAngle().valueRadians(), Ogre::Degree(40).valueRadians(), 1e-5f);
     EXPECT_EQ(spot->getSpotlightFalloff(), 2.0f);
-    EXPECT_EQ(manager.createLight("sun", "SFXLight_3").getLight()->getType(), Ogre::Light::LT_DIRECTIONAL);
+    EXPECT_EQ(spot->getDirection(), Ogre::Vector3::NEGATIVE_UNIT_Y);
+    Ogre::Light* sun = manager.createLight("sun", "SFXLight_3").getLight();
+    EXPECT_EQ(sun->getType(), Ogre::Light::LT_DIRECTIONAL);
+    EXPECT_EQ(sun->getDirection(), Ogre::Vector3::NEGATIVE_UNIT_Z); // none given: the node's -Z
 
     manager.destroyLight("SFXLight_2");
     EXPECT_FALSE(ogre.sceneManager->hasLight("SFXLight_2"));

@@ -64,7 +64,9 @@ protected:
             "<lights><light name=\"flash\" type=\"omni\" castShadows=\"false\">"
             "<animation start_time=\"0\" life_time=\"1\">"
             "<key_frame time=\"0\" diffuse=\"1 1 1 1\"/><key_frame time=\"1\" diffuse=\"0 0 0 1\"/>"
-            "</animation></light></lights>");
+            "</animation></light>"
+            "<light name=\"beam\" type=\"spot\" castShadows=\"false\"><direction value=\"0 -1 -1\"/></light>"
+            "</lights>");
         lightLibrary = std::make_unique<DynamicLightLibrary>((dir.path / "lights.xml").string());
         manager.setSoundPlayer(
             [this](const std::string& name, const Ogre::Vector3& position)
@@ -243,6 +245,16 @@ TEST_F(SpecialEffectTest, LightPieceIsShownAndAnimatedOnTheEffectClock)
         step(0.1f);
     EXPECT_TRUE(manager.getRunning().empty());
     EXPECT_TRUE(lights.getLights().empty());
+}
+
+TEST_F(SpecialEffectTest, SpotPieceShinesAlongItsDirectionTurnedWithTheEffect)
+{
+    load(effect("lamp", -1.0f, item("light", 0.0f, -1.0f, "<property name=\"lightName\" value=\"beam\"/>")));
+    // Turned a quarter round Y: the beam's -Z (forward) part points along -X.
+    manager.play("lamp", {0, 300, 0}, Ogre::Quaternion(Ogre::Degree(90), Ogre::Vector3::UNIT_Y));
+    ASSERT_EQ(lights.getLights().size(), 1u);
+    const Ogre::Vector3 direction = lights.getLights().begin()->second->getLight()->getDirection();
+    EXPECT_TRUE(direction.positionEquals(Ogre::Vector3(-1, -1, 0).normalisedCopy(), 1e-4f)) << direction;
 }
 
 // Debris: a body that sleeps, hidden, until its piece starts, then flies outwards (within 90

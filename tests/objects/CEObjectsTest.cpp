@@ -109,11 +109,11 @@ TEST_F(CEObjectsInLevel, AFilledBombBlowsUpOnceRunsItsScriptWhereItStoodAndLeave
     BreakableObject& crate = spawn<BreakableObject>("Crate", "crate", {900, 0, -300});
     const int destroyedBefore = statistics->getDestroyed();
     EXPECT_EQ(pour(bomb, 0.5f, 40), 20);
-    EXPECT_EQ(running("explosion"), 0);
+    EXPECT_EQ(running("ce_bomb_blast"), 0);
     EXPECT_EQ(bomb.receiveCE(10.0f), 10);
-    EXPECT_EQ(running("explosion"), 1);
+    EXPECT_EQ(running("ce_bomb_blast"), 1);
     EXPECT_EQ(bomb.receiveCE(10.0f), 0);
-    EXPECT_EQ(running("explosion"), 1);
+    EXPECT_EQ(running("ce_bomb_blast"), 1);
     EXPECT_EQ(statistics->getDestroyed(), destroyedBefore + 1);
     EXPECT_FALSE(bars->exists("cec_bomb_bar"));
     const GameObject* spawned = named("__auto_name__");

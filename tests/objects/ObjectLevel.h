@@ -80,8 +80,8 @@ class ObjectLevel : public ::testing::Test
 public:
     // The effects the shipped blueprints and the launcher name; the endless ones run until stopped.
     static constexpr const char* OneShotEffects[] = {
-        "crate_break",  "explosion_small",   "explosion",          "teleport",    "muzzle_launcher",
-        "muzzle_robot", "machine_destroyed", "muzzle_enemy_rifle", "soldier_fall"};
+        "crate_break",  "explosion_small",   "explosion",          "teleport",     "muzzle_launcher",
+        "muzzle_robot", "machine_destroyed", "muzzle_enemy_rifle", "soldier_fall", "ce_bomb_blast"};
     static constexpr const char* EndlessEffects[] = {"ce_source_glow", "steam_vent", "pylon_sparks",
                                                      "wreck_energy",   "enemy_emp",  "generator_field"};
 

@@ -6,12 +6,63 @@ GAME_DIR="$1"
 # (KEEP_WORK=1 keeps it, to look at what a failed run left).
 WORK="$(mktemp -d /tmp/zelvane_run.XXXXXX)"
 trap '[ -n "${KEEP_WORK:-}" ] && echo "kept $WORK" || rm -rf "$WORK"' EXIT
-cp "$GAME_DIR/zelvane" "$GAME_DIR/plugins.cfg" "$GAME_DIR/resources_DEMO.xml" "$WORK/"
+cp "$GAME_DIR/plugins.cfg" "$GAME_DIR/resources_DEMO.xml" "$WORK/"
+cp "$GAME_DIR/zelvane" "$WORK/zelvane.bin"
 cp -r "$GAME_DIR/data_DEMO" "$WORK/data_DEMO"
 cd "$WORK"
 export ALSOFT_DRIVERS="${ALSOFT_DRIVERS:-null}"
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# The time this run may take, all its games together (ctest gives it a little more, see
+# CMakeLists.txt, so that a run that is too slow says so itself rather than being killed
+# without a word). Runs are timed by frames (--fixed-dt), never by the clock: a busy machine
+# makes them slower, not different.
+TEST_SECONDS="${ZELVANE_TEST_SECONDS:-900}"
+TEST_DEADLINE=$(($(date +%s) + TEST_SECONDS))
+seconds_left() { echo $((TEST_DEADLINE - $(date +%s))); }
+
+# ./zelvane runs the game under the run's deadline, or sooner with RUN_SECONDS=N for a game
+# that should end by itself. When time runs out it stops the game and says so on stderr
+# (which the scripts show when a run fails), with the last lines the game wrote to its output
+# (its frames' states with --log-states).
+cat > zelvane <<'END'
+#!/bin/bash
+left=$(($TEST_DEADLINE - $(date +%s)))
+limit="the test's $TEST_SECONDS s"
+if [ -n "${RUN_SECONDS:-}" ] && [ "$RUN_SECONDS" -lt "$left" ]; then
+    left=$RUN_SECONDS
+    limit="its $RUN_SECONDS s"
+fi
+[ "$left" -gt 0 ] || { echo "TIMEOUT: no time left for ./zelvane $* ($limit are used up)" >&2; exit 124; }
+out="$(readlink /proc/$$/fd/1 || true)"
+timeout --kill-after=10 "$left" "$(dirname "$0")/zelvane.bin" "$@" &
+child=$!
+trap 'kill -TERM $child 2>/dev/null' TERM INT
+wait $child
+status=$?
+if [ "$status" = 124 ] || [ "$status" = 137 ]; then
+    echo "TIMEOUT: ./zelvane $* was still running after $limit" >&2
+    [ -f "$out" ] && { echo "its last output lines:" >&2; tail -n 5 "$out" >&2; }
+fi
+exit $status
+END
+chmod +x zelvane
+export TEST_DEADLINE TEST_SECONDS
+
+# Waits until a command succeeds, polling every tenth of a second, for at most the seconds
+# given (and never past the run's deadline); on timeout fails saying what never came.
+wait_until() { # seconds what command...
+    local started limit what="$2"
+    started=$(date +%s)
+    limit=$((started + $1))
+    [ "$limit" -le "$TEST_DEADLINE" ] || limit=$TEST_DEADLINE
+    shift 2
+    until "$@"; do
+        [ "$(date +%s)" -lt "$limit" ] || fail "timeout: $what did not come in $(($(date +%s) - started)) s"
+        sleep 0.1
+    done
+}
 
 # The path of the profile "test"'s one quick save (the first profile of a fresh copy).
 quick_save_file() {

@@ -40,7 +40,8 @@ grep -q "ERROR" new.log.err && { cat new.log.err >&2; fail "the run printed an e
     printf '160 key down 1\n161 key up 1\n170 key down 1\n171 key up 1\n180 key down 1\n181 key up 1\n'
     click 190 132 141
 } > exit.txt
-timeout 120 ./zelvane --frames 100000 --fixed-dt 0.033 --log-states --input exit.txt > exit.log 2> exit.log.err ||
+# A game that does not end is stopped after ten minutes (lib.sh), which says so in exit.log.err.
+RUN_SECONDS=600 ./zelvane --frames 100000 --fixed-dt 0.033 --log-states --input exit.txt > exit.log 2> exit.log.err ||
     { cat exit.log.err >&2; fail "Ok on the exit question did not end the game with 0"; }
 grep -q "state enter MainMenuState" exit.log || fail "the main menu was not reached before the exit question"
 grep -q "state enter IngameState" exit.log && fail "the exit question started the game"

@@ -50,7 +50,8 @@ grep -q "state enter MainMenuState" choose.log || fail "the stored profile was n
 
 # Escape with no window open ends the game long before the frame limit.
 printf '25 key down 28\n26 key up 28\n85 key down 1\n86 key up 1\n' > escape.txt
-timeout 120 ./zelvane --frames 100000 --fixed-dt 0.033 --log-states --input escape.txt > escape.log 2>&1 ||
-    fail "Escape on the profile screen did not end the game"
+# A game that does not end is stopped after ten minutes (lib.sh), which says so in escape.log.
+RUN_SECONDS=600 ./zelvane --frames 100000 --fixed-dt 0.033 --log-states --input escape.txt > escape.log 2>&1 ||
+    fail "Escape on the profile screen did not end the game: $(tail -n 8 escape.log)"
 grep -q "state enter ProfileState" escape.log || fail "the profile screen was not entered before Escape"
 echo "OK"

@@ -4,14 +4,18 @@
 source "$(dirname "$0")/lib.sh"
 small_window
 
-./zelvane --frames 100000 --fixed-dt 0.001 --stats stats.csv > out.txt 2> err.txt &
+# The game itself, not the ./zelvane wrapper: the kill below must reach the process that
+# writes the file.
+./zelvane.bin --frames 100000 --fixed-dt 0.001 --stats stats.csv > out.txt 2> err.txt &
 pid=$!
-# Two blocks of 60 frames and the header, waited for with a deadline.
-for _ in $(seq 600); do
-    [ -f stats.csv ] && [ "$(wc -l < stats.csv)" -ge 121 ] && break
-    kill -0 "$pid" 2>/dev/null || fail "the game ended early: $(cat err.txt)"
-    sleep 0.1
-done
+trap 'kill -9 $pid 2>/dev/null || true; [ -n "${KEEP_WORK:-}" ] || rm -rf "$WORK"' EXIT
+# Two blocks of 60 frames and the header. Start-up on a busy machine can take a long while;
+# the wait ends as soon as the lines are there.
+stats_written() {
+    kill -0 "$pid" 2>/dev/null || fail "the game ended before the lines came: $(cat err.txt)"
+    [ -f stats.csv ] && [ "$(wc -l < stats.csv)" -ge 121 ]
+}
+wait_until 600 "a header and 120 lines in stats.csv" stats_written
 kill -9 "$pid"
 wait "$pid" 2>/dev/null || true
 # A kill in the middle of a block's write may leave a piece of a line at the end: only the

@@ -14,6 +14,7 @@
 #include "ingame/BlueprintClasses.h"
 #include "core/AnimationCallback.h"
 #include "core/DataPath.h"
+#include "effects/DynamicLight.h"
 #include "effects/SpecialEffectLibrary.h"
 #include "effects/SpecialEffectManager.h"
 #include "energy/FloatingBar.h"
@@ -738,7 +739,9 @@ void withShippedLevel(const std::string& name, const std::function<void(Level&, 
         registerBlueprintClasses(blueprints);
         blueprints.loadBlueprints();
         SpecialEffectLibrary effects(dataPath("/levels/special_effects.xml"));
-        // Structures and effect anchors start their standing effects.
+        // Structures and effect anchors start their standing effects (some with lights, which
+        // go into the level's registry).
+        DynamicLightLibrary effectLights(dataPath("/levels/dyn_lights.xml"));
         SpecialEffectManager shown(*ogre.sceneManager, scene);
         shown.setSoundPlayer([](const std::string&, const Ogre::Vector3&) {});
         WeaponManager weapons(*ogre.sceneManager, scene);

@@ -6,6 +6,7 @@ setVar("totalSecrets", 1)
 createFlag("arrival_shown")
 createFlag("gallery_warned")
 createFlag("plant_down")
+createFlag("teleport_told")
 -- The objectives, in the order the pause screen lists them.
 addObjective("hall", "Objective_Level02_Hall", true)
 addObjective("control", "Objective_Level02_Control", true)

@@ -1,0 +1,2 @@
+-- The jumping mine's second charge has burst, scattering the grenades it was packed with.
+spawnObjectAutoName("AmmoGrenades", "")
