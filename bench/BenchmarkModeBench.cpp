@@ -1,6 +1,7 @@
 // The game's own benchmark mode, `zelvane --benchmark LEVEL`, for each level of the campaign:
 // its fixed route at 1/60 s for 600 frames in the default window, its one summary line read
-// back into counters (medians and 99th percentiles in milliseconds, peak memory in MB). Needs
+// back into counters (medians and 99th percentiles in milliseconds, peak memory in MB, the
+// renderer's median batches, triangles, lights and pixels shaded per screen pixel). Needs
 // a display (test.sh and play.sh start Xvfb when there is none).
 #include "GameProcess.h"
 #include <benchmark/benchmark.h>
@@ -21,7 +22,9 @@ static void BenchmarkModeOfALevel(benchmark::State& state, const char* level)
     const std::regex summary(
         "frames ([0-9]+), frame median ([0-9.]+) ms p99 ([0-9.]+) ms, level update "
         "median ([0-9.]+) ms p99 [0-9.]+ ms, physics median ([0-9.]+) ms p99 [0-9.]+ ms, "
-        "render median ([0-9.]+) ms p99 [0-9.]+ ms, peak memory ([0-9.]+) MB");
+        "render median ([0-9.]+) ms p99 [0-9.]+ ms, peak memory ([0-9.]+) MB, batches median ([0-9]+) p99 "
+        "[0-9]+, triangles median ([0-9]+) p99 [0-9]+, lights median ([0-9]+) p99 [0-9]+, pixels median "
+        "[0-9.]+ M p99 [0-9.]+ M \\(([0-9.]+) screens\\)");
     for (auto _ : state)
     {
         std::smatch m;
@@ -41,6 +44,10 @@ static void BenchmarkModeOfALevel(benchmark::State& state, const char* level)
         state.counters["physics_median_ms"] = std::stod(m[5]);
         state.counters["render_median_ms"] = std::stod(m[6]);
         state.counters["peak_memory_mb"] = std::stod(m[7]);
+        state.counters["batches_median"] = std::stod(m[8]);
+        state.counters["triangles_median"] = std::stod(m[9]);
+        state.counters["lights_median"] = std::stod(m[10]);
+        state.counters["pixels_per_screen_pixel"] = std::stod(m[11]);
     }
     fs::remove_all(dir);
 }

@@ -70,7 +70,8 @@ inline int runProgram(const std::filesystem::path& dir, std::string program, std
 }
 
 // The rows of a --stats file (its header skipped), one number per column: frame, frame_ms,
-// input_ms, sound_ms, level_update_ms, physics_ms, render_ms, level_load_ms, level_save_ms.
+// input_ms, sound_ms, level_update_ms, physics_ms, render_ms, level_load_ms, level_save_ms,
+// batches, triangles, lights, pixels.
 inline std::vector<std::vector<double>> readStats(const std::filesystem::path& file)
 {
     std::ifstream in(file);

@@ -56,7 +56,7 @@ Automation::Automation(const LaunchOptions& options) : options(options)
         statsBuffer.resize(1 << 16);
         std::setvbuf(stats, statsBuffer.data(), _IOFBF, statsBuffer.size());
         std::fputs("frame,frame_ms,input_ms,sound_ms,level_update_ms,physics_ms,render_ms,level_load_ms,"
-                   "level_save_ms\n",
+                   "level_save_ms,batches,triangles,lights,pixels\n",
                    stats);
     }
 }
@@ -99,8 +99,9 @@ bool Automation::endFrame(Ogre::RenderWindow& window)
     s.renderMs = std::max(0.0, s.renderMs - s.levelUpdateMs - s.physicsMs);
     if (stats)
     {
-        std::fprintf(stats, "%ld,%.3f,%.3f,%.3f,%.3f,%.3f,%.3f,%.3f,%.3f\n", frame, s.frameMs, s.inputMs,
-                     s.soundMs, s.levelUpdateMs, s.physicsMs, s.renderMs, s.levelLoadMs, s.levelSaveMs);
+        std::fprintf(stats, "%ld,%.3f,%.3f,%.3f,%.3f,%.3f,%.3f,%.3f,%.3f,%lu,%lu,%lu,%lu\n", frame, s.frameMs,
+                     s.inputMs, s.soundMs, s.levelUpdateMs, s.physicsMs, s.renderMs, s.levelLoadMs,
+                     s.levelSaveMs, s.batches, s.triangles, s.lights, s.pixels);
         if (frame % kStatsFlushFrames == 0)
             std::fflush(stats);
     }
@@ -122,7 +123,8 @@ bool Automation::endFrame(Ogre::RenderWindow& window)
     const bool last = options.frames > 0 && frame >= options.frames;
     if (last && benchmark)
     {
-        std::printf("%s\n", benchmark->summary(options.benchmarkLevel, peakMemoryMB()).c_str());
+        const double screenPixels = double(window.getWidth()) * double(window.getHeight());
+        std::printf("%s\n", benchmark->summary(options.benchmarkLevel, peakMemoryMB(), screenPixels).c_str());
         std::fflush(stdout);
     }
     return last;

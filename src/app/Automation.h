@@ -43,6 +43,8 @@ public:
     // when the frame limit is reached (a benchmark then prints its summary on stdout).
     bool endFrame(Ogre::RenderWindow& window);
 
+    // Whether the frames' statistics need the renderer's counts (RenderCounts).
+    bool wantsRenderCounts() const { return stats != nullptr || benchmark != nullptr; }
     long getFrame() const { return frame; }
     const LaunchOptions& getOptions() const { return options; }
 

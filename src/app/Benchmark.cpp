@@ -37,6 +37,14 @@ void describe(std::ostringstream& out, const char* what, const std::vector<doubl
                   percentile(values, 0.99));
     out << text;
 }
+
+void describeCount(std::ostringstream& out, const char* what, const std::vector<double>& values)
+{
+    char text[96];
+    std::snprintf(text, sizeof text, ", %s median %.0f p99 %.0f", what, percentile(values, 0.5),
+                  percentile(values, 0.99));
+    out << text;
+}
 } // namespace
 
 std::string benchmarkRoute(long frames)
@@ -55,7 +63,8 @@ std::string benchmarkRoute(long frames)
 BenchmarkRecorder::BenchmarkRecorder(long frames, long warmUpFrames) : warmUp(warmUpFrames)
 {
     const size_t counted = static_cast<size_t>(std::max(0L, frames - warmUpFrames));
-    for (std::vector<double>* column : {&frameMs, &levelUpdateMs, &physicsMs, &renderMs})
+    for (std::vector<double>* column :
+         {&frameMs, &levelUpdateMs, &physicsMs, &renderMs, &batches, &triangles, &lights, &pixels})
         column->reserve(counted);
 }
 
@@ -67,9 +76,13 @@ void BenchmarkRecorder::record(long frame, const FrameStats& stats)
     levelUpdateMs.push_back(stats.levelUpdateMs);
     physicsMs.push_back(stats.physicsMs);
     renderMs.push_back(stats.renderMs);
+    batches.push_back(static_cast<double>(stats.batches));
+    triangles.push_back(static_cast<double>(stats.triangles));
+    lights.push_back(static_cast<double>(stats.lights));
+    pixels.push_back(static_cast<double>(stats.pixels));
 }
 
-std::string BenchmarkRecorder::summary(const std::string& level, double peakMemory) const
+std::string BenchmarkRecorder::summary(const std::string& level, double peakMemory, double screenPixels) const
 {
     std::ostringstream out;
     out << "benchmark " << level << ": frames " << frameMs.size();
@@ -80,6 +93,15 @@ std::string BenchmarkRecorder::summary(const std::string& level, double peakMemo
     char memory[48];
     std::snprintf(memory, sizeof memory, ", peak memory %.1f MB", peakMemory);
     out << memory;
+    describeCount(out, "batches", batches);
+    describeCount(out, "triangles", triangles);
+    describeCount(out, "lights", lights);
+    const double medianPixels = percentile(pixels, 0.5);
+    char shaded[128];
+    std::snprintf(shaded, sizeof shaded, ", pixels median %.2f M p99 %.2f M (%.2f screens)",
+                  medianPixels / 1e6, percentile(pixels, 0.99) / 1e6,
+                  screenPixels > 0 ? medianPixels / screenPixels : 0.0);
+    out << shaded;
     return out.str();
 }
 

@@ -25,14 +25,17 @@ public:
     // The record of `frame` (frames count from 1).
     void record(long frame, const FrameStats& stats);
     // "benchmark <level>: frames N, frame median ... p99 ..., level update ..., physics ...,
-    // render ..., peak memory ... MB".
-    std::string summary(const std::string& level, double peakMemoryMB) const;
+    // render ..., peak memory ... MB, batches median ... p99 ..., triangles ..., lights ...,
+    // pixels median ... M p99 ... M (... screens)": the counts are the same on every machine,
+    // the pixels also as a share of the window's `screenPixels`.
+    std::string summary(const std::string& level, double peakMemoryMB, double screenPixels) const;
 
     long getWarmUpFrames() const { return warmUp; }
 
 private:
     long warmUp;
     std::vector<double> frameMs, levelUpdateMs, physicsMs, renderMs;
+    std::vector<double> batches, triangles, lights, pixels;
 };
 
 // The most memory the process has held so far, in megabytes.

@@ -1,6 +1,7 @@
 #include "app/Game.h"
 
 #include "app/Automation.h"
+#include "app/RenderCounts.h"
 #include "app/DataCheck.h"
 #include "core/CLocale.h"
 #include "core/DataPath.h"
@@ -332,6 +333,8 @@ void Game::setUpScene()
     viewport->setBackgroundColour(Ogre::ColourValue(0, 0, 0, 1));
     camera->getCamera()->setAspectRatio(Ogre::Real(viewport->getActualWidth()) /
                                         Ogre::Real(viewport->getActualHeight()));
+    if (automation.wantsRenderCounts())
+        renderCounts = std::make_unique<RenderCounts>(*root->getRenderSystem(), *window, *sceneManager);
 }
 
 void Game::setUpGui()
@@ -376,6 +379,8 @@ void Game::mainLoop()
             else
                 root->renderOneFrame();
         }
+        if (renderCounts)
+            renderCounts->addTo(stats);
         if (automation.endFrame(*window))
             running = false;
     }

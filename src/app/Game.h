@@ -61,6 +61,7 @@ class OptionsState;
 class PauseState;
 class ProfileManager;
 class ProfileState;
+class RenderCounts;
 class SaveState;
 class SoundLibrary;
 class SoundManager;
@@ -118,6 +119,8 @@ private:
     Ogre::SceneManager* sceneManager = nullptr; // owned by the root
     Ogre::Viewport* viewport = nullptr;         // owned by the window
     std::unique_ptr<WindowRegistration> windowRegistration;
+    // The renderer's counts for --stats and --benchmark; none otherwise.
+    std::unique_ptr<RenderCounts> renderCounts;
     std::unique_ptr<OverlaySetUp> overlay;
     std::unique_ptr<Physics::World> physicsWorld;
     std::unique_ptr<Fader> fader;

@@ -101,8 +101,9 @@ void addResourceLocations(const std::string& list)
                             location.group + "\" cannot be used: " + e.getDescription());
         }
     }
+    // Scripts are parsed now; pictures and meshes load when first used, so the intro does
+    // not wait for everything a level shows.
     groups.initialiseAllResourceGroups();
-    groups.loadResourceGroup("general");
 }
 
 } // namespace Tarvek

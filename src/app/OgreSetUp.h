@@ -41,7 +41,8 @@ Ogre::RenderWindow* openInModeOrPrevious(const std::function<Ogre::RenderWindow*
 void applySceneLook(Ogre::SceneManager& scene, const ConfigValues& config);
 
 // Adds every folder of the resource list (see readResourceList), initialises the groups
-// and loads "general". A folder Ogre refuses throws GameError naming the list and folder.
+// (parsing their scripts; pictures and meshes load when first used). A folder Ogre refuses
+// throws GameError naming the list and folder.
 void addResourceLocations(const std::string& list);
 
 } // namespace Tarvek

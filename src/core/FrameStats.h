@@ -19,6 +19,14 @@ struct FrameStats
     double renderMs = 0;      // rendering: the Ogre frame minus the level update and physics
     double levelLoadMs = 0;   // loading a level (fresh, from a save or a quick load)
     double levelSaveMs = 0;   // writing the level into its saved-game element
+    // What the renderer drew (filled when --stats or --benchmark asks for it): batches and
+    // triangles over every render target, shadow maps included; the lights reaching the
+    // camera's view; the pixels that passed the depth test, of the frame before (0 where the
+    // renderer cannot count them).
+    unsigned long batches = 0;
+    unsigned long triangles = 0;
+    unsigned long lights = 0;
+    unsigned long pixels = 0;
 
     // The record of the frame in progress.
     static FrameStats& current()

@@ -42,7 +42,8 @@ TEST(Benchmark, TheRouteWalksTurnsAndFiresWithinItsFrames)
     EXPECT_EQ(pressed, 0);
 }
 
-// The warm-up is left out; medians and 99th percentiles are of the counted frames only.
+// The warm-up is left out; medians and 99th percentiles are of the counted frames only, the
+// renderer's counts too, and the pixels are also given as screens' worth.
 TEST(Benchmark, TheSummaryCountsTheFramesAfterTheWarmUp)
 {
     BenchmarkRecorder recorder(105, 5);
@@ -54,15 +55,22 @@ TEST(Benchmark, TheSummaryCountsTheFramesAfterTheWarmUp)
         stats.physicsMs = stats.frameMs / 10;
         stats.levelUpdateMs = 2;
         stats.renderMs = 3;
+        stats.batches = frame <= 5 ? 9999 : 80;
+        stats.triangles = frame <= 5 ? 9999999 : static_cast<unsigned long>(1000 * (frame - 5));
+        stats.lights = 3;
+        stats.pixels = frame <= 5 ? 99000000 : static_cast<unsigned long>(20000 * (frame - 5));
         recorder.record(frame, stats);
     }
-    const std::string line = recorder.summary("level01", 123.45);
+    const std::string line = recorder.summary("level01", 123.45, 500000);
     EXPECT_THAT(line, HasSubstr("benchmark level01: frames 100,"));
     EXPECT_THAT(line, HasSubstr("frame median 50.00 ms p99 99.00 ms"));
     EXPECT_THAT(line, HasSubstr("level update median 2.00 ms p99 2.00 ms"));
     EXPECT_THAT(line, HasSubstr("physics median 5.00 ms p99 9.90 ms"));
     EXPECT_THAT(line, HasSubstr("render median 3.00 ms p99 3.00 ms"));
     EXPECT_THAT(line, HasSubstr("peak memory 123.5 MB"));
+    EXPECT_THAT(
+        line, HasSubstr("batches median 80 p99 80, triangles median 50000 p99 99000, lights median 3 p99 3, "
+                        "pixels median 1.00 M p99 1.98 M (2.00 screens)"));
     EXPECT_EQ(line.find('\n'), std::string::npos);
     EXPECT_GT(peakMemoryMB(), 1.0);
 }

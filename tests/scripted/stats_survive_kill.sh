@@ -24,7 +24,8 @@ wait "$pid" 2>/dev/null || true
 lines=$(wc -l < stats.csv)
 [ "$lines" -ge 121 ] || fail "only $lines lines reached the disk before the kill"
 head -1 stats.csv | grep -q '^frame,frame_ms,' || fail "no header: $(head -1 stats.csv)"
-# Whole lines only: nine fields each, frames counted from 1 without a gap.
-awk -F, 'NR > 1 && (NF != 9 || $1 != NR - 1) { print "line " NR ": " $0; bad = 1 } END { exit bad }' stats.csv \
+# Whole lines only: thirteen fields each (times, then the renderer's counts), frames counted
+# from 1 without a gap.
+awk -F, 'NR > 1 && (NF != 13 || $1 != NR - 1) { print "line " NR ": " $0; bad = 1 } END { exit bad }' stats.csv \
     || fail "broken lines in stats.csv"
 echo "ok: $lines lines kept ($(wc -c < stats.csv) bytes)"

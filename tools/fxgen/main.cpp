@@ -1,9 +1,9 @@
-// fxgen: draws the particle sprites into data_DEMO/textures.
+// fxgen: draws the particle sprites into data_DEMO/textures, each with its mip chain (DDS).
 // Usage: zelvane_fxgen <output folder>
 // Every sprite is white with its shape in the alpha channel: the particle colours tint it,
 // and the same picture serves additive glows (src_alpha one) and blended smoke.
+#include "Dds.h"
 #include "Noise.h"
-#include "Png.h"
 
 #include <algorithm>
 #include <cmath>
@@ -38,7 +38,7 @@ void write(const std::filesystem::path& folder, const std::string& name, const S
             p[0] = p[1] = p[2] = 255;
             p[3] = uint8_t(std::lround(a * 255.0f));
         }
-    ToolCommon::writePng((folder / name).string(), picture);
+    ToolCommon::writeDds((folder / name).string(), picture);
 }
 
 float fadeEdge(float r)
@@ -60,14 +60,14 @@ int main(int argc, char** argv)
     {
         std::filesystem::create_directories(folder);
         // A soft glow with a hot core: energy, flashes, embers.
-        write(folder, "fx_flare.png",
+        write(folder, "fx_flare.dds",
               [](float x, float y)
               {
                   float r = std::sqrt(x * x + y * y);
                   return (std::exp(-r * r * 9.0f) * 0.85f + std::exp(-r * r * 60.0f) * 0.6f) * fadeEdge(r);
               });
         // A billowing puff: noisy edge, denser middle.
-        write(folder, "fx_smoke.png",
+        write(folder, "fx_smoke.dds",
               [](float x, float y)
               {
                   float r = std::sqrt(x * x + y * y);
@@ -78,7 +78,7 @@ int main(int argc, char** argv)
                          fadeEdge(r);
               });
         // Flame licks: a puff with brighter ragged tongues.
-        write(folder, "fx_fire.png",
+        write(folder, "fx_fire.dds",
               [](float x, float y)
               {
                   float r = std::sqrt(x * x + y * y);
@@ -90,7 +90,7 @@ int main(int argc, char** argv)
                   return body * detail * fadeEdge(r);
               });
         // A streak along the sprite's y axis ("oriented_self" lines it up with the motion).
-        write(folder, "fx_spark.png",
+        write(folder, "fx_spark.dds",
               [](float x, float y)
               {
                   float along = std::clamp(1.0f - std::fabs(y), 0.0f, 1.0f);
@@ -98,7 +98,7 @@ int main(int argc, char** argv)
                   return along * along * across * 1.2f;
               });
         // A thin bright ring with a soft inner haze: shock waves.
-        write(folder, "fx_ring.png",
+        write(folder, "fx_ring.dds",
               [](float x, float y)
               {
                   float r = std::sqrt(x * x + y * y);
@@ -107,7 +107,7 @@ int main(int argc, char** argv)
                   return (ring + 0.18f * haze * haze * haze) * fadeEdge(r);
               });
         // A muzzle flash: a hot centre with five uneven petals.
-        write(folder, "fx_flash.png",
+        write(folder, "fx_flash.dds",
               [](float x, float y)
               {
                   float r = std::sqrt(x * x + y * y);
@@ -118,7 +118,7 @@ int main(int argc, char** argv)
                   return std::max(star, std::exp(-r * r * 30.0f)) * fadeEdge(r);
               });
         // Crackling electricity: jagged bright arcs.
-        write(folder, "fx_arc.png",
+        write(folder, "fx_arc.dds",
               [](float x, float y)
               {
                   float r = std::sqrt(x * x + y * y);

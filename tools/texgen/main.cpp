@@ -1,8 +1,9 @@
-// texgen: draws the tileable surface textures of the models into data_DEMO/textures.
+// texgen: draws the tileable surface textures of the models into data_DEMO/textures, each
+// with its mip chain (DDS).
 // Usage: zelvane_texgen <output folder>
 // All pictures are grey: the materials tint them, so one picture serves several colours.
+#include "Dds.h"
 #include "Noise.h"
-#include "Png.h"
 
 #include <algorithm>
 #include <cmath>
@@ -41,7 +42,7 @@ void write(const std::filesystem::path& folder, const std::string& name, const S
             p[0] = p[1] = p[2] = grey;
             p[3] = 255;
         }
-    ToolCommon::writePng((folder / name).string(), picture);
+    ToolCommon::writeDds((folder / name).string(), picture);
 }
 
 // Panels of `period` pixels: dark seams, a light bevel on their top-left edges, rivets in the corners.
@@ -78,9 +79,9 @@ int main(int argc, char** argv)
     try
     {
         std::filesystem::create_directories(folder);
-        write(folder, "noise.png",
+        write(folder, "noise.dds",
               [](int, int, float u, float v) { return 0.35f + 0.6f * fbm(u, v, 4, 5, 1); });
-        write(folder, "concrete.png",
+        write(folder, "concrete.dds",
               [](int, int, float u, float v)
               {
                   float base = 0.66f + 0.22f * (fbm(u, v, 8, 5, 11) - 0.5f);
@@ -88,7 +89,7 @@ int main(int argc, char** argv)
                   float stain = std::max(0.0f, fbm(u, v, 3, 3, 13) - 0.62f) * -0.8f;
                   return base + pits + stain;
               });
-        write(folder, "floor_tiles.png",
+        write(folder, "floor_tiles.dds",
               [](int x, int y, float u, float v)
               {
                   int tile = 128;
@@ -101,14 +102,14 @@ int main(int argc, char** argv)
                       return value + ((x % tile < 4 || y % tile < 4) ? 0.08f : -0.12f);
                   return value;
               });
-        write(folder, "metal_panel.png",
+        write(folder, "metal_panel.dds",
               [](int x, int y, float u, float v)
               {
                   float brushed = 0.12f * (valueNoise(u, v, 8, 128, 31) - 0.5f);
                   float grime = 0.18f * (fbm(u, v, 4, 4, 32) - 0.5f);
                   return 0.7f + brushed + grime + panels(x, y, 128, true);
               });
-        write(folder, "plates.png",
+        write(folder, "plates.dds",
               [](int x, int y, float u, float v)
               {
                   // Armour: wide plates whose seams stagger from row to row.
@@ -122,21 +123,21 @@ int main(int argc, char** argv)
                       return value - 0.12f;
                   return value;
               });
-        write(folder, "fabric.png",
+        write(folder, "fabric.dds",
               [](int x, int y, float u, float v)
               {
                   float weave = ((x / 2 + y / 2) % 2 == 0) ? 0.04f : -0.04f;
                   float rib = (y % 8 < 1) ? -0.06f : 0.0f;
                   return 0.55f + weave + rib + 0.12f * (fbm(u, v, 8, 3, 51) - 0.5f);
               });
-        write(folder, "stripes.png",
+        write(folder, "stripes.dds",
               [](int x, int y, float u, float v)
               {
                   bool light = ((x + y) / 32) % 2 == 0;
                   float wear = 0.15f * (fbm(u, v, 8, 4, 61) - 0.5f);
                   return (light ? 0.9f : 0.18f) + wear;
               });
-        write(folder, "emissive_strip.png",
+        write(folder, "emissive_strip.dds",
               [](int, int y, float u, float)
               {
                   float d = std::fabs(float(y) - 127.5f) / 128.0f;
@@ -145,7 +146,7 @@ int main(int argc, char** argv)
                   float pulse = 0.9f + 0.1f * std::sin(u * 6.2831853f * 4.0f);
                   return std::max(core, glow * 0.8f * pulse);
               });
-        write(folder, "crate.png",
+        write(folder, "crate.dds",
               [](int x, int y, float u, float v)
               {
                   float edge = std::min(std::min(float(x), float(kSize - 1 - x)),
@@ -158,12 +159,17 @@ int main(int argc, char** argv)
                       value -= 0.3f;
                   return value;
               });
-        write(folder, "grip.png",
+        write(folder, "grip.dds",
               [](int x, int y, float u, float v)
               {
                   bool knurl = ((x + y) % 8 < 2) || ((x - y + kSize) % 8 < 2);
                   return 0.35f + (knurl ? -0.1f : 0.05f) + 0.1f * (fbm(u, v, 8, 3, 81) - 0.5f);
               });
+        // The plain white the screen-wide panels (the fade, the hurt flash) modulate: a unit
+        // with no picture would make Ogre draw its own warning picture at start-up instead.
+        ToolCommon::Picture white(2, 2);
+        std::fill(white.rgba.begin(), white.rgba.end(), uint8_t(255));
+        ToolCommon::writeDds((folder / "white.dds").string(), white);
         std::cout << "texgen: textures written to " << folder.string() << "\n";
     }
     catch (const std::exception& e)
