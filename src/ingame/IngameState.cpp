@@ -464,7 +464,7 @@ void IngameState::bindTeleporters(const std::string& first, const std::string& s
 
 void IngameState::setActiveEnemyGenerator(const std::string& name, bool active)
 {
-    EnemyGenerator::find(name).setActive(active);
+    EnemyGenerator::setActiveNamed(name, active);
 }
 
 void IngameState::enablePlayerCE()
