@@ -141,9 +141,12 @@ std::unique_ptr<TiXmlElement> EnemyGenerator::serialize() const
     PropertySet properties = PropertySet::fromChildOf(*element);
     properties.add("countGeneration", mCountGeneration);
     properties.add("isActive", mActive);
+    // Only the soldiers still in the level: a save must name none it does not hold.
+    const Level& level = Level::getSingleton();
     std::string children;
     for (const std::string& child : mChildren)
-        children += (children.empty() ? "" : " ") + child;
+        if (level.hasObject(child))
+            children += (children.empty() ? "" : " ") + child;
     properties.add("children", children);
     return makeObjectElement(properties);
 }
