@@ -762,7 +762,8 @@ TEST_F(PlayerInLevel, AFreshLevelStartsWithFullHealthAndNoCE)
     level->loadNew("test");
     player().hurt(10);
     player().enableCE(true);
-    level->restart();
+    newLevel();
+    level->loadNew("test");
     EXPECT_EQ(player().getHealth(), 150);
     EXPECT_EQ(player().getCE(), 0);
     EXPECT_FALSE(player().isCEEnabled());
