@@ -45,8 +45,8 @@ TEST(LevelWorld, TheObjectsSeeTheCEPowersOfTheSameFrame)
     LevelWorld world(*services.sceneManager, *services.world, "level01", hooks);
     world.loadNew("level01", nullptr);
     Level& level = world.getLevel();
-    auto& watcher = dynamic_cast<WaveWatcher&>(level.getRegistry().addObject(
-        std::make_unique<WaveWatcher>("watcher", &ObjectTypeManager::getSingleton().getBlueprint("HealthPack"))));
+    auto& watcher = dynamic_cast<WaveWatcher&>(level.getRegistry().addObject(std::make_unique<WaveWatcher>(
+        "watcher", &ObjectTypeManager::getSingleton().getBlueprint("HealthPack"))));
     // The first frame after a load does not run.
     world.update(0.02f);
     ASSERT_EQ(watcher.seenRadius, -1.0f);
