@@ -201,6 +201,7 @@ void Game::init()
     // The configuration, read in key order.
     settings = std::make_unique<Settings>(
         ConfigFile::open(ConfigFile::fileName(), ConfigFile::defaultFileName(), std::cerr).readValues());
+    settings->developerKeys = automation.getOptions().developerKeys;
 
     // Texts of the configured language.
     textManager = std::make_unique<TextManager>();

@@ -76,6 +76,8 @@ LaunchOptions parseLaunchOptions(const std::vector<std::string>& args)
             options.logStates = true;
         else if (option == "--check-data")
             options.checkData = true;
+        else if (option == "--developer-keys")
+            options.developerKeys = true;
         else if (option == "--frames")
             options.frames = parseFrame(option, takeValue());
         else if (option == "--fixed-dt")
@@ -99,8 +101,8 @@ LaunchOptions parseLaunchOptions(const std::vector<std::string>& args)
         else
             throw GameError("unknown option \"" + args[i] + "\" (see --help)");
 
-        if (hasValue &&
-            (option == "--help" || option == "-h" || option == "--log-states" || option == "--check-data"))
+        if (hasValue && (option == "--help" || option == "-h" || option == "--log-states" ||
+                         option == "--check-data" || option == "--developer-keys"))
             throw GameError("option " + option + " takes no value");
     }
     if (options.checkData && (!options.levelName.empty() || !options.benchmarkLevel.empty()))
@@ -164,7 +166,9 @@ const char* launchOptionsHelp()
            "                          scripts pass to the game; prints every problem found (\"problem: \"\n"
            "                          lines naming the file) and exits with 0 only when there is none\n"
            "\n"
-           "Developer shortcut (play a level before the menus lead there):\n"
+           "Developer aids:\n"
+           "  --developer-keys        in a level, F11 sets off a damaging test explosion where the\n"
+           "                          camera looks (for tuning effects; off for players)\n"
            "  --level NAME            skip the front end and play the level NAME (a folder of\n"
            "                          data_DEMO/levels); needs --profile\n"
            "  --profile NAME          the player profile to play with: made current, created first\n"

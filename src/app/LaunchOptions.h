@@ -26,6 +26,8 @@ struct LaunchOptions
     // Lua files run in the running level's script host at the start of their frame.
     std::vector<FrameFile> luaFiles;
     bool logStates = false;
+    // Developer keys in a level (F11: a damaging test explosion where the camera looks).
+    bool developerKeys = false;
     std::string statsFile;
     long logCameraFrame = 0; // print the camera's pose after this frame; 0: never
     // Developer shortcut: skip the front end, make this profile current (creating it when

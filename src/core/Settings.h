@@ -38,6 +38,9 @@ public:
     explicit Settings(const ConfigValues& values) : values(values) {}
 
     ConfigValues values;
+    // From the launch options, never from config.xml: the tuning keys of a level (F11) only
+    // work for a developer who asked for them.
+    bool developerKeys = false;
 };
 
 } // namespace Tarvek

@@ -61,6 +61,8 @@ public:
     void update(float dt);
 
     const std::list<Explosion>& getExplosions() const { return mExplosions; }
+    // Every ring goes at once (the level they belong to is replaced).
+    void clear() { mExplosions.clear(); }
 
     std::unique_ptr<TiXmlElement> serialize() const override;
     void deserialize(const TiXmlElement&) override;

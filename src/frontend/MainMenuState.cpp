@@ -126,24 +126,48 @@ void MainMenuState::languageChanged()
     using Screen::localText;
     dialog->getChild("btnOk")->setText(guiText(localText("Ok")));
     dialog->getChild("btnCancel")->setText(guiText(localText("Cancel")));
-    dialog->getChild("textMessage")->setText(guiText(localText("ExitGameMessage")));
     mainWindow->getChild("textCopyright")->setText(guiText(localText("MainMenu_Copyright")));
 
-    const bool hasSaves = ProfileManager::getSingleton().getNewestSave() != nullptr;
-    showMenuButton(mainWindow->getChild("btnContinue"), hasSaves ? "Continue" : "New");
+    // A finished campaign without a later save starts anew: the button says so.
+    showMenuButton(mainWindow->getChild("btnContinue"), continuesFromSave() ? "Continue" : "New");
     showMenuButton(mainWindow->getChild("btnLoad"), "Load");
     showMenuButton(mainWindow->getChild("btnOptions"), "Options");
     showMenuButton(mainWindow->getChild("btnCredits"), "Credits");
     showMenuButton(mainWindow->getChild("btnExit"), "Exit");
     showMenuButton(mainWindow->getChild("btnBuyNow"), "BuyNow");
     showPicture(mainWindow->getChild("imgGetFullVersion"), "GetFullVersion", kMenuRightEdge);
-    showPicture(dialog->getChild("imgTitle"), "Exit", Screen::kCentred);
     showPicture(loading->getChild("imgLoading"), "LoadingState", Screen::kCentred);
+    tellQuestion();
 }
 
-void MainMenuState::setDialogShown(bool shown)
+void MainMenuState::tellQuestion()
 {
+    const bool exit = question == Question::Exit;
+    dialog->getChild("textMessage")
+        ->setText(Screen::guiText(Screen::localText(exit ? "ExitGameMessage" : "MainMenu_NewGameQuestion")));
+    CEGUI::Window* title = dialog->getChild("imgTitle");
+    title->setVisible(exit);
+    if (exit)
+        showPicture(title, "Exit", Screen::kCentred);
+}
+
+void MainMenuState::setDialogShown(bool shown, Question asked)
+{
+    if (shown)
+    {
+        question = asked;
+        tellQuestion();
+    }
     dialog.setShown(shown);
+}
+
+bool MainMenuState::continuesFromSave() const
+{
+    const ProfileManager& profiles = ProfileManager::getSingleton();
+    if (!profiles.getNewestSave())
+        return false;
+    const Map& map = Map::getSingleton();
+    return !map.isFinishedInProfile() || map.isSaveAfterFinish(profiles.getNewestSaveMark());
 }
 
 void MainMenuState::setLoadingShown(bool shown)
@@ -200,7 +224,20 @@ bool MainMenuState::onBuyNow(const CEGUI::EventArgs&)
 bool MainMenuState::onDialogOk(const CEGUI::EventArgs&)
 {
     Screen::playClick();
-    GameStateManager::getSingleton().requestQuit();
+    if (question == Question::Exit)
+    {
+        GameStateManager::getSingleton().requestQuit();
+        return true;
+    }
+    // The finished campaign starts over at its first sector; the saves stay loadable.
+    setDialogShown(false);
+    Map& map = Map::getSingleton();
+    if (!map.restartCampaign())
+        std::cerr << map.getMessage() << '\n';
+    MapState& mapScreen = MapState::getSingleton();
+    mapScreen.setOrigin(MapState::kFromMainMenu);
+    mapScreen.setSavedRecord(nullptr);
+    GameStateManager::getSingleton().changeState(&mapScreen);
     return true;
 }
 
@@ -230,9 +267,15 @@ void MainMenuState::continueGame()
     mapScreen.setOrigin(MapState::kFromMainMenu);
     mapScreen.setSavedRecord(nullptr);
     const SaveInfo* newest = profiles.getNewestSave();
-    // A new campaign, and a finished one, go on at the map; so does an autosave, written
-    // between two missions.
-    if (newest && !map.isCampaignFinished())
+    // A finished campaign goes on from a save made after the finish; without one, the player
+    // is asked whether it starts over.
+    if (map.isFinishedInProfile() && !continuesFromSave())
+    {
+        setDialogShown(true, Question::NewGame);
+        return;
+    }
+    // A new campaign goes on at the map; so does an autosave, written between two missions.
+    if (newest)
     {
         try
         {
@@ -264,7 +307,7 @@ void MainMenuState::continueGame()
 bool MainMenuState::keyPressed(const OIS::KeyEvent& evt)
 {
     if (evt.key == OIS::KC_ESCAPE && Screen::noFadeRunning() && !continueRequest.isPending())
-        setDialogShown(!dialog->isVisible());
+        setDialogShown(!dialog->isVisible(), Question::Exit);
     return true;
 }
 

@@ -50,10 +50,21 @@ private:
     void showMenuButton(CEGUI::Window* button, const std::string& stem);
     // A picture of the current language's imageset.
     void showPicture(CEGUI::Window* window, const std::string& picture, float endFraction);
-    void setDialogShown(bool shown);
+    // The dialog asks whether to end the game, or whether a finished campaign starts over.
+    enum class Question
+    {
+        Exit,
+        NewGame
+    };
+    void setDialogShown(bool shown, Question question = Question::Exit);
+    void tellQuestion();
+    // True when Continue goes on from the newest save: there is one, and the campaign is not
+    // finished or the save was made after the finish.
+    bool continuesFromSave() const;
     void setLoadingShown(bool shown);
-    // Starts the newest save of the profile, or opens the mission map for a new or finished
-    // campaign and for an autosave. A save that cannot be read keeps the menu, which says why.
+    // Starts the newest save of the profile, or opens the mission map for a new campaign and
+    // for an autosave; a finished campaign with no later save asks whether to start over. A
+    // save that cannot be read keeps the menu, which says why.
     void continueGame();
 
     bool onContinue(const CEGUI::EventArgs&);
@@ -69,6 +80,7 @@ private:
     CEGUI::Window* mainWindow = nullptr; // "MainWindow"
     CEGUI::Window* message = nullptr;    // "MainWindow/textMessage": why Continue failed
     Screen::ModalWindow dialog;          // "DialogWindow/wDialog", moved under the GUI root
+    Question question = Question::Exit;  // what the dialog asks
     Screen::ModalWindow loading;         // "LoadingWindow/wLoading", moved under the GUI root
     Screen::SecondFrameAction continueRequest;
 };

@@ -168,7 +168,7 @@ const Map::Mission* Map::findMission(const std::string& levelName) const
     return nullptr;
 }
 
-void Map::completeMission(const std::string& levelName)
+void Map::completeMission(const std::string& levelName, const std::string& newestSaveMark)
 {
     for (Sector& sector : sectors)
     {
@@ -187,6 +187,8 @@ void Map::completeMission(const std::string& levelName)
         if (next == sectors.end())
         {
             campaignFinished = true;
+            profileFinished = true;
+            finishMark = newestSaveMark;
             // No autosave follows the last mission: the profile remembers the end, so that
             // Continue does not open that mission again.
             if (!profileFile.empty())
@@ -229,10 +231,15 @@ void Map::loadProfile(const std::string& profileMapFile)
                   ". A new campaign starts at normal difficulty.";
         startCampaign();
         currentDifficulty = kNormal;
+        profileFinished = false;
+        finishMark.clear();
         return;
     }
     const TiXmlElement& root = *doc.RootElement();
     deserialize(root);
+    profileFinished = campaignFinished;
+    const TiXmlElement* finish = root.FirstChildElement("finished");
+    finishMark = finish ? optionalAttribute(*finish, "after_save") : "";
     currentDifficulty = kNormal;
     if (const TiXmlElement* difficulty = root.FirstChildElement("current_difficulty"))
     {
@@ -248,9 +255,17 @@ bool Map::setDifficulty(int difficulty)
     return writeProfile();
 }
 
-// The progress part of the file is kept as it was unless the campaign is finished: a new game
-// of this profile starts where the profile's file says.
-bool Map::writeProfile()
+bool Map::restartCampaign()
+{
+    startCampaign();
+    profileFinished = false;
+    finishMark.clear();
+    return writeProfile(true);
+}
+
+// The progress part of the file is kept as it was unless the campaign is finished or starts
+// over: a new game of this profile starts where the profile's file says.
+bool Map::writeProfile(bool withProgress)
 {
     message.clear();
     if (profileFile.empty())
@@ -268,13 +283,30 @@ bool Map::writeProfile()
         doc.Clear();
         doc.LinkEndChild(new TiXmlDeclaration("1.0", "UTF-8", ""));
         root = static_cast<TiXmlElement*>(doc.LinkEndChild(new TiXmlElement("map")));
-        const std::unique_ptr<TiXmlElement> progress = serialize();
-        if (const TiXmlElement* current = progress->FirstChildElement("current_sector"))
-            root->InsertEndChild(*current);
+        withProgress = true;
     }
-    if (campaignFinished)
+    if (withProgress || profileFinished)
         while (TiXmlElement* sector = root->FirstChildElement("current_sector"))
             root->RemoveChild(sector);
+    while (TiXmlElement* finish = root->FirstChildElement("finished"))
+        root->RemoveChild(finish);
+    if (profileFinished)
+    {
+        TiXmlElement finish("finished");
+        finish.SetAttribute("after_save", finishMark);
+        root->InsertEndChild(finish);
+    }
+    else if (withProgress)
+    {
+        const std::unique_ptr<TiXmlElement> progress = serialize();
+        if (const TiXmlElement* current = progress->FirstChildElement("current_sector"))
+        {
+            if (TiXmlNode* first = root->FirstChild())
+                root->InsertBeforeChild(first, *current);
+            else
+                root->InsertEndChild(*current);
+        }
+    }
     TiXmlElement* difficulty = root->FirstChildElement("current_difficulty");
     if (!difficulty)
         difficulty = static_cast<TiXmlElement*>(root->LinkEndChild(new TiXmlElement("current_difficulty")));

@@ -76,9 +76,10 @@ public:
     void restoreFromSave(const TiXmlElement& save);
 
     // Marks the mission done; the last one of its sector makes the next sector current, or
-    // finishes the campaign, which is then written into the profile's file. Unknown names
-    // change nothing.
-    void completeMission(const std::string& levelName);
+    // finishes the campaign, which is then written into the profile's file together with
+    // newestSaveMark (the profile's newest save then, see ProfileManager::getNewestSaveMark),
+    // so that a later save counts as newer than the finish. Unknown names change nothing.
+    void completeMission(const std::string& levelName, const std::string& newestSaveMark = "");
     // False for a level the campaign does not have.
     bool isMissionComplete(const std::string& levelName) const;
     // Throws GameError "<levelName> doesn't exist" for a level the campaign does not have.
@@ -92,6 +93,17 @@ public:
     int getDifficulty() const { return currentDifficulty; }
 
     bool isCampaignFinished() const { return campaignFinished; }
+    // The profile's file says the campaign was finished (whatever save was restored since).
+    bool isFinishedInProfile() const { return profileFinished; }
+    // Whether the profile's newest save (its mark; empty: none) was made after the finish.
+    bool isSaveAfterFinish(const std::string& newestSaveMark) const
+    {
+        return !newestSaveMark.empty() && newestSaveMark != finishMark;
+    }
+    // A new campaign from its first sector, written into the profile's file (a finished
+    // profile starts over). False (getMessage() says why) when the file cannot be written;
+    // the campaign starts over all the same.
+    bool restartCampaign();
     const std::vector<Sector>& getSectors() const { return sectors; }
     // The current sector, or null once the campaign is finished.
     const Sector* currentSector() const;
@@ -102,12 +114,15 @@ public:
 private:
     void makeCurrent(const std::string& sectorName, const std::vector<std::string>& doneMissions);
     void startCampaign();
-    // Writes the progress and the difficulty into the profile's file.
-    bool writeProfile();
+    // Writes the difficulty into the profile's file, the progress too when it is new (no
+    // readable file, or withProgress), and the finish of a finished campaign.
+    bool writeProfile(bool withProgress = false);
 
     std::string path;
     std::vector<Sector> sectors;
     bool campaignFinished = false;
+    bool profileFinished = false;
+    std::string finishMark;
     int currentDifficulty = kNormal;
     std::string profileFile;
     std::string message;

@@ -35,6 +35,7 @@ void MissionAccomplishedState::exit()
 {
     shown.stop();
     Screen::exitScreen(Screen::hooksOf(this), rootWindow);
+    autoSaveFailed = false;
 }
 
 void MissionAccomplishedState::pause()
@@ -50,7 +51,7 @@ void MissionAccomplishedState::resume()
 bool MissionAccomplishedState::mousePressed(const OIS::MouseEvent& evt, OIS::MouseButtonID id)
 {
     ScreenMouseListener::mousePressed(evt, id);
-    for (const char* picture : {"Back", "imgTitle", "textGoOn"})
+    for (const char* picture : {"Back", "imgTitle", "textGoOn", "textSaveFailed"})
         rootWindow->getChild(picture)->moveToFront();
     return true;
 }
@@ -71,6 +72,9 @@ void MissionAccomplishedState::languageChanged()
 {
     const std::string goOn = Screen::keyLine(Screen::keyName(OIS::KC_RETURN), "missionAccomplishedGoOn");
     rootWindow->getChild("textGoOn")->setText(Screen::guiText(goOn));
+    CEGUI::Window* saveFailed = rootWindow->getChild("textSaveFailed");
+    saveFailed->setText(Screen::guiText(Screen::localText("AutoSave_Failed")));
+    saveFailed->setVisible(autoSaveFailed);
     Screen::showPicture(rootWindow->getChild("imgTitle"),
                         TextManager::getSingleton().getPictureImage("MissionAccomplish"), kTitleRightEdge);
 }

@@ -39,6 +39,9 @@ public:
     bool frameStarted(const Ogre::FrameEvent& evt) override;
     // The time is up: lead on.
     void execute(void* userData) override;
+    // Before the screen is pushed: the finished mission's autosave could not be written, which
+    // the screen says (until it is left).
+    void setAutoSaveFailed(bool failed) { autoSaveFailed = failed; }
 
 private:
     Screen::Hooks released();
@@ -46,6 +49,7 @@ private:
 
     Timer shown;
     CEGUI::Window* rootWindow = nullptr; // "AccomplishWindow"
+    bool autoSaveFailed = false;
 };
 
 } // namespace Tarvek

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <ctime>
 #include <iostream>
 #include <limits>
@@ -471,6 +472,19 @@ bool ProfileManager::writeSaves(const std::vector<SaveInfo>& list)
 const SaveInfo* ProfileManager::getNewestSave() const
 {
     return saves.empty() ? nullptr : &saves.front();
+}
+
+std::string ProfileManager::getNewestSaveMark() const
+{
+    // The list's date and time count whole seconds, and a quick save reuses its file: the
+    // file's own time of writing tells two saves apart.
+    const SaveInfo* newest = getNewestSave();
+    if (!newest)
+        return "";
+    std::error_code ec;
+    const auto written = std::filesystem::last_write_time(profileFolder + newest->saveFile, ec);
+    return newest->saveFile + " " + newest->date + " " + newest->time + " " +
+           std::to_string(ec ? 0 : written.time_since_epoch().count());
 }
 
 bool ProfileManager::writeSave(const TiXmlElement& state, const std::string& type, int reuseIdSave)

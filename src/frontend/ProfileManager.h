@@ -78,6 +78,9 @@ public:
     const std::vector<SaveInfo>& getSaves() const { return saves; }
     // The newest save, or null when there is none.
     const SaveInfo* getNewestSave() const;
+    // What tells the newest save from any later one (its file and when it was written); empty
+    // when there is none.
+    std::string getNewestSaveMark() const;
     // Reads the entry's save file and returns its root element, valid until the next call.
     // Throws GameError naming the file when it is missing or malformed.
     TiXmlElement* loadSavedGame(const SaveInfo& entry);

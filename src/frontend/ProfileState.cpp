@@ -155,11 +155,36 @@ bool ProfileState::onLoad(const CEGUI::EventArgs&)
 {
     playClick();
     if (CEGUI::ListboxItem* item = names->getFirstSelectedItem())
-    {
-        ProfileManager::getSingleton().setCurrentProfile(utf8Text(item->getText()));
-        Fader::getSingleton().fadeOut(this, kToMainMenu);
-    }
+        choose(utf8Text(item->getText()), true);
     return true;
+}
+
+bool ProfileState::choose(const std::string& name, bool fade)
+{
+    // Without a current profile every later save would fail: the player stays here and reads
+    // why (the profiles list may not be writable).
+    ProfileManager& profiles = ProfileManager::getSingleton();
+    if (!profiles.setCurrentProfile(name))
+    {
+        tellFailure(profiles.getMessage());
+        return false;
+    }
+    if (fade)
+        Fader::getSingleton().fadeOut(this, kToMainMenu);
+    else
+        GameStateManager::getSingleton().changeState(&MainMenuState::getSingleton());
+    return true;
+}
+
+void ProfileState::tellFailure(const std::string& why)
+{
+    selectWindow->disable();
+    dialogIsNotice = true;
+    dialog->getChild("imgTitle")->hide();
+    dialog->getChild("btnCancel")->hide();
+    dialog->getChild("textMessage")->setText(Screen::guiText(text("Profile_SwitchFailed") + "\n" + why));
+    dialog->show();
+    dialog->setModalState(true);
 }
 
 bool ProfileState::onNew(const CEGUI::EventArgs&)
@@ -182,6 +207,10 @@ bool ProfileState::onDelete(const CEGUI::EventArgs&)
     if (names->getFirstSelectedItem())
     {
         selectWindow->disable();
+        dialogIsNotice = false;
+        dialog->getChild("imgTitle")->show();
+        dialog->getChild("btnCancel")->show();
+        dialog->getChild("textMessage")->setText(Screen::guiText(text("Profile_DeleteMessage")));
         dialog->show();
         dialog->setModalState(true);
     }
@@ -205,7 +234,10 @@ bool ProfileState::onNewCancel(const CEGUI::EventArgs&)
 bool ProfileState::onDialogOk(const CEGUI::EventArgs&)
 {
     playClick();
-    remove();
+    if (dialogIsNotice)
+        closeDialog();
+    else
+        remove();
     return true;
 }
 
@@ -249,9 +281,8 @@ bool ProfileState::create()
         return false;
     }
     addName(name);
-    profiles.setCurrentProfile(name);
-    GameStateManager::getSingleton().changeState(&MainMenuState::getSingleton());
-    return true;
+    closeNewWindow();
+    return choose(name, false);
 }
 
 void ProfileState::remove()
@@ -280,6 +311,8 @@ bool ProfileState::keyPressed(const OIS::KeyEvent& evt)
     {
         if (newWindow->isVisible())
             create(); // may leave this screen: no window is touched after it
+        else if (dialog->isVisible() && dialogIsNotice)
+            closeDialog();
         else if (dialog->isVisible())
             remove();
         return true;

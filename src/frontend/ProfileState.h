@@ -53,6 +53,11 @@ private:
 
     void closeNewWindow();
     void closeDialog();
+    // Makes the profile current and leaves for the main menu (fading, or at once); when it
+    // cannot be made current the screen stays and says why. True when the screen is left.
+    bool choose(const std::string& name, bool fade);
+    // The dialog as a notice with one button: why the chosen profile could not be chosen.
+    void tellFailure(const std::string& why);
     // Creates the typed profile; true when the screen was left for the main menu.
     bool create();
     void remove();
@@ -65,6 +70,7 @@ private:
     CEGUI::Window* nameField = nullptr;     // "ProfileWindow/wNew/edName"
     CEGUI::Window* dialogLayout = nullptr;  // "DialogWindow", the rest of "Dialog.layout"
     CEGUI::Window* dialog = nullptr;        // "DialogWindow/wDialog", moved under the GUI root
+    bool dialogIsNotice = false;            // the dialog tells a failure instead of asking
 };
 
 } // namespace Tarvek

@@ -181,7 +181,14 @@ void Hud::showLoading(bool shown)
 
 void Hud::showSaving(bool shown)
 {
-    saving->setVisible(shown);
+    savingDone = !shown;
+    if (shown)
+    {
+        savingHeld = kSavingSeconds;
+        saving->setVisible(true);
+    }
+    else if (savingHeld <= 0.0f)
+        saving->setVisible(false);
 }
 
 void Hud::reset()
@@ -245,6 +252,12 @@ void Hud::refresh(float dt, const HudReadout& player)
     refreshNotice(objective, dt);
     refreshNotice(secret, dt);
     refreshNotice(info, dt);
+    if (savingHeld > 0.0f)
+    {
+        savingHeld -= dt;
+        if (savingHeld <= 0.0f && savingDone)
+            saving->setVisible(false);
+    }
     refreshWeapons(player);
     refreshBars(player);
     refreshPowers(player);

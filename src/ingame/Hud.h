@@ -73,6 +73,9 @@ public:
     // Another text of the current language in the info line (quick load without a save).
     void showInfoText(const std::string& textId, float seconds);
     void showLoading(bool shown);
+    // The saving picture shows from the request (true) until the save is done (false), and
+    // for at least kSavingSeconds of refreshes, so that a quick save is seen to happen.
+    static constexpr float kSavingSeconds = 1.2f;
     void showSaving(bool shown);
     // After a quick load: the slot row and the powers are hidden and rebuilt in the next
     // refresh.
@@ -129,6 +132,9 @@ private:
     // The weapon row on screen; rebuilt only when the player's weapons differ from it.
     HudReadout weaponsShown;
     bool weaponsChanged = true;
+    // The saving picture: the time it still stays, and whether the save is done.
+    float savingHeld = 0.0f;
+    bool savingDone = true;
     std::unique_ptr<GUIMessage> message;
     std::unique_ptr<KeyCardDisplay> keyCards;
 };

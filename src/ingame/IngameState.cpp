@@ -93,7 +93,7 @@ void showReticle(bool onCE)
 }
 } // namespace
 
-IngameState::IngameState() : missionFlow([this] { stopMusic(); }) {}
+IngameState::IngameState() : missionFlow([this] { silenceMusic(); }) {}
 
 IngameState::~IngameState() = default;
 
@@ -103,7 +103,8 @@ void IngameState::enter()
 
     root.addFrameListener(this);
     // The front end's track ends here; the level's own starts with its first frame.
-    stopMusic();
+    silenceMusic();
+    levelMusicStopped = false;
 
     // Overlay text boxes.
     TextBoxManager& boxes = TextBoxManager::getSingleton();
@@ -163,6 +164,10 @@ std::unique_ptr<TiXmlElement> IngameState::serializeLevel() const
 {
     if (!levelWorld)
         throw GameError("No level runs: there is nothing to save");
+    // In its closing seconds the level has taken the player's control and waits for its
+    // final comic, which no save holds: such a save could never be finished.
+    if (missionFlow.isFinalComicPending())
+        throw GameError(TextManager::getSingleton().getText("Save_LevelEnding"));
     StatsTimer timer(FrameStats::current().levelSaveMs);
     return levelWorld->serialize();
 }
@@ -192,7 +197,12 @@ void IngameState::exit()
 
     savedGame = nullptr;
     mapSave = nullptr;
+    // Nothing of this level may reach the next one: a retry's quick load, the closing comic's
+    // timer or a requested comic would fire there (and a retry left pending would keep the
+    // next level standing still).
     quickSaves.cancel();
+    resumeMode = 0;
+    missionFlow.reset();
 }
 
 void IngameState::pause()
@@ -214,7 +224,7 @@ void IngameState::resume()
     if (level->isPaused())
     {
         level->setPaused(false);
-        if (resumeMode != 7)
+        if (resumeMode != kRetryPending)
             startLevelMusic();
         setHudVisible(true);
         if (minimapShown)
@@ -288,7 +298,7 @@ bool IngameState::keyReleased(const OIS::KeyEvent& event)
 {
     if (event.key == kKeyReloadLights && level)
         level->reloadLights();
-    else if (event.key == kKeyTestExplosion && level)
+    else if (event.key == kKeyTestExplosion && level && Settings::getSingleton().developerKeys)
         playTestExplosion();
     return true;
 }
@@ -319,7 +329,7 @@ bool IngameState::frameStarted(const Ogre::FrameEvent& event)
         return true;
 
     // The level music repeats while the level runs.
-    if (resumeMode != 7)
+    if (resumeMode != kRetryPending)
         startLevelMusic();
 
     // A quick load or save takes the whole frame.
@@ -332,7 +342,7 @@ bool IngameState::frameStarted(const Ogre::FrameEvent& event)
     if (missionFlow.endsNow(*levelWorld, isPlayerAlive()) || missionFlow.opensComicNow(*level))
         return true;
 
-    if (resumeMode != 7)
+    if (resumeMode != kRetryPending)
     {
         StatsTimer timer(FrameStats::current().levelUpdateMs);
         levelWorld->update(dt);
@@ -467,13 +477,20 @@ void IngameState::setActiveEnemyGenerator(const std::string& name, bool active)
     EnemyGenerator::setActiveNamed(name, active);
 }
 
+Player& IngameState::scriptPlayer(const char* function) const
+{
+    // Scripts run while the state's own pointer is not set ("init.lua" runs before the state
+    // looks the player up) or stale (a quick load replaces the player): look it up each time.
+    auto* levelPlayer =
+        levelWorld ? dynamic_cast<Player*>(levelWorld->getLevel().getObject("player")) : nullptr;
+    if (!levelPlayer)
+        throw GameError(std::string(function) + ": the level has no player");
+    return *levelPlayer;
+}
+
 void IngameState::enablePlayerCE()
 {
-    // A script of "init.lua" runs before the state has looked the player up.
-    auto* levelPlayer = dynamic_cast<Player*>(levelWorld->getLevel().getObject("player"));
-    if (!levelPlayer)
-        throw GameError("getCE: the level has no player");
-    levelPlayer->enableCE(true);
+    scriptPlayer("getCE").enableCE(true);
 }
 
 void IngameState::learnPower(const std::string& name)
@@ -483,8 +500,9 @@ void IngameState::learnPower(const std::string& name)
 
 void IngameState::playMusic(const std::string& fileName)
 {
-    stopMusic();
+    silenceMusic();
     levelMusic = fileName;
+    levelMusicStopped = false;
     startLevelMusic();
 }
 
@@ -498,7 +516,7 @@ void IngameState::setCamera(const Ogre::Vector3& position, const Ogre::Vector3& 
 
 void IngameState::addPlayerWeapon(const std::string& weaponName)
 {
-    player->addWeapon(weaponName);
+    scriptPlayer("addPlayerWeapon").addWeapon(weaponName);
 }
 
 void IngameState::showComic(const std::string& name)
@@ -510,12 +528,10 @@ void IngameState::showComic(const std::string& name)
 void IngameState::showFinalComic(const std::string& name, float seconds)
 {
     requireComic(name);
-    if (player)
-    {
-        player->getInput().releaseAll();
-        player->setAcceptsControl(false);
-        player->setEndOfLevel(true);
-    }
+    Player& closing = scriptPlayer("showFinalComic");
+    closing.getInput().releaseAll();
+    closing.setAcceptsControl(false);
+    closing.setEndOfLevel(true);
     missionFlow.showFinalComic(name, seconds);
 }
 
@@ -547,7 +563,7 @@ void IngameState::openPauseScreen()
 {
     if (level)
         level->setPaused(true);
-    stopMusic();
+    silenceMusic();
     GameStateManager::getSingleton().pushState(&PauseState::getSingleton());
 }
 
@@ -577,6 +593,13 @@ void IngameState::setHudVisible(bool visible)
 
 void IngameState::stopMusic()
 {
+    // A script's silence lasts until a script plays music again (or the next level starts).
+    levelMusicStopped = true;
+    silenceMusic();
+}
+
+void IngameState::silenceMusic()
+{
     SoundLibrary::getSingleton().getMusic().stop();
 }
 
@@ -584,7 +607,7 @@ void IngameState::startLevelMusic()
 {
     // The level's track repeats for as long as the level runs; the state asks every frame,
     // which costs one look at the stream while it plays.
-    if (levelMusic.empty())
+    if (levelMusic.empty() || levelMusicStopped)
         return;
     MusicStream& music = SoundLibrary::getSingleton().getMusic();
     if (music.isPlaying())
@@ -597,9 +620,12 @@ void IngameState::startLevelMusic()
 
 void IngameState::afterQuickSaves(QuickSaves::Ran ran)
 {
-    if (ran == QuickSaves::Ran::Save)
+    if (ran == QuickSaves::Ran::Save || ran == QuickSaves::Ran::SaveFailed)
     {
         hud->showSaving(false);
+        // A save that did not happen must not pass for one: the player reads it on screen.
+        if (ran == QuickSaves::Ran::SaveFailed)
+            hud->showInfoText("QuickSave_Failed", kFailureNoticeSeconds);
         return;
     }
     resumeMode = 0;
@@ -610,6 +636,7 @@ void IngameState::afterQuickSaves(QuickSaves::Ran ran)
         hud->reset();
         hud->getKeyCards().update(ScriptFlags::getSingleton());
         findPlayer();
+        hud->showInfoText("QuickLoad_Done", kNoticeSeconds);
     }
     else
         // Nothing to load, or a quick save that cannot be read: the player hears why and

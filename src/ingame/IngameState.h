@@ -59,8 +59,8 @@ public:
     bool mouseMoved(const OIS::MouseEvent& event) override;
 
     bool keyPressed(const OIS::KeyEvent& event) override;
-    // F12 makes the level read its lights again, F11 sets off a test explosion where the
-    // camera looks (tuning aids).
+    // F12 makes the level read its lights again; with the developer keys (a launch option)
+    // F11 sets off a test explosion where the camera looks (tuning aids).
     bool keyReleased(const OIS::KeyEvent& event) override;
 
     bool frameStarted(const Ogre::FrameEvent& event) override;
@@ -83,7 +83,9 @@ public:
 
     void setLevelMusic(const std::string& file) { levelMusic = file; }
     const std::string& getLevelMusic() const { return levelMusic; }
-    // 7 while a retry from the quick save ordered by the mission-failed screen is pending.
+    // kRetryPending while a retry from the quick save ordered by the mission-failed screen is
+    // pending: the level stands still until the load. Leaving the level forgets it.
+    static constexpr int kRetryPending = 7;
     void setResumeMode(int mode) { resumeMode = mode; }
     int getResumeMode() const { return resumeMode; }
     // Whether the player takes commands (scripted sequences, teleporters switch it off).
@@ -91,7 +93,8 @@ public:
 
     // The current profile holds a quick save of the running level at this difficulty.
     bool hasQuickSave() const;
-    // The running level's saved game; throws GameError when no level runs.
+    // The running level's saved game; throws GameError when no level runs, or (with the
+    // player's text of why) while the level waits for its final comic.
     std::unique_ptr<TiXmlElement> serializeLevel() const;
     // From the mission-failed screen: the player lives again and the quick save is loaded
     // over the following frames.
@@ -105,6 +108,7 @@ public:
     // What level scripts ask of the game: the level music, the camera, the player's weapons,
     // the notices.
     void playMusic(const std::string& fileName) override;
+    // Stops the level's music until a script plays music again.
     void stopMusic() override;
     void setCamera(const Ogre::Vector3& position, const Ogre::Vector3& target) override;
     void addPlayerWeapon(const std::string& weaponName) override;
@@ -144,6 +148,10 @@ private:
     void setMinimapVisible(bool visible);
     void setHudVisible(bool visible);
     void startLevelMusic();
+    // Stops the track for a screen that takes over; the level's track comes back with the level.
+    void silenceMusic();
+    // The level object "player" for a script function (named in the error when there is none).
+    Player& scriptPlayer(const char* function) const;
     // The notice or the player lookup that follows a frame of the quick saves.
     void afterQuickSaves(QuickSaves::Ran ran);
     void setIngameCursorAndFont();
@@ -153,6 +161,8 @@ private:
     const TiXmlElement* mapSave = nullptr;
     Player* player = nullptr;
     std::string levelMusic;
+    // A script stopped the music: the level's track does not come back by itself.
+    bool levelMusicStopped = false;
     int resumeMode = 0;
     QuickSaves quickSaves;
     bool showFps = false;
@@ -167,6 +177,7 @@ private:
     Level* level = nullptr;
     std::string fpsText; // reused for the frame-rate box
     static constexpr float kNoticeSeconds = 2.0f;
+    static constexpr float kFailureNoticeSeconds = 5.0f;
     static constexpr float kNotEnoughCESeconds = 0.7f;
 };
 

@@ -9,12 +9,6 @@
 namespace Tarvek
 {
 
-namespace
-{
-// The resume mode of a retry: the level resumes without starting its music again.
-const int kRetryResume = 7;
-} // namespace
-
 IngameStateLink::IngameStateLink(IngameState& ingame) : ingame(ingame) {}
 
 IngameStateLink::~IngameStateLink() = default;
@@ -66,7 +60,7 @@ bool IngameStateLink::hasQuickSave() const
 
 void IngameStateLink::retryFromQuickSave()
 {
-    ingame.setResumeMode(kRetryResume);
+    ingame.setResumeMode(IngameState::kRetryPending);
     GameStateManager::getSingleton().popState();
     ingame.retryFromQuickSave();
 }

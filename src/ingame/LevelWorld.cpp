@@ -120,6 +120,8 @@ LevelWorld::~LevelWorld()
 
 void LevelWorld::clearEffects()
 {
+    // Explosions in flight would damage the restored level and hold objects that are gone.
+    mExplosions->clear();
     mEffects->clear();
     mParticles->clear();
     mBullets->clear();

@@ -91,7 +91,7 @@ public:
     void loadQuickSave(const TiXmlElement& save);
 
 private:
-    // The special effects, particles and shots in flight of the running mission.
+    // The explosions, special effects, particles and shots in flight of the running mission.
     void clearEffects();
     // What follows the level's own loading: the triggers, the graph, the statistics and the
     // start script; with a save, the triggers, statistics, variables, flags and objectives it

@@ -63,22 +63,26 @@ bool MissionFlow::endsNow(LevelWorld& world, bool playerAlive)
         // mission goes into the profile's autosave. The map screen that follows keeps its own
         // copy, so going on never depends on the autosave having been written.
         Map& map = Map::getSingleton();
-        map.completeMission(level.getName());
+        ProfileManager& profiles = ProfileManager::getSingleton();
+        map.completeMission(level.getName(), profiles.getNewestSaveMark());
+        bool saved = true;
         if (!map.isCampaignFinished())
         {
-            ProfileManager* profiles = &ProfileManager::getSingleton();
             std::unique_ptr<TiXmlElement> state;
             {
                 StatsTimer timer(FrameStats::current().levelSaveMs);
                 state = world.serialize();
             }
-            if (!profiles->autoSave(*state))
-                std::cerr << profiles->getMessage() << '\n';
+            saved = profiles.autoSave(*state);
+            if (!saved)
+                std::cerr << profiles.getMessage() << '\n';
             MapState::getSingleton().setSavedRecord(state.get());
         }
         else if (!map.getMessage().empty())
             std::cerr << map.getMessage() << '\n';
         mStopMusic();
+        // The player reads it on the next screen: going on works, but nothing is on disk.
+        MissionAccomplishedState::getSingleton().setAutoSaveFailed(!saved);
         states.pushState(&MissionAccomplishedState::getSingleton());
         return true;
     }
@@ -114,6 +118,18 @@ void MissionFlow::update(float dt)
 {
     if (mComicTimer)
         mComicTimer->update(dt);
+}
+
+bool MissionFlow::isFinalComicPending() const
+{
+    return mComicTimer && mComicTimer->getState() != Timer::Stopped;
+}
+
+void MissionFlow::reset()
+{
+    mComicTimer.reset();
+    mComicName.reset();
+    mRequestedComic.clear();
 }
 
 } // namespace Tarvek

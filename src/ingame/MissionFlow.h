@@ -49,6 +49,10 @@ public:
     bool opensComicNow(Level& level);
     // The final comic's delay runs on.
     void update(float dt);
+    // While a scheduled final comic has not opened yet (the level is in its closing seconds).
+    bool isFinalComicPending() const;
+    // Forgets the scheduled and the requested comic: the level they belong to is left.
+    void reset();
 
 private:
     std::function<void()> mStopMusic;

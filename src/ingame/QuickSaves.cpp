@@ -26,10 +26,7 @@ QuickSaves::Ran QuickSaves::frame(LevelWorld& world)
     if (mLoad.frame())
         return load(world);
     if (mSave.frame())
-    {
-        save(world);
-        return Ran::Save;
-    }
+        return save(world);
     return Ran::Nothing;
 }
 
@@ -42,7 +39,7 @@ QuickSaves::Ran QuickSaves::load(LevelWorld& world)
     return Ran::Load;
 }
 
-void QuickSaves::save(LevelWorld& world)
+QuickSaves::Ran QuickSaves::save(LevelWorld& world)
 {
     std::unique_ptr<TiXmlElement> state;
     {
@@ -50,9 +47,11 @@ void QuickSaves::save(LevelWorld& world)
         state = world.serialize();
     }
     ProfileManager& profiles = ProfileManager::getSingleton();
-    // A failed write leaves the previous quick save; the player hears why.
-    if (!profiles.quickSave(*state))
-        std::cerr << profiles.getMessage() << '\n';
+    // A failed write leaves the previous quick save; the log says which file and why.
+    if (profiles.quickSave(*state))
+        return Ran::Save;
+    std::cerr << profiles.getMessage() << '\n';
+    return Ran::SaveFailed;
 }
 
 } // namespace Tarvek

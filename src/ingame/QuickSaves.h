@@ -19,6 +19,8 @@ public:
     {
         Nothing,
         Save,
+        // The save could not be written (the previous quick save stays); the player is told.
+        SaveFailed,
         Load,
         // A load found no quick save of this level at this difficulty, or one that cannot be
         // read (the profile manager kept it aside); the level plays on.
@@ -41,7 +43,7 @@ public:
 
 private:
     Ran load(LevelWorld& world);
-    void save(LevelWorld& world);
+    Ran save(LevelWorld& world);
 
     DeferredRequest mSave;
     DeferredRequest mLoad;

@@ -37,6 +37,10 @@ TEST(LaunchOptions, ReadsEveryOption)
     EXPECT_TRUE(parseLaunchOptions({"--help"}).help);
     EXPECT_FALSE(none.checkData);
     EXPECT_TRUE(parseLaunchOptions({"--check-data"}).checkData);
+    // The test explosion key is a developer's, asked for by name and listed in the help.
+    EXPECT_FALSE(none.developerKeys);
+    EXPECT_TRUE(parseLaunchOptions({"--developer-keys"}).developerKeys);
+    EXPECT_NE(std::string(launchOptionsHelp()).find("--developer-keys"), std::string::npos);
 }
 
 TEST(LaunchOptions, BadValuesAreErrorsNamingTheOption)

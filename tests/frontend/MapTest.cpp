@@ -237,13 +237,28 @@ TEST_F(Campaign, AFinishedCampaignIsKeptInTheProfile)
         "map_profile.xml", "<map><current_sector name=\"s3\"/><current_difficulty value=\"0\"/></map>");
     map->loadProfile(file);
     map->completeMission("d");
-    map->completeMission("e");
+    map->completeMission("e", "save3.xml 12:00");
     ASSERT_TRUE(map->isCampaignFinished());
 
     Map& again = reopen();
     again.loadProfile(file);
     EXPECT_TRUE(again.isCampaignFinished());
+    EXPECT_TRUE(again.isFinishedInProfile());
     EXPECT_EQ(again.getDifficulty(), Map::kEasy);
+    // The newest save of the finish is not newer than it; any other save is; none is not.
+    EXPECT_FALSE(again.isSaveAfterFinish("save3.xml 12:00"));
+    EXPECT_TRUE(again.isSaveAfterFinish("save3.xml 12:05"));
+    EXPECT_FALSE(again.isSaveAfterFinish(""));
+
+    // A finished profile starts over at the first sector, in memory and on disk.
+    ASSERT_TRUE(again.restartCampaign());
+    EXPECT_EQ(states(), "s1:C[a=A b=A] s2:A[c=L] s3:A[d=L e=L]");
+    Map& restarted = reopen();
+    restarted.loadProfile(file);
+    EXPECT_FALSE(restarted.isCampaignFinished());
+    EXPECT_FALSE(restarted.isFinishedInProfile());
+    EXPECT_EQ(restarted.getDifficulty(), Map::kEasy);
+    EXPECT_EQ(TestKit::xmlText(*restarted.serialize()), "<map><current_sector name=\"s1\" /></map>");
 }
 
 TEST_F(Campaign, AnUnreadableProfileFileIsKeptAsideAndANewCampaignStarts)

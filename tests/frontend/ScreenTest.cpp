@@ -43,6 +43,7 @@
 #include <tinyxml.h>
 
 #include <fstream>
+#include <thread>
 
 using namespace Tarvek;
 
@@ -925,4 +926,104 @@ TEST_F(Screens, CreditsPagesTurnByTimeAndByButtonsAndCloseBackToTheMenu)
     ASSERT_EQ(stack->getTop(), &comic);
     EXPECT_EQ(picturesLoaded(), std::vector<bool>(4, true));
     EXPECT_TRUE(shown("ComicWindow/Page1"));
+}
+
+TEST_F(Screens, AProfileThatCannotBeChosenKeepsTheProfileScreenWhichSaysWhy)
+{
+    ASSERT_TRUE(profiles->createProfile("first"));
+    ASSERT_TRUE(profiles->createProfile("second"));
+    ASSERT_TRUE(profiles->setCurrentProfile("first"));
+    // The list of profiles cannot be written: its temporary file's place is taken.
+    const std::filesystem::path blocked = "data_DEMO/profiles/profiles.xml.tmp/blocked";
+    std::filesystem::create_directories(blocked);
+    stack->changeState(&profile);
+    frame(1.0f);
+    const auto chooseSecond = [this]
+    {
+        CEGUI::Window* list = guiRoot->getChild("ProfileWindow/Select/listNames");
+        const std::vector<std::string> lines = listLines(list);
+        const auto at = std::find(lines.begin(), lines.end(), "second");
+        ASSERT_NE(at, lines.end());
+        selectLine(list, static_cast<size_t>(at - lines.begin()));
+        click("ProfileWindow/Select/btnLoad");
+        frame(1.0f);
+        frame(1.0f);
+    };
+    chooseSecond();
+    EXPECT_EQ(stack->getTop(), &profile);
+    EXPECT_TRUE(shown("wDialog"));
+    EXPECT_FALSE(shown("wDialog/btnCancel"));
+    EXPECT_THAT(textOf("wDialog/textMessage"), testing::HasSubstr(texts->getText("Profile_SwitchFailed")));
+    EXPECT_THAT(textOf("wDialog/textMessage"), testing::HasSubstr("profiles.xml"));
+    // OK closes the notice and nothing was deleted.
+    click("wDialog/btnOk");
+    EXPECT_FALSE(shown("wDialog"));
+    EXPECT_EQ(profiles->getNames().size(), 2u);
+
+    std::filesystem::remove_all(blocked.parent_path());
+    chooseSecond();
+    EXPECT_EQ(stack->getTop(), &mainMenu);
+    EXPECT_EQ(profiles->getCurrentName(), "second");
+}
+
+TEST_F(Screens, AFinishedCampaignContinuesFromALaterSaveOrAsksToStartOver)
+{
+    ASSERT_TRUE(profiles->createProfile("player"));
+    ASSERT_TRUE(profiles->setCurrentProfile("player"));
+    campaign.loadProfile(profiles->getMapFile());
+    TiXmlElement save("level");
+    save.SetAttribute("name", "level01");
+    ASSERT_TRUE(profiles->quickSave(save));
+    // The last mission ends the campaign; the quick save above is older than the finish.
+    for (const Map::Sector& sector : std::vector<Map::Sector>(campaign.getSectors()))
+        for (const Map::Mission& mission : sector.missions)
+            campaign.completeMission(mission.name, profiles->getNewestSaveMark());
+    ASSERT_TRUE(campaign.isFinishedInProfile());
+
+    const auto continueNow = [this]
+    {
+        stack->changeState(&mainMenu);
+        frame(1.0f);
+        click("MainWindow/btnContinue");
+        frame(0.1f);
+        frame(0.1f);
+    };
+    continueNow();
+    EXPECT_EQ(guiRoot->getChild("MainWindow/btnContinue")->getProperty("NormalImage"),
+              texts->getPictureImage("NewNormal"));
+    EXPECT_EQ(stack->getTop(), &mainMenu);
+    EXPECT_TRUE(shown("wDialog"));
+    EXPECT_EQ(textOf("wDialog/textMessage"), texts->getText("MainMenu_NewGameQuestion"));
+    // Cancel keeps the finished campaign; Escape then asks to leave the game, as always.
+    click("wDialog/btnCancel");
+    EXPECT_FALSE(shown("wDialog"));
+    EXPECT_TRUE(campaign.isFinishedInProfile());
+    pressKey(OIS::KC_ESCAPE);
+    EXPECT_EQ(textOf("wDialog/textMessage"), texts->getText("ExitGameMessage"));
+    pressKey(OIS::KC_ESCAPE);
+
+    // A save made after the finish (an older one loaded and played on) is where Continue goes.
+    // It reuses the quick save's file, so only its time of writing tells it apart; the file
+    // system's clock may tick in milliseconds.
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_TRUE(profiles->quickSave(save));
+    continueNow();
+    EXPECT_EQ(stack->getTop(), &ingame);
+    EXPECT_TRUE(ingame.fromSave);
+
+    // Without a later save, OK starts the campaign over, and the profile's file says so.
+    campaign.loadProfile(profiles->getMapFile());
+    campaign.completeMission("level03", profiles->getNewestSaveMark());
+    ASSERT_TRUE(campaign.isFinishedInProfile());
+    continueNow();
+    click("wDialog/btnOk");
+    EXPECT_EQ(stack->getTop(), &map);
+    EXPECT_FALSE(campaign.isCampaignFinished());
+    EXPECT_FALSE(campaign.isFinishedInProfile());
+    ASSERT_TRUE(campaign.currentSector());
+    EXPECT_EQ(campaign.currentSector()->name, campaign.getSectors().front().name);
+    campaign.loadProfile(profiles->getMapFile());
+    EXPECT_FALSE(campaign.isFinishedInProfile());
+    ASSERT_TRUE(campaign.currentSector());
+    EXPECT_EQ(campaign.currentSector()->name, campaign.getSectors().front().name);
 }

@@ -284,3 +284,29 @@ TEST_F(HudTest, AKnownPowerShowsItsChargeAndPicture)
     EXPECT_FALSE(hud.window("textCEPower").isVisible());
     EXPECT_FALSE(hud.window("imgCEPower").isVisible());
 }
+
+// A quick save takes two frames: its picture stays long enough to be read, and a save that
+// takes longer hides it as it ends.
+TEST_F(HudTest, TheSavingPictureStaysLongEnoughToBeRead)
+{
+    Hud hud;
+    CEGUI::Window& saving = hud.window("imgSaving");
+    hud.showSaving(true);
+    hud.refresh(0.02f, HudReadout{});
+    hud.showSaving(false);
+    float shown = 0.02f;
+    while (saving.isVisible() && shown < 5.0f)
+    {
+        hud.refresh(0.02f, HudReadout{});
+        shown += 0.02f;
+    }
+    EXPECT_GE(shown, Hud::kSavingSeconds - 0.001f);
+    EXPECT_LE(shown, Hud::kSavingSeconds + 0.05f);
+
+    hud.showSaving(true);
+    for (int frame = 0; frame < 100; ++frame)
+        hud.refresh(0.02f, HudReadout{});
+    EXPECT_TRUE(saving.isVisible());
+    hud.showSaving(false);
+    EXPECT_FALSE(saving.isVisible());
+}

@@ -53,4 +53,29 @@ grep -q "cannot be loaded" err.txt || fail "stderr does not say why the quick sa
 
 # No quick save at all (it was moved aside): F9 says so and the level plays on.
 run load_broken.txt 40
+
+# A quick save that cannot be written (its temporary file's place is taken) is told on screen,
+# not only in the log: the info line under the reticle shows the failure, where a save that
+# worked shows nothing. The log names the file.
+cat > save_only.txt <<'END'
+10 key down 63
+10 key up 63
+END
+./zelvane --profile test --level level01 --frames 80 --fixed-dt 0.02 --input save_only.txt \
+    --screenshot 80:saved.png > out.txt 2> err.txt || { cat err.txt >&2; fail "the saving run ended with an error"; }
+save="$(quick_save_file)"
+cp "$save" saved_before
+mkdir -p "$save.tmp/blocked"
+./zelvane --profile test --level level01 --frames 80 --fixed-dt 0.02 --input save_only.txt \
+    --screenshot 80:failed.png > out.txt 2> err.txt || { cat err.txt >&2; fail "the failing run ended with an error"; }
+grep -q "$(basename "$save")" err.txt || fail "the log does not name the quick save that failed: $(cat err.txt)"
+cmp -s "$save" saved_before || fail "the failed quick save changed the previous one"
+# The info line's box at 320 x 240: the two runs differ there only by the notice.
+info_line() { convert "$1" -crop 128x12+96+146 +repage "$2"; }
+info_line saved.png saved_line.png
+info_line failed.png failed_line.png
+changed=$(compare -metric AE -fuzz 15% saved_line.png failed_line.png null: 2>&1 || true)
+echo "info line: $changed pixels differ between a save and a failed one"
+awk -v c="$changed" 'BEGIN { exit !(c > 40) }' ||
+    fail "the failed quick save was not told on screen ($changed pixels of the info line differ)"
 echo "ok"
