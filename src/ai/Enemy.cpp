@@ -4,6 +4,7 @@
 #include "data/ObjectType.h"
 #include "data/PropertySet.h"
 #include "effects/SpecialEffectManager.h"
+#include "objects/ObjectActions.h"
 #include "physics/Actor.h"
 #include "player/Bullet.h"
 #include "player/Player.h"
@@ -33,9 +34,8 @@ void Enemy::update(float dt)
     if (mEMPTime > 0)
         return;
     mEMPTime = 0;
-    if (mEMPEffect)
-        SpecialEffectManager::getSingleton().stop(mEMPEffect);
-    mEMPEffect = nullptr;
+    // Only while it still runs: an effect that ended on its own is gone.
+    ObjectActions::stopEffect(mEMPEffect);
     empEnded();
 }
 

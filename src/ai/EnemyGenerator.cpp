@@ -15,6 +15,7 @@
 #include <OgreMeshManager.h>
 #include <OgreSubMesh.h>
 #include <algorithm>
+#include <iostream>
 #include <sstream>
 #include <tinyxml.h>
 
@@ -55,12 +56,18 @@ EnemyGenerator::EnemyGenerator(const std::string& name, EnemyGeneratorType* type
     kind = ObjectKind::EnemyGenerator;
 }
 
-EnemyGenerator& EnemyGenerator::find(const std::string& name)
+bool EnemyGenerator::setActiveNamed(const std::string& name, bool active)
 {
-    auto* generator = dynamic_cast<EnemyGenerator*>(Level::getSingleton().getObject(name));
+    Level& level = Level::getSingleton();
+    auto* generator = level.hasObject(name) ? dynamic_cast<EnemyGenerator*>(level.getObject(name)) : nullptr;
     if (!generator)
-        throw GameError("There's no enemy generator named \"" + name + "\"");
-    return *generator;
+    {
+        std::cerr << "setActiveEnemyGenerator: there's no enemy generator named \"" << name
+                  << "\"; nothing was switched\n";
+        return false;
+    }
+    generator->setActive(active);
+    return true;
 }
 
 const BasicSoldierType& EnemyGenerator::soldierBlueprint() const
@@ -119,15 +126,27 @@ void EnemyGenerator::deserialize(const TiXmlElement& element)
     start();
 }
 
+void EnemyGenerator::checkSavedNames() const
+{
+    const Level& level = Level::getSingleton();
+    for (const std::string& child : mChildren)
+        if (!level.hasObject(child) || !dynamic_cast<const BasicSoldier*>(level.getObject(child)))
+            throw GameError("The enemy generator \"" + mName + "\" names \"" + child +
+                            "\" among its soldiers (\"children\"), but the save has no soldier of that name");
+}
+
 std::unique_ptr<TiXmlElement> EnemyGenerator::serialize() const
 {
     std::unique_ptr<TiXmlElement> element = Structure::serialize();
     PropertySet properties = PropertySet::fromChildOf(*element);
     properties.add("countGeneration", mCountGeneration);
     properties.add("isActive", mActive);
+    // Only the soldiers still in the level: a save must name none it does not hold.
+    const Level& level = Level::getSingleton();
     std::string children;
     for (const std::string& child : mChildren)
-        children += (children.empty() ? "" : " ") + child;
+        if (level.hasObject(child))
+            children += (children.empty() ? "" : " ") + child;
     properties.add("children", children);
     return makeObjectElement(properties);
 }
@@ -165,7 +184,8 @@ int EnemyGenerator::countLivingChildren()
     Level& level = Level::getSingleton();
     auto gone = [&](const std::string& name)
     {
-        auto* soldier = dynamic_cast<BasicSoldier*>(level.getObject(name));
+        // A script may have removed one from the level.
+        auto* soldier = level.hasObject(name) ? dynamic_cast<BasicSoldier*>(level.getObject(name)) : nullptr;
         return !soldier || soldier->getHealth() < 1;
     };
     mChildren.erase(std::remove_if(mChildren.begin(), mChildren.end(), gone), mChildren.end());

@@ -51,6 +51,8 @@ public:
     // The generation timer starts afresh: a restored generator in reach makes a soldier at once.
     void deserialize(const TiXmlElement& element) override;
     void initialize(const TiXmlElement& element) override;
+    // Each saved child must be a soldier of the save.
+    void checkSavedNames() const override;
     void update(float dt) override;
     void damage(int amount) override;
 
@@ -64,8 +66,9 @@ public:
     const Timer& getTimer() const { return mTimer; }
     const EnemyGeneratorType& generatorType() const { return static_cast<const EnemyGeneratorType&>(*mType); }
 
-    // The level's generator of that name; a GameError naming it when there is none.
-    static EnemyGenerator& find(const std::string& name);
+    // Switches the level's generator of that name; an unknown name is ignored with a line on
+    // stderr (false).
+    static bool setActiveNamed(const std::string& name, bool active);
 
 private:
     // The blueprint it makes, which must be a soldier's: a soldier alone can jump out of it.

@@ -417,10 +417,12 @@ bool PathPlanner::createPathToPosition(const Ogre::Vector3& from, const Ogre::Ve
     if (entry == -1 || exit == -1)
         return false;
 
-    const std::vector<int> nodes = mGraph.findPath(entry, exit);
-    // No way through the graph: better to stay than to walk into the wall between.
+    std::vector<int> nodes = mGraph.findPath(entry, exit);
+    // No way through the graph: head for the node nearest the target all the same. Walking
+    // toward it may bring the target into view or let the walker slide round what is between;
+    // standing still behind a wall never does.
     if (nodes.empty())
-        return false;
+        nodes.push_back(exit);
     path.push_back(from);
     for (int node : nodes)
         path.push_back(mGraph.getNode(node).position);

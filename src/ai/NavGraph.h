@@ -128,8 +128,9 @@ public:
     explicit PathPlanner(const NavGraph& graph) : mGraph(graph), mSight(graph.getSight()) {}
 
     // Refills path with the points to walk through from `from` to target (target last);
-    // false (and an empty path) when the graph has no entry near `from`, no exit near target,
-    // or no way between them. Positions are real feet positions; the straight ways between
+    // false (and an empty path) when the graph has no entry near `from` or no exit near target.
+    // When the graph does not join entry and exit, the path leads straight to the exit node
+    // and on to the target. Positions are real feet positions; the straight ways between
     // them are tested at the eyes' and the knees' heights above them.
     bool createPathToPosition(const Ogre::Vector3& from, const Ogre::Vector3& target,
                               std::vector<Ogre::Vector3>& path);

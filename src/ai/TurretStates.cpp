@@ -81,13 +81,11 @@ void TurretShootingState::execute(Turret& turret, float dt)
 {
     const float yaw = turret.aimError();
     const float cone = turret.type().maxAimAngle;
-    // It follows the player while it fires, or its shots would pass beside him; his leaving
-    // the wake-up radius does not stop it.
+    // It holds its aim while it fires: a player who strafes out of the wider cone makes it stop
+    // and turn again, which is his chance to get away. His leaving the wake-up radius does not
+    // stop it.
     if (-cone <= yaw && yaw <= cone && turret.seesPlayer())
-    {
-        turret.turnToPlayer(dt);
         turret.shootTimer().update(dt);
-    }
     else
         turret.machine().changeState(TurretAimingState::getSingleton());
 }

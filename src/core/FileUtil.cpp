@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <thread>
 #include <utility>
 #include <sys/stat.h>
 #include <fcntl.h>
@@ -198,9 +199,17 @@ bool openWebAddress(const std::string& address)
     pid_t pid = 0;
     if (posix_spawnp(&pid, prog, nullptr, nullptr, argv, environ) != 0)
         return false;
-    // Reap it without blocking the game: xdg-open returns as soon as the browser is asked.
-    int status = 0;
-    ::waitpid(pid, &status, WNOHANG);
+    // Reaped when it ends, without blocking the game meanwhile; an unreaped child would stay
+    // a zombie until the game exits.
+    std::thread(
+        [pid]
+        {
+            int status = 0;
+            while (::waitpid(pid, &status, 0) < 0 && errno == EINTR)
+            {
+            }
+        })
+        .detach();
     return true;
 }
 

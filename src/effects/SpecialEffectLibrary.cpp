@@ -2,11 +2,38 @@
 #include "core/Error.h"
 #include "core/DataError.h"
 #include "data/PropertySet.h"
+#include <OgreMesh.h>
+#include <OgreMeshManager.h>
+#include <OgreSkeleton.h>
 #include <OgreStringConverter.h>
 #include <tinyxml.h>
 
 namespace Tarvek
 {
+
+namespace
+{
+// A piece's animation is looked up when the effect plays; a misspelt name must stop the load
+// instead, while the file can still be named.
+void requireMeshAnimation(const std::string& meshName, const std::string& animation)
+{
+    Ogre::MeshPtr mesh;
+    try
+    {
+        mesh = Ogre::MeshManager::getSingleton().load(
+            meshName, Ogre::ResourceGroupManager::AUTODETECT_RESOURCE_GROUP_NAME);
+    }
+    catch (const Ogre::Exception& e)
+    {
+        throw GameError("The mesh \"" + meshName + "\" of the animation \"" + animation +
+                        "\" can't be loaded: " + e.getDescription());
+    }
+    const bool skeletal =
+        mesh->hasSkeleton() && mesh->getSkeleton() && mesh->getSkeleton()->hasAnimation(animation);
+    if (!skeletal && !mesh->hasAnimation(animation))
+        throw GameError("The mesh \"" + meshName + "\" has no animation \"" + animation + "\"");
+}
+} // namespace
 
 SFXItemDef SFXItemDef::read(const std::string& type, const PropertySet& properties)
 {
@@ -20,6 +47,8 @@ SFXItemDef SFXItemDef::read(const std::string& type, const PropertySet& properti
         def.meshName = properties.get("meshName").asString();
         def.animationName = properties.get("animationName").asString();
         def.loopAnimation = properties.get("loopAnimation").asBool();
+        if (!def.animationName.empty())
+            requireMeshAnimation(def.meshName, def.animationName);
     }
     if (type == "physics_mesh")
     {

@@ -40,7 +40,8 @@ struct SFXItemDef
     // "light"
     std::string lightName;
 
-    // Reads the properties of `type`; a missing one throws the property set's message.
+    // Reads the properties of `type`; a missing one throws the property set's message, and so
+    // does an animation its mesh does not have (the mesh is loaded to look).
     static SFXItemDef read(const std::string& type, const PropertySet& properties);
 };
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iostream>
 
 #include <tinyxml.h>
 
@@ -108,22 +109,40 @@ std::vector<KeyBinding> OptionsSettings::readKeyBindings(const std::string& prof
 {
     TiXmlDocument doc;
     loadRoot(doc, profileConfig, "config");
+    return readKeyMappings(doc.RootElement()->FirstChildElement("key_mapping"), profileConfig);
+}
+
+std::vector<KeyBinding> OptionsSettings::readKeyMappings(const TiXmlElement* list, const std::string& file)
+{
     std::vector<KeyBinding> result;
-    const TiXmlElement* list = doc.RootElement()->FirstChildElement("key_mapping");
+    int number = 0;
     for (const TiXmlElement* e = list ? list->FirstChildElement("mapping") : nullptr; e;
          e = e->NextSiblingElement("mapping"))
     {
+        ++number;
+        const char* action = e->Attribute("action");
+        const char* textId = e->Attribute("text_id");
+        const char* customizer = e->Attribute("customizer");
         KeyBinding binding;
-        binding.action = requiredAttribute(*e, "action", profileConfig);
-        binding.textId = requiredAttribute(*e, "text_id", profileConfig);
-        if (e->QueryIntAttribute("key_code", &binding.key) != TIXML_SUCCESS)
-            throw GameError("\"" + profileConfig + "\": the mapping of \"" + binding.action +
-                            "\" has no whole-number \"key_code\"");
-        const std::string customizer = requiredAttribute(*e, "customizer", profileConfig);
-        if (customizer != "true" && customizer != "false")
-            throw GameError("\"" + profileConfig + "\": the mapping of \"" + binding.action +
-                            "\" has \"customizer\" neither true nor false");
-        binding.customizable = customizer == "true";
+        std::string problem;
+        if (!action)
+            problem = "has no \"action\"";
+        else if (e->QueryIntAttribute("key_code", &binding.key) != TIXML_SUCCESS)
+            problem = "has no whole-number \"key_code\"";
+        else if (!textId)
+            problem = "has no \"text_id\"";
+        else if (!customizer || (std::string(customizer) != "true" && std::string(customizer) != "false"))
+            problem = "has no \"customizer\" of true or false";
+        if (!problem.empty())
+        {
+            std::cerr << "zelvane: \"" << file << "\": key mapping " << number
+                      << (action ? " (\"" + std::string(action) + "\")" : std::string()) << " " << problem
+                      << "; it is skipped\n";
+            continue;
+        }
+        binding.action = action;
+        binding.textId = textId;
+        binding.customizable = std::string(customizer) == "true";
         result.push_back(std::move(binding));
     }
     return result;

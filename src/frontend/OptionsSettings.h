@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+class TiXmlElement;
+
 namespace Tarvek
 {
 
@@ -50,8 +52,13 @@ std::pair<bool, bool> shadowFlags(int level);
 void writeConfigKeys(const std::string& path, const std::vector<std::pair<std::string, std::string>>& values);
 
 // A profile's "config"/"key_mapping" entries in file order. Throws GameError naming the
-// file when it cannot be read or an entry is malformed.
+// file when it cannot be read; entries are read as readKeyMappings reads them.
 std::vector<KeyBinding> readKeyBindings(const std::string& profileConfig);
+// The "mapping" entries of a "key_mapping" element (may be null) of `file`, in file order, as
+// both play and the options screen use them: an entry without "action", a whole-number
+// "key_code", "text_id" or a "customizer" of true or false is skipped with a line on stderr
+// naming the file and the entry.
+std::vector<KeyBinding> readKeyMappings(const TiXmlElement* list, const std::string& file);
 
 } // namespace OptionsSettings
 

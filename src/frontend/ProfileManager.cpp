@@ -5,6 +5,7 @@
 #include "core/Error.h"
 #include "core/FileUtil.h"
 #include "core/TextForms.h"
+#include "frontend/OptionsSettings.h"
 #include "input/InputManager.h"
 
 #include <OgreStringConverter.h>
@@ -611,19 +612,24 @@ bool ProfileManager::applyKeyMapping()
         note("The key bindings " + repaired + ".");
     if (!ok)
         return fail("The key bindings " + problem + ".");
-    useBindings(*doc.RootElement());
+    useBindings(*doc.RootElement(), configFile);
     return true;
 }
 
 void ProfileManager::applyDefaultKeyMapping()
 {
     TiXmlDocument doc;
-    useBindings(loadXmlRoot(doc, defaultFile(kConfigName), "config"));
+    const std::string file = defaultFile(kConfigName);
+    useBindings(loadXmlRoot(doc, file, "config"), file);
 }
 
-void ProfileManager::useBindings(const TiXmlElement& config)
+void ProfileManager::useBindings(const TiXmlElement& config, const std::string& file)
 {
-    keyMapping.keys = readBindings(config.FirstChildElement("key_mapping"), "key_code");
+    // The keys are read as the options screen reads them, so both skip the same entries.
+    keyMapping.keys.clear();
+    for (const KeyBinding& binding :
+         OptionsSettings::readKeyMappings(config.FirstChildElement("key_mapping"), file))
+        keyMapping.keys.emplace_back(binding.action, binding.key);
     keyMapping.buttons = readBindings(config.FirstChildElement("mouse_mapping"), "mouse_button");
     if (inputManager)
         inputManager->loadMapping(keyMapping.keys, keyMapping.buttons);

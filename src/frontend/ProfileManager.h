@@ -121,7 +121,7 @@ private:
     bool fail(const std::string& text);
     void note(const std::string& text);
     // Takes the bindings of a "config" root and hands them to the input manager.
-    void useBindings(const TiXmlElement& config);
+    void useBindings(const TiXmlElement& config, const std::string& file);
 
     std::vector<std::string> names;
     std::map<std::string, std::string> folders; // profile name -> folder name

@@ -474,7 +474,7 @@ void IngameState::bindTeleporters(const std::string& first, const std::string& s
 
 void IngameState::setActiveEnemyGenerator(const std::string& name, bool active)
 {
-    EnemyGenerator::find(name).setActive(active);
+    EnemyGenerator::setActiveNamed(name, active);
 }
 
 Player& IngameState::scriptPlayer(const char* function) const

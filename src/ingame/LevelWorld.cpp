@@ -40,12 +40,11 @@ namespace
 const char* const kPhysicsSceneParams = "gravity:0 -980 0, floor:no";
 const float kHurtFlashSeconds = 0.1f;
 
-// Whether what the player learnt or picked up in `level` (powers, CE, weapons) is kept: a
-// level the campaign counts as finished, or one it does not list at all.
+// Whether what the player learnt or picked up in `level` (powers, CE, weapons) is kept: only
+// from a mission of the campaign that is done (a level it does not list never is).
 bool isLevelFinished(const std::string& level)
 {
-    const Map& map = Map::getSingleton();
-    return !map.findMission(level) || map.isMissionComplete(level);
+    return Map::getSingleton().isMissionComplete(level);
 }
 
 std::unique_ptr<ObjectTypeManager> loadBlueprints()
@@ -130,9 +129,11 @@ void LevelWorld::clearEffects()
 
 void LevelWorld::update(float dt)
 {
-    if (!mLevel->update(dt))
+    if (!mLevel->beginFrame())
         return;
+    // The powers' waves reach the objects in the frame they spread.
     mPowers->update(dt);
+    mLevel->updateObjects(dt);
     mStatistics->addTime(dt);
     mCallbacks->update();
     mBullets->update(dt);

@@ -1,7 +1,7 @@
 // The world of one running level: the physics scene "Main", the per-level managers and the
 // Level, created in dependency order and destroyed in reverse (the level and its objects
-// first, the physics scene last); runs the level's frame (the objects, then the managers in
-// a fixed order). Owned by the in-game state from entering a level to leaving it.
+// first, the physics scene last); runs the level's frame (the CE powers, the objects, then
+// the other managers in a fixed order). Owned by the in-game state from entering a level to leaving it.
 #pragma once
 #include <memory>
 #include <string>

@@ -224,13 +224,11 @@ void Structure::playAnimation(const std::string& name, bool loop)
 
 void Structure::update(float dt)
 {
-    if (!mBroken)
-    {
-        if (mAnimation)
-            mAnimation->addTime(dt);
-        return;
-    }
-    mCE.refill(dt, getPosition());
+    // A ruin's animation runs too: a broken generator's, or one a script starts on a ruin.
+    if (mAnimation)
+        mAnimation->addTime(dt);
+    if (mBroken)
+        mCE.refill(dt, getPosition());
 }
 
 void Structure::onBulletHit(Bullet* bullet)

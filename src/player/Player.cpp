@@ -34,8 +34,6 @@
 #include <OgreStringConverter.h>
 #include <tinyxml.h>
 
-#include <sstream>
-
 namespace Tarvek
 {
 
@@ -299,17 +297,6 @@ void Player::initialize(const TiXmlElement& element)
             rethrowWithPlace("the player's record carried from the previous level");
         }
         break;
-    }
-    // Weapons the level hands out at its start ("weapons": names separated by blanks) on top
-    // of what the player carries in; the weapon of slot 0 stays in hand. Without a weapon
-    // registry (tools) the player carries nothing, as for the pistol.
-    if (properties.has("weapons") && mWeapons.getRegistry())
-    {
-        std::istringstream names(properties.get("weapons").asString());
-        for (std::string name; names >> name;)
-            if (!hasWeapon(name))
-                addWeapon(name);
-        selectWeapon(0);
     }
 }
 

@@ -9,6 +9,7 @@
 // the fractions, so the player's CE stays a whole number.
 #pragma once
 #include "world/FilteredRaycast.h"
+#include "world/NxCustomData.h"
 #include <OgreRay.h>
 #include <functional>
 #include <memory>
@@ -35,9 +36,12 @@ public:
     // Shows the CE reticle (true) or the plain one.
     using ReticleView = std::function<void(bool onCE)>;
 
-    // What the aim looks for: enemies, absorbers and structures, CE objects, generators.
+    // What CE comes from: enemies, absorbers and structures, generators.
     static constexpr int SourceMask = 0x1048;
-    static constexpr int AimMask = SourceMask | 0x400;
+    // What the aim stops at: the sources, CE objects, and the walls and doors that stand
+    // between the player and them (terrain bullets pass through lets it pass too).
+    static constexpr int AimMask =
+        SourceMask | ObjectKind::CEObject | ObjectKind::SolidTerrain | ObjectKind::Door;
     static constexpr float AimLength = 90000.0f;
 
     // maxCE and speed (units a second) are the blueprint's.

@@ -35,6 +35,9 @@ public:
     std::unique_ptr<TiXmlElement> serialize() const override = 0;
     // Restores the saved state from an "object" element.
     void deserialize(const TiXmlElement& element) override = 0;
+    // Once every object of a saved game exists: refuses (GameError) a save whose names of
+    // other objects this one keeps are not in it. Nothing by default.
+    virtual void checkSavedNames() const {}
     // Applies the object's entry of the level's object file ("position", "rotation",
     // optionally "script", and the class's keys in its "property_set").
     virtual void initialize(const TiXmlElement& element) = 0;

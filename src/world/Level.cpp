@@ -116,22 +116,13 @@ int Level::loadObjectsFromFile(const std::string& fileName, bool autoName)
 }
 
 // ---------------------------------------------------------------------------------------
-// Restarting and saved games
+// Saved games
 
-void Level::restart()
+void Level::clear()
 {
-    const std::string name = mName;
-    clear(true);
-    loadNew(name, mCarriedState);
-}
-
-void Level::clear(bool fullReset)
-{
-    // The auto-name counter; on a restart the decoration meshes' visibility. The animation
-    // callbacks go with their objects.
+    // The auto-name counter (a saved game brings its own); the animation callbacks go with
+    // their objects.
     AutoIncrement::getSingleton().reset();
-    if (fullReset)
-        MeshManager::getSingleton().resetVisibility();
     mObjects.clear();
     mNumDestructibles = 0;
     mLights->destroy();
@@ -192,6 +183,15 @@ void Level::loadSavedState(const TiXmlElement& element)
     if (!objects)
         throw GameError("The saved level \"" + name + "\" has no \"objects\" element");
     mLoader.createObjects(*objects, place, LevelLoader::ObjectSource::SavedGame, false);
+    try
+    {
+        for (const auto& entry : mObjects.getObjects())
+            entry.second->checkSavedNames();
+    }
+    catch (...)
+    {
+        rethrowWithPlace(place);
+    }
     createTerrain();
 }
 
@@ -210,7 +210,7 @@ void Level::loadQuickSave(const TiXmlElement& quickSave)
 {
     // A copy: the profile manager keeps its element only until its next read.
     std::unique_ptr<TiXmlNode> save(quickSave.Clone());
-    clear(false);
+    clear();
     loadSavedState(*save->ToElement());
 }
 
@@ -226,7 +226,7 @@ void Level::setPaused(bool paused)
         controllers->setTimeFactor(paused ? 0.0f : 1.0f);
 }
 
-bool Level::update(float dt)
+bool Level::beginFrame()
 {
     if (mPaused || mMissionComplete)
         return false;
@@ -235,7 +235,14 @@ bool Level::update(float dt)
         mSkipNextUpdate = false;
         return false;
     }
-    mObjects.update(dt);
+    return true;
+}
+
+bool Level::update(float dt)
+{
+    if (!beginFrame())
+        return false;
+    updateObjects(dt);
     return true;
 }
 

@@ -65,8 +65,6 @@ public:
     // A fresh start of the mission `name`. carriedState, the player's progress record kept by
     // the mission map (not owned, may be null), is kept for the CE powers.
     void loadNew(const std::string& name, const TiXmlElement* carriedState = nullptr);
-    // Starts the mission again from its files.
-    void restart();
     // quickSave (the current profile's, may be null) is a save of this level at the current
     // difficulty.
     bool hasQuickSave(const TiXmlElement* quickSave) const;
@@ -103,9 +101,12 @@ public:
     void setDemoComplete(bool complete) { mDemoComplete = complete; }
     bool isDemoComplete() const { return mDemoComplete; }
 
-    // Once per frame: every object in name order. False (and nothing updated) while paused,
-    // complete or in the first frame after a load, whose step holds the loading time; the
-    // level's managers follow only a true frame.
+    // Whether this frame runs: false while paused, complete or in the first frame after a load,
+    // whose step holds the loading time; the level's managers run only in a frame that runs.
+    bool beginFrame();
+    // Every object in name order.
+    void updateObjects(float dt) { mObjects.update(dt); }
+    // A frame of the objects alone (beginFrame, then updateObjects); whether it ran.
     bool update(float dt);
 
     // The sight tests through the level's physics scene.
@@ -133,7 +134,7 @@ private:
     void createTerrain();
     void loadSavedState(const TiXmlElement& element);
     // Everything of the running mission goes; the level is as after construction.
-    void clear(bool fullReset);
+    void clear();
     void requireScene() const;
 
     Ogre::SceneManager* mSceneManager = nullptr;

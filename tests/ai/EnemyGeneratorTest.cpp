@@ -2,13 +2,15 @@
 // the player is near, a batch per approach and never more living ones than its cap; switched
 // off it makes none; shot down it stops at once and its ruin is a CE source; a blueprint
 // naming anything but a soldier is refused, and the soldier's mesh loads with the generator;
-// a save keeps its count, switch and standing effect;
+// a save keeps its count, switch and standing effect, and one naming soldiers it does not hold
+// is refused at load; a script switching a generator the level lacks is ignored;
 // blasts and the destruction wave break it like any breakable structure.
 #include "EnemyLevel.h"
 #include "ai/BasicSoldier.h"
 #include "ai/BasicSoldierStates.h"
 #include "ai/EnemyGenerator.h"
 #include "ingame/LevelPowerTargets.h"
+#include <tinyxml.h>
 #include <OgreAnimationState.h>
 #include <OgreMeshManager.h>
 #include <functional>
@@ -107,6 +109,9 @@ TEST_F(GeneratorInLevel, ShotDownItStopsAtOnceAndItsRuinIsACESourceButNoKill)
     EXPECT_EQ(g.giveCE(3.0f), 3);
     ASSERT_NE(g.getAnimationState(), nullptr);
     EXPECT_EQ(g.getAnimationState()->getAnimationName(), "broken");
+    const float ruinTime = g.getAnimationState()->getTimePosition();
+    run(0.1f);
+    EXPECT_NE(g.getAnimationState()->getTimePosition(), ruinTime) << "the ruin's animation stands still";
     placePlayer({800, 0, 0});
     run(10.0f);
     EXPECT_TRUE(children().empty()) << "a ruin makes no soldiers";
@@ -124,6 +129,37 @@ TEST_F(GeneratorInLevel, ASaveKeepsItsCountAndSwitchAndRestartsItsStandingEffect
     EXPECT_FALSE(back.isActive());
     EXPECT_EQ(running("generator_field"), 1);
     EXPECT_EQ(back.countLivingChildren(), 2) << "its children are still its own";
+}
+
+TEST_F(GeneratorInLevel, ScriptsNamingNoGeneratorAreIgnoredAndASaveNamingNoSoldierIsRefusedAtLoad)
+{
+    placePlayer({800, 0, 0});
+    EnemyGenerator& g = generator({0, 0, 0});
+    run(0.1f);
+    ASSERT_EQ(children().size(), 1u);
+    EXPECT_FALSE(EnemyGenerator::setActiveNamed("nowhere", false));
+    EXPECT_FALSE(EnemyGenerator::setActiveNamed(children()[0]->getName(), false))
+        << "a soldier is no generator";
+    EXPECT_TRUE(g.isActive());
+    EXPECT_TRUE(EnemyGenerator::setActiveNamed("generator", false));
+    EXPECT_FALSE(g.isActive());
+
+    const std::unique_ptr<TiXmlElement> save = level->serialize();
+    bool edited = false;
+    for (TiXmlElement* object = save->FirstChildElement("objects")->FirstChildElement("object"); object;
+         object = object->NextSiblingElement("object"))
+        for (TiXmlElement* property =
+                 object->FirstChildElement("property_set")->FirstChildElement("property");
+             property; property = property->NextSiblingElement("property"))
+            if (std::string(property->Attribute("name")) == "children")
+            {
+                property->SetAttribute("value", children()[0]->getName() + " nobody");
+                edited = true;
+            }
+    ASSERT_TRUE(edited);
+    const std::string error = TestKit::errorOf([&] { level->loadQuickSave(*save); });
+    EXPECT_NE(error.find("\"generator\" names \"nobody\""), std::string::npos) << error;
+    EXPECT_NE(error.find("the saved level"), std::string::npos) << error;
 }
 
 TEST_F(GeneratorInLevel, PlacedItLoadsTheMeshOfItsSoldiersSoThatMakingOneReadsNothing)

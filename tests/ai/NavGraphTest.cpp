@@ -159,7 +159,7 @@ TEST_F(NavGraphTest, PlansStraightWhenInViewRoundTheWallOtherwiseAndCutsCorners)
     EXPECT_EQ(planner.getDestination(), at(300, 0));
 }
 
-TEST_F(NavGraphTest, EntriesMustBeNearAndInSightAndUnconnectedGraphsGiveNoPath)
+TEST_F(NavGraphTest, EntriesMustBeNearAndInSightAndUnconnectedGraphsLeadStraightToTheTargetsNode)
 {
     graph.load(folderName());
     PathPlanner planner(graph);
@@ -175,9 +175,10 @@ TEST_F(NavGraphTest, EntriesMustBeNearAndInSightAndUnconnectedGraphsGiveNoPath)
     std::filesystem::remove(folder.path / "graph_edges.xml");
     graph.load(folderName());
     path = {at(1, 1)};
-    EXPECT_FALSE(planner.createPathToPosition(at(-300, 0), at(300, 0), path));
-    EXPECT_TRUE(path.empty());
     EXPECT_TRUE(graph.findPath(0, 3).empty());
+    // The node nearest the target, then the target.
+    ASSERT_TRUE(planner.createPathToPosition(at(-300, 0), at(300, 50), path));
+    EXPECT_EQ(path, (std::vector<Ogre::Vector3>{at(300, 0), at(300, 50)}));
     EXPECT_EQ(graph.findPath(2, 2), (std::vector<int>{2}));
 }
 

@@ -1,8 +1,8 @@
 // The robot on its shipped blueprints and meshes: it looks round, notices the player, walks to
 // him, fires bursts from each of its muzzles (none from a gunless one) and reloads; its gun
 // pitches at the player's eyes level, above and below; an EMP stuns it whatever the player
-// does; far away it freezes; destroyed it leaves a wreck that gives CE and fills again; a save
-// brings back a robot in the middle of a fight and a wreck.
+// does, and its end stops only an effect that still runs; far away it freezes; destroyed it leaves a wreck
+// that gives CE and fills again; a save brings back a robot in the middle of a fight and a wreck.
 #include "EnemyLevel.h"
 #include "ai/Robot.h"
 #include "ai/RobotStates.h"
@@ -138,6 +138,24 @@ TEST_F(RobotInLevel, AnEMPStunsItEvenWhenThePlayerDiesAndFarAwayItFreezes)
     EXPECT_TRUE(r.machine().isInState(RobotIdleState::getSingleton()));
     EXPECT_EQ(far.getEMPTime(), Enemy::kMaxEMPTime) << "3100 away nothing runs, the stun included";
     EXPECT_TRUE(far.getPosition().positionEquals(farAt, 1.0f));
+}
+
+TEST_F(RobotInLevel, TheEndOfAStunLeavesAloneAnEMPEffectThatEndedBefore)
+{
+    placePlayer({0, 0, 0});
+    Robot& r = robot({700, 0, 0});
+    run(0.2f);
+    r.hitByEMP();
+    // Its effect ends before the stun does (as a short one would), and another takes its place
+    // in memory.
+    effects->clear();
+    const SpecialEffect* other = effects->play("enemy_emp", {0, 0, 0});
+    run(Enemy::kMaxEMPTime + 0.5f);
+    ASSERT_TRUE(r.machine().isInState(RobotIdleState::getSingleton()));
+    bool running = false;
+    for (const auto& effect : effects->getRunning())
+        running = running || effect.get() == other;
+    EXPECT_TRUE(running) << "the robot stopped an effect that was not its own";
 }
 
 TEST_F(RobotInLevel, DestroyedItLeavesAWreckThatGivesCEFillsAgainAndIgnoresEMPs)

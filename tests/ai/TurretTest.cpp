@@ -128,13 +128,26 @@ TEST_F(TurretInLevel, KeepsFiringInTheWideConeBeyondItsRadiusAndStopsOutsideItOr
     runWatching(t, 1.0f);
     ASSERT_TRUE(t.machine().isInState(TurretShootingState::getSingleton()));
 
-    // Sideways to about 0.2 rad off its aim and beyond its 1300 radius: it follows him and
-    // fires on.
+    // Sideways to about 0.2 rad off its aim and beyond its 1300 radius: it fires on without
+    // turning, so a strafing player can leave its cone.
+    const Ogre::Quaternion aim = t.getRotorNode()->_getDerivedOrientation();
     placePlayer({-1500, 0, 300});
     const size_t shots = enemyShots();
     runWatching(t, 1.0f);
     EXPECT_TRUE(t.machine().isInState(TurretShootingState::getSingleton()));
     EXPECT_GT(enemyShots(), shots);
+    EXPECT_TRUE(t.getRotorNode()->_getDerivedOrientation().equals(aim, Ogre::Degree(0.01f)))
+        << "it turned while it fired";
+    // Strafing on, a step a frame, he passes out of the wider cone: it stops firing to turn.
+    for (float z = 300; z < 900 && t.machine().isInState(TurretShootingState::getSingleton()); z += 10)
+    {
+        placePlayer({-1500, 0, z});
+        runWatching(t, 0.02f);
+    }
+    EXPECT_TRUE(t.machine().isInState(TurretAimingState::getSingleton())) << "it followed him out";
+    placePlayer({-800, 0, 0});
+    runWatching(t, 1.0f);
+    ASSERT_TRUE(t.machine().isInState(TurretShootingState::getSingleton()));
 
     // Far to its side: back to aiming, and beyond its radius it rests.
     placePlayer({-200, 0, 1500});

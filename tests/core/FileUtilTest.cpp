@@ -6,9 +6,13 @@
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 using namespace Tarvek;
@@ -72,6 +76,59 @@ TEST(FileUtil, OnlyWebAddressesAreOpened)
     EXPECT_FALSE(FileUtil::openWebAddress("file:///etc/passwd"));
     EXPECT_FALSE(FileUtil::openWebAddress("; rm -rf /"));
     EXPECT_FALSE(FileUtil::openWebAddress(""));
+}
+
+namespace
+{
+// The processes whose parent is this one, zombies included, from /proc.
+int childProcesses()
+{
+    int count = 0;
+    const std::string self = std::to_string(::getpid());
+    for (const auto& entry : fs::directory_iterator("/proc"))
+    {
+        std::ifstream stat(entry.path() / "stat");
+        std::string text;
+        if (!stat || !std::getline(stat, text))
+            continue;
+        // "pid (name) state ppid ...": the name may hold blanks and brackets.
+        const size_t close = text.rfind(')');
+        if (close == std::string::npos)
+            continue;
+        std::istringstream rest(text.substr(close + 1));
+        std::string state, parent;
+        rest >> state >> parent;
+        count += parent == self;
+    }
+    return count;
+}
+} // namespace
+
+TEST(FileUtil, AWebAddressGoesToXdgOpenAsOneArgumentAndTheChildIsReaped)
+{
+    TempDir dir;
+    const fs::path opened = dir.path / "opened.txt";
+    {
+        std::ofstream script(dir.path / "xdg-open");
+        script << "#!/bin/sh\nprintf '%s|%s' \"$1\" \"$#\" > '" << opened.string() << ".part'\nmv '"
+               << opened.string() << ".part' '" << opened.string() << "'\n";
+    }
+    fs::permissions(dir.path / "xdg-open", fs::perms::owner_all);
+    const char* path = std::getenv("PATH");
+    const std::string oldPath = path ? path : "";
+    ::setenv("PATH", (dir.path.string() + ":" + oldPath).c_str(), 1);
+    const std::string address = "https://example.org/a b;$(touch x)";
+    const bool started = FileUtil::openWebAddress(address);
+    ::setenv("PATH", oldPath.c_str(), 1);
+    ASSERT_TRUE(started);
+    // Its child is gone, not left a zombie, once it has ended; on a busy machine that may take
+    // a while.
+    int children = -1;
+    for (int tries = 0; tries < 200 && (children = childProcesses()) != 0; ++tries)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(children, 0) << "xdg-open was not reaped";
+    ASSERT_TRUE(fs::exists(opened)) << "xdg-open did not run";
+    EXPECT_EQ(readAll(opened), address + "|1");
 }
 
 TEST(FileUtil, NewFolderOnlyWhenNothingHasTheName)

@@ -56,16 +56,24 @@ bool hasTextureUnitZero(const std::string& block)
     return secondPass == std::string::npos || unit < secondPass;
 }
 
-class EffectsContentTest : public ::testing::Test
+// The shipped particle scripts, and the meshes whose animations the effects file is checked
+// against as it loads.
+struct EffectsData
 {
-protected:
-    EffectsContentTest()
+    EffectsData()
     {
         auto& resources = Ogre::ResourceGroupManager::getSingleton();
         resources.addResourceLocation((kData / "particles").string(), "FileSystem", "EffectsData");
+        resources.addResourceLocation((kData / "meshes").string(), "FileSystem", "EffectsData");
         resources.initialiseResourceGroup("EffectsData");
     }
+};
+
+class EffectsContentTest : public ::testing::Test
+{
+protected:
     TestSupport::EffectsScene world{false};
+    EffectsData data;
     SpecialEffectLibrary effects{(kData / "levels/special_effects.xml").string()};
     DynamicLightLibrary lights{(kData / "levels/dyn_lights.xml").string()};
     std::map<std::string, std::string> materials = materialBlocks();

@@ -1,5 +1,6 @@
 // Special effects: the definitions file, piece timing, endless effects and stop.
 #include "EffectsScene.h"
+#include "GameServices.h"
 #include "TestFiles.h"
 #include "core/Error.h"
 #include "effects/DynamicLight.h"
@@ -380,6 +381,39 @@ TEST_F(SpecialEffectTest, ErrorsNameTheFileEffectAndItem)
         }
     }
     EXPECT_THROW(SpecialEffectLibrary((dir.path / "none.xml").string()), GameError);
+}
+
+TEST_F(SpecialEffectTest, APieceAnimationItsMeshLacksIsRefusedWhenTheFileLoads)
+{
+    TestKit::useGeneratedMeshes("EffectAnimations");
+    const auto animated = [](const std::string& type, const std::string& animation)
+    {
+        std::string extra = "<property name=\"meshName\" value=\"enemy_generator.mesh\"/>"
+                            "<property name=\"animationName\" value=\"" +
+                            animation + "\"/><property name=\"loopAnimation\" value=\"true\"/>";
+        if (type == "physics_mesh")
+            extra += "<property name=\"materialName\" value=\"Test/Particle\"/>"
+                     "<property name=\"mass\" value=\"2\"/><property name=\"size\" value=\"20 10 30\"/>"
+                     "<property name=\"forceMagnitude\" value=\"1\"/><property name=\"position_count\" "
+                     "value=\"1\"/><property name=\"position_0\" value=\"0 0 0\"/>";
+        return effect("animated", 1.0f, sound(0, 1, "a") + item(type, 0, 1, extra));
+    };
+    for (const char* type : {"mesh", "physics_mesh"})
+    {
+        SCOPED_TRACE(type);
+        EXPECT_NO_THROW(load(animated(type, "idle")));
+        try
+        {
+            load(animated(type, "idel"));
+            FAIL() << "a misspelt animation was accepted";
+        }
+        catch (const GameError& e)
+        {
+            EXPECT_EQ(std::string(e.what()),
+                      "The mesh \"enemy_generator.mesh\" has no animation \"idel\" (in " +
+                          (dir.path / "effects.xml").string() + ", special_effect \"animated\", item 2)");
+        }
+    }
 }
 
 TEST_F(SpecialEffectTest, UnknownItemTypesAreReadButMakeNoPiece)

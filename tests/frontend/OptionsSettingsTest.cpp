@@ -182,24 +182,29 @@ TEST(OptionsKeys, TheProfilesDefaultBindingsReadWithTheirFixedExit)
     EXPECT_FALSE(bindings.back().customizable);
 }
 
-TEST(OptionsKeys, AMalformedMappingIsRefusedNamingTheFile)
+TEST(OptionsKeys, AMalformedMappingIsSkippedAndTheRestRead)
 {
     TestFiles::TempDir dir("zelvane_bindings_bad");
     const std::string path = (dir.path / "config_profile.xml").string();
+    const std::string good = "<mapping action=\"Good\" key_code=\"5\" text_id=\"T\" customizer=\"false\" />";
     const std::string cases[] = {
-        "<config><key_mapping><mapping action=\"A\" key_code=\"x\" text_id=\"T\" customizer=\"true\" "
-        "/></key_mapping></config>",
-        "<config><key_mapping><mapping action=\"A\" key_code=\"2\" text_id=\"T\" customizer=\"yes\" "
-        "/></key_mapping></config>",
-        "<config><key_mapping><mapping key_code=\"2\" text_id=\"T\" customizer=\"true\" "
-        "/></key_mapping></config>",
+        "<mapping action=\"A\" key_code=\"x\" text_id=\"T\" customizer=\"true\" />",
+        "<mapping action=\"A\" key_code=\"2\" text_id=\"T\" customizer=\"yes\" />",
+        "<mapping action=\"A\" key_code=\"2\" text_id=\"T\" />",
+        "<mapping action=\"A\" key_code=\"2\" customizer=\"true\" />",
+        "<mapping key_code=\"2\" text_id=\"T\" customizer=\"true\" />",
     };
     for (const std::string& text : cases)
     {
-        writeAll(path, text);
-        EXPECT_THAT(TestKit::errorOf([&] { OptionsSettings::readKeyBindings(path); }), HasSubstr(path))
-            << text;
+        writeAll(path, "<config><key_mapping>" + text + good + "</key_mapping></config>");
+        const auto bindings = OptionsSettings::readKeyBindings(path);
+        ASSERT_EQ(bindings.size(), 1u) << text;
+        EXPECT_EQ(bindings[0].action, "Good");
+        EXPECT_EQ(bindings[0].key, 5);
+        EXPECT_FALSE(bindings[0].customizable);
     }
+    EXPECT_THAT(TestKit::errorOf([&] { OptionsSettings::readKeyBindings(path + ".absent"); }),
+                HasSubstr(path));
 }
 
 TEST(OptionsConfig, WritingKeysKeepsEveryOtherElementAndAppendsNewOnes)

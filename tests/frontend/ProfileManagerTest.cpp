@@ -1,4 +1,5 @@
 #include "core/Error.h"
+#include "frontend/OptionsSettings.h"
 #include "frontend/ProfileManager.h"
 #include "frontend/ProfileTestData.h"
 
@@ -223,6 +224,24 @@ TEST_F(ProfileManagerTest, FailedWritesLeaveThePreviousFilesIntact)
     fs::remove_all(folder.data("profiles/profiles.xml.tmp"));
     EXPECT_EQ(snapshot(), before);
     EXPECT_EQ(manager->getNames(), std::vector<std::string>{"Anna"});
+}
+
+TEST_F(ProfileManagerTest, AMappingTheOptionsScreenSkipsIsSkippedInPlayToo)
+{
+    ASSERT_TRUE(manager->createProfile("Anna"));
+    ASSERT_TRUE(manager->setCurrentProfile("Anna"));
+    const fs::path config = folder.data("profiles/profile0/config_profile.xml");
+    std::ofstream(config)
+        << "<config><key_mapping>"
+           "<mapping action=\"MoveForward\" key_code=\"17\" text_id=\"T\" customizer=\"true\"/>"
+           "<mapping action=\"Heal\" key_code=\"3\" customizer=\"true\"/>"
+           "<mapping action=\"EMP\" key_code=\"2\" text_id=\"T\"/>"
+           "</key_mapping><mouse_mapping/></config>";
+    ASSERT_TRUE(manager->applyKeyMapping());
+    EXPECT_EQ(manager->getKeyMapping().keys, (std::vector<std::pair<std::string, int>>{{"MoveForward", 17}}));
+    const auto options = OptionsSettings::readKeyBindings(config.string());
+    ASSERT_EQ(options.size(), 1u);
+    EXPECT_EQ(options[0].action, "MoveForward");
 }
 
 TEST_F(ProfileManagerTest, UnreadablePlayerFilesAreKeptBeside)

@@ -1,8 +1,13 @@
 // A level world of level01 without a window: what a quick load leaves of the mission it
-// replaces.
+// replaces; the order of a level's frame (a CE power's wave has spread before the objects
+// run, so what it strikes reacts in the same frame); what the player brings into a mission
+// (only what was picked up in a mission the campaign lists and counts as done).
 #include "Level01World.h"
 #include "core/DataPath.h"
+#include "data/ObjectTypeManager.h"
 #include "effects/ExplosionManager.h"
+#include "energy/CEPower.h"
+#include "energy/CEPowers.h"
 #include "frontend/Map.h"
 #include "ingame/LevelWorld.h"
 #include "player/Player.h"
@@ -35,4 +40,72 @@ TEST(LevelWorld, AQuickLoadEndsTheExplosionsInFlight)
         world.update(0.02f);
     ASSERT_TRUE(player());
     EXPECT_EQ(player()->getHealth(), health);
+}
+
+namespace
+{
+
+// Notes the EMP wave's radius each time the level updates it.
+class WaveWatcher : public GameObject
+{
+public:
+    using GameObject::GameObject;
+    std::unique_ptr<TiXmlElement> serialize() const override
+    {
+        return std::make_unique<TiXmlElement>("object");
+    }
+    void deserialize(const TiXmlElement&) override {}
+    void initialize(const TiXmlElement&) override {}
+    int getAIType() const override { return 0; }
+    void update(float) override { seenRadius = CEPowers::getSingleton().getEMP().getRadius(); }
+
+    float seenRadius = -1;
+};
+
+} // namespace
+
+TEST(LevelWorld, TheObjectsSeeTheCEPowersOfTheSameFrame)
+{
+    TestKit::Level01World services;
+    Map campaign(dataPath("/levels/map.xml"), dataPath("/levels"));
+    NoScriptHooks hooks;
+    LevelWorld world(*services.sceneManager, *services.world, "level01", hooks);
+    world.loadNew("level01", nullptr);
+    Level& level = world.getLevel();
+    auto& watcher = dynamic_cast<WaveWatcher&>(level.getRegistry().addObject(std::make_unique<WaveWatcher>(
+        "watcher", &ObjectTypeManager::getSingleton().getBlueprint("HealthPack"))));
+    // The first frame after a load does not run.
+    world.update(0.02f);
+    ASSERT_EQ(watcher.seenRadius, -1.0f);
+
+    EMP& emp = CEPowers::getSingleton().getEMP();
+    ASSERT_TRUE(emp.activate(level.getObject("player")->getPosition()));
+    world.update(0.02f);
+    EXPECT_GT(watcher.seenRadius, 0.0f) << "the objects ran before the wave spread";
+    EXPECT_EQ(watcher.seenRadius, emp.getRadius());
+}
+
+TEST(LevelWorld, OnlyWhatWasPickedUpInAFinishedMissionOfTheCampaignIsCarried)
+{
+    TestKit::Level01World services;
+    NoScriptHooks hooks;
+    Map campaign(dataPath("/levels/map.xml"), dataPath("/levels"));
+    campaign.completeMission("level01");
+    TiXmlDocument carried;
+    carried.Parse(R"(<level><objects><object name="player" type="Player"><property_set>
+        <property name="ceEnabled" value="true"/><property name="ceEnabledInLevel" value="elsewhere"/>
+        </property_set><available_weapons iWeapon="0">
+        <weapon name="pistol" pickUpInLevel=""/>
+        <weapon name="shotgun" pickUpInLevel="level01"/>
+        <weapon name="grenade_launcher" pickUpInLevel="elsewhere"/>
+        <weapon name="plasma_rifle" pickUpInLevel="level02"/>
+        </available_weapons></object></objects></level>)");
+    ASSERT_FALSE(carried.Error()) << carried.ErrorDesc();
+    LevelWorld world(*services.sceneManager, *services.world, "level01", hooks);
+    world.loadNew("level01", carried.RootElement());
+    const auto& player = dynamic_cast<const Player&>(*world.getLevel().getObject("player"));
+    EXPECT_TRUE(player.hasWeapon("pistol"));
+    EXPECT_TRUE(player.hasWeapon("shotgun")) << "picked up in a finished mission";
+    EXPECT_FALSE(player.hasWeapon("plasma_rifle")) << "picked up in an unfinished mission";
+    EXPECT_FALSE(player.hasWeapon("grenade_launcher")) << "picked up in a level the campaign does not list";
 }

@@ -197,10 +197,24 @@ TEST_F(PlayerCETest, TheReticleShowsOnWhatCEComesFromOrGoesTo)
              t.add<Source>("s", *t.scene, 0.0f, 10.0f);
          },
          false},
-        {"a door in front of a source (the aim looks through doors and walls)",
+        {"a door in front of a source",
          [](PlayerCETest& t)
          {
              t.add<Box>("d", *t.scene, -300.0f, ObjectKind::Door);
+             t.add<Source>("s", *t.scene, 0.0f, 10.0f);
+         },
+         false},
+        {"a wall in front of a receiver",
+         [](PlayerCETest& t)
+         {
+             t.add<Box>("w", *t.scene, -300.0f, ObjectKind::SolidTerrain);
+             t.add<Receiver>("r", *t.scene, 0.0f, 10.0f);
+         },
+         false},
+        {"a grating bullets pass through in front of a source",
+         [](PlayerCETest& t)
+         {
+             t.add<Box>("w", *t.scene, -300.0f, ObjectKind::PassTerrain);
              t.add<Source>("s", *t.scene, 0.0f, 10.0f);
          },
          true},

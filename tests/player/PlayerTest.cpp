@@ -762,7 +762,8 @@ TEST_F(PlayerInLevel, AFreshLevelStartsWithFullHealthAndNoCE)
     level->loadNew("test");
     player().hurt(10);
     player().enableCE(true);
-    level->restart();
+    newLevel();
+    level->loadNew("test");
     EXPECT_EQ(player().getHealth(), 150);
     EXPECT_EQ(player().getCE(), 0);
     EXPECT_FALSE(player().isCEEnabled());
@@ -1012,39 +1013,6 @@ TEST_F(PlayerInLevel, ANewLevelKeepsWhatThePlayerGotInAFinishedLevelOnly)
         EXPECT_EQ(player().getCE(), 0);
         EXPECT_EQ(player().getHealth(), 150);
     }
-}
-
-TEST_F(PlayerInLevel, TheLevelHandsOutItsWeaponsOnTopOfWhatIsCarriedIn)
-{
-    auto handOut = [this](const std::string& weapons)
-    {
-        TestFiles::writeAll(data.path / "data_DEMO" / "levels" / "test" / "objects.xml",
-                            R"(<objects><object type="Player" name="player"><property_set>
-                               <property name="position" value="100 0 50"/>
-                               <property name="rotation" value="1 0 0 0"/>
-                               <property name="weapons" value=")" +
-                                weapons + R"("/></property_set></object></objects>)");
-    };
-    handOut("shotgun  shotgun");
-    newLevel();
-    level->loadNew("test");
-    Weapon& pistol = weapons->getWeapon("pistol");
-    Weapon& shotgun = weapons->getWeapon("shotgun");
-    EXPECT_EQ(player().getWeaponSlots(), (std::vector<Weapon*>{&pistol, &shotgun, nullptr}));
-    EXPECT_EQ(shotgun.getBulletCount(), 2) << "named twice, handed out once";
-    EXPECT_EQ(player().getCurrentWeapon(), &pistol);
-
-    // Carried into the level again: the level's shotgun comes back fresh.
-    shotgun.setBulletCount(0);
-    const std::unique_ptr<TiXmlElement> carried = level->serialize();
-    newLevel();
-    level->loadNew("test", carried.get());
-    EXPECT_EQ(player().getWeaponSlots()[1], &weapons->getWeapon("shotgun"));
-    EXPECT_EQ(weapons->getWeapon("shotgun").getBulletCount(), 2);
-
-    handOut("cannon");
-    newLevel();
-    EXPECT_THAT(errorOf([this] { level->loadNew("test"); }), HasSubstr("\"cannon\" weapon doesn't exist"));
 }
 
 TEST_F(PlayerInLevel, ALevelWithoutAPlayerCannotRun)

@@ -8,12 +8,13 @@ source "$(dirname "$0")/lib.sh"
 small_window
 
 objects=data_DEMO/levels/level01/objects.xml
-sed -i 's|<property name="weapons" value="shotgun plasma_rifle" />|<property name="weapons" value="shotgun plasma_rifle grenade_launcher" />|' "$objects"
 sed -i 's|</objects>|<object type="Pylon" name="test_pylon"><property_set><property name="position" value="-350 0 0" /><property name="rotation" value="1 0 0 0" /></property_set></object></objects>|' "$objects"
-grep -q 'grenade_launcher" />' "$objects" && grep -q 'name="test_pylon"' "$objects" || fail "the pylon was not placed"
+grep -q 'name="test_pylon"' "$objects" || fail "the pylon was not placed"
+# The grenade launcher, as if picked up: in hand from then on.
+printf 'addPlayerWeapon("grenade_launcher")\n' > arm.lua
 
 run() { # input file, frames
-    ./zelvane --profile test --level level01 --frames "$2" --fixed-dt 0.1 --input "$1" \
+    ./zelvane --profile test --level level01 --frames "$2" --fixed-dt 0.1 --input "$1" --lua 2:arm.lua \
         > out.txt 2> err.txt || { cat err.txt >&2; fail "the run ended with an error"; }
     tr '\n' ' ' < "$(quick_save_file)" | sed 's/<object /\n<object /g; s/<emp>/\n<emp>/g; s/<\/emp>/<\/emp>\n/g' > save.txt
 }
@@ -22,10 +23,9 @@ saved() { grep "<object name=\"$1\"" save.txt | sed -n "s/.*<property name=\"$2\
 # A property $1 of the saved EMP power.
 emp() { grep '^<emp>' save.txt | sed -n "s/.*<property name=\"$1\" value=\"\([^\"]*\)\".*/\1/p" | head -n 1; }
 
-# The wheel back from the pistol wraps to the launcher; one grenade brings the pylon down;
-# then the right button is held on the ruin for a second (20 CE take half a second).
-draw='3 mouse move 0 0 -120
-8 mouse down 0
+# One grenade brings the pylon down; then the right button is held on the ruin for a second
+# (20 CE take half a second).
+draw='8 mouse down 0
 9 mouse up 0
 40 mouse down 1
 48 mouse up 1'

@@ -2,7 +2,7 @@
 # The heads-up display in level01, read from screenshots at the default 1024x768: the tutorial
 # message types its text, the console hands out the red key card, three uses of the console
 # complete the primary objective and show its notice (and the exit on the minimap), a shot
-# changes the ammunition shown, and the minimap turns with the player.
+# of the weapon the wheel took changes the ammunition shown, and the minimap turns with the player.
 source "$(dirname "$0")/lib.sh"
 
 cat > input.txt <<'INPUT'
@@ -12,14 +12,17 @@ cat > input.txt <<'INPUT'
 18 key up 18
 20 key down 18
 21 key up 18
-27 mouse move 0 0 120
+27 mouse move 0 0 -120
 31 mouse down 0
 32 mouse up 0
 37 mouse move 800 0
 INPUT
 shots=()
 for frame in 5 12 26 30 36 42; do shots+=(--screenshot "$frame:shot_$frame.png"); done
-./zelvane --profile test --level level01 --frames 43 --fixed-dt 0.1 --input input.txt "${shots[@]}" \
+# The player carries the shotgun and the plasma rifle as if picked up, the rifle in hand; the
+# wheel turned back takes the shotgun.
+printf 'addPlayerWeapon("shotgun")\naddPlayerWeapon("plasma_rifle")\n' > arm.lua
+./zelvane --profile test --level level01 --frames 43 --fixed-dt 0.1 --input input.txt "${shots[@]}" --lua 3:arm.lua \
     > out.txt 2> err.txt || { cat err.txt >&2; fail "the run ended with an error"; }
 for frame in 5 12 26 30 36 42; do [ -s "shot_$frame.png" ] || fail "no screenshot of frame $frame"; done
 

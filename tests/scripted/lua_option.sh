@@ -12,6 +12,13 @@ printf 'setMissionComplete()\n' > complete.lua
 ! grep -q ERROR err.txt || fail "$(cat err.txt)"
 grep -q 'state enter MissionAccomplishedState' out.txt || fail "the script did not complete the mission: $(cat out.txt)"
 
+# Switching a generator the level does not have is ignored, with a line naming it.
+printf 'setActiveEnemyGenerator("no_such_generator", false)\nsetMissionComplete()\n' > unknown.lua
+./zelvane --profile test --level level01 --frames 12 --fixed-dt 0.1 --lua 8:unknown.lua --log-states \
+    > out.txt 2> err.txt || { cat err.txt >&2; fail "switching an unknown generator ended the game"; }
+grep -q 'state enter MissionAccomplishedState' out.txt || fail "the script did not run on past the unknown generator: $(cat out.txt)"
+grep -q 'no_such_generator' err.txt || fail "the unknown generator was not named: $(cat err.txt)"
+
 printf 'setVar("noSuchVariable", 1)\n' > failing.lua
 # case, expected text of the error line, arguments
 while IFS='|' read -r what expected args; do

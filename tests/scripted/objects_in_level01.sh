@@ -1,5 +1,6 @@
-# World objects in level01, in the real game at 0.1 s frames. The player turns to the hangar's
-# north wall and walks into the shells lying there (the gun he carries gets them); he shoots
+# World objects in level01, in the real game at 0.1 s frames. The player walks into the
+# shotgun lying ahead of the start; he turns to the hangar's north wall and walks into the
+# shells lying there (the shotgun gets them, and without it they stay); he shoots
 # open a crate placed down the corridor. Then, with the grenade launcher in hand and a power
 # pylon, a fuel barrel and a mine placed ahead of the start, he lobs a grenade at the pylon
 # (the pylon falls to a ruin holding CE, the barrel goes up with it) and walks onto the mine.
@@ -23,8 +24,24 @@ saved_bullets() {
 }
 statistic() { sed -n "s/.*<property name=\"$1\" value=\"\([0-9]*\)\".*/\1/p" save.txt | head -n 1; }
 
-# A quarter turn to the left (785 mouse units) and a second of walking into the shells; the
-# player is not hurt, so the health pack beside them stays.
+# The player starts with the pistol alone; a second and a half of walking ahead takes the
+# shotgun lying on the way, with its 12 shells, as found in this level.
+cat > find.txt <<'END'
+6 key down 17
+21 key up 17
+24 key down 63
+24 key up 63
+END
+run find.txt 26
+[ -n "$(object player)" ] || fail "no player was saved"
+[ -z "$(object shotgun_hangar)" ] || fail "the shotgun was not picked up"
+object player | grep -q '<weapon name="shotgun" pickUpInLevel="level01"' ||
+    fail "the shotgun found was not saved as found in level01: $(object player)"
+[ "$(saved_bullets shotgun)" = 12 ] || fail "the shotgun found did not come with 12 shells: $(saved_bullets shotgun)"
+
+# A quarter turn to the left (785 mouse units) and a second of walking into the shells: they
+# stay while the player lacks the shotgun, and go to it once he has it (given by a script
+# here, as if picked up). The player is not hurt, so the health pack beside them stays.
 cat > pickup.txt <<'END'
 3 mouse move -393 0
 4 mouse move -392 0
@@ -34,7 +51,9 @@ cat > pickup.txt <<'END'
 20 key up 63
 END
 run pickup.txt 22
-[ -n "$(object player)" ] || fail "no player was saved"
+[ -n "$(object ammo_hangar)" ] || fail "the shells were picked up without the shotgun"
+printf 'addPlayerWeapon("shotgun")\n' > shotgun.lua
+run pickup.txt 22 --lua 2:shotgun.lua
 [ -z "$(object ammo_hangar)" ] || fail "the shells were not picked up"
 [ "$(saved_bullets shotgun)" = 24 ] || fail "the shells did not reach the gun: $(saved_bullets shotgun)"
 [ -n "$(object health_hangar)" ] || fail "the health pack went although the player was not hurt"
@@ -58,13 +77,12 @@ run crate.txt 45
 
 # The launcher, and a pylon, a barrel and a mine ahead of the start (+X).
 cp objects.xml "$objects"
-sed -i 's|<property name="weapons" value="shotgun plasma_rifle" />|<property name="weapons" value="shotgun plasma_rifle grenade_launcher" />|' "$objects"
 sed -i 's|</objects>|<object type="Pylon" name="test_pylon"><property_set><property name="position" value="-520 0 0" /><property name="rotation" value="1 0 0 0" /></property_set></object><object type="Barrel" name="test_barrel"><property_set><property name="position" value="-540 0 130" /><property name="rotation" value="1 0 0 0" /></property_set></object><object type="LandMine" name="test_mine"><property_set><property name="position" value="-800 0 0" /><property name="rotation" value="1 0 0 0" /></property_set></object></objects>|' "$objects"
-grep -q 'grenade_launcher" />' "$objects" && grep -q 'name="test_mine"' "$objects" || fail "the objects were not placed"
-# The wheel back from the pistol wraps to the launcher; one grenade; after its blast, two
+grep -q 'name="test_mine"' "$objects" || fail "the objects were not placed"
+# The launcher given by a script (in hand from then on); one grenade; after its blast, two
 # seconds of walking onto the mine.
+printf 'addPlayerWeapon("grenade_launcher")\n' > launcher.lua
 cat > blast.txt <<'END'
-3 mouse move 0 0 -120
 8 mouse down 0
 9 mouse up 0
 40 key down 17
@@ -72,7 +90,7 @@ cat > blast.txt <<'END'
 70 key down 63
 70 key up 63
 END
-run blast.txt 72 --screenshot 36:blast.png
+run blast.txt 72 --screenshot 36:blast.png --lua 2:launcher.lua
 [ "$(saved_bullets grenade_launcher)" = 5 ] || fail "no grenade was thrown: $(saved_bullets grenade_launcher)"
 [ "$(saved test_pylon broken)" = true ] || fail "the pylon did not break: $(object test_pylon)"
 [ "$(saved test_pylon remainingCE)" = 20 ] || fail "the ruin holds no CE: $(object test_pylon)"

@@ -4,8 +4,10 @@
 source "$(dirname "$0")/lib.sh"
 small_window
 
-run() { # input file, frames
-    ./zelvane --profile test --level level01 --frames "$2" --fixed-dt 0.02 --input "$1" \
+run() { # input file, frames, more options
+    local input="$1" frames="$2"
+    shift 2
+    ./zelvane --profile test --level level01 --frames "$frames" --fixed-dt 0.02 --input "$input" "$@" \
         > out.txt 2> err.txt || { cat err.txt >&2; fail "the run ended with an error"; }
 }
 # The saved player's "object" element on one line.
@@ -79,15 +81,21 @@ check '($1 * $1 > 0.45 && $1 * $1 < 0.55) && $1 * $3 < 0 && $2 * $2 < 0.001 && $
     "$rotation" "a quarter turn to the right was not saved"
 check '$3 > 150 && $1 > -930 && $1 < -870' "$(saved_player position)" "the turned player did not walk to its right"
 
-# Weapons: level01 hands out the shotgun and the plasma rifle at the start, the pistol stays
-# in hand. Slots: 0 pistol, 1 shotgun, 2 plasma rifle. The save is changed to hold the
-# shotgun (12 shells) and loaded (F9); one click fires one shot (a weapon that has not fired
-# within its interval, 0.83 s for the shotgun, fires at once); the wheel then changes weapons.
+# Weapons: the player starts with the pistol alone, in hand (the others lie in the levels).
+# A script then hands over the shotgun and the plasma rifle, as picking them up would. Slots:
+# 0 pistol, 1 shotgun, 2 plasma rifle. The save is changed to hold the shotgun (12 shells)
+# and loaded (F9); one click fires one shot (a weapon that has not fired within its interval,
+# 0.83 s for the shotgun, fires at once); the wheel then changes weapons.
 [ "$(saved_weapon_slot)" = 0 ] || fail "the player does not start with the pistol: $(saved_weapon_slot)"
 [ "$(saved_bullets pistol)" = 9999 ] || fail "the pistol's ammunition is $(saved_bullets pistol)"
-[ "$(saved_bullets shotgun)" = 12 ] || fail "the shotgun was not handed out with 12 shells: $(saved_bullets shotgun)"
-[ "$(saved_bullets plasma_rifle)" = 80 ] || fail "the plasma rifle was not handed out: $(saved_bullets plasma_rifle)"
-sed -i 's|<available_weapons iWeapon="0">|<available_weapons iWeapon="1">|' "$(quick_save_file)"
+[ -z "$(saved_player_object | grep -o '<weapon name="[a-z_]*"' | grep -v '"pistol"')" ] ||
+    fail "the player starts with more than the pistol: $(saved_player_object | grep -o '<weapon name="[a-z_]*"')"
+printf 'addPlayerWeapon("shotgun")\naddPlayerWeapon("plasma_rifle")\n' > arm.lua
+printf '20 key down 63\n20 key up 63\n' > arm.txt
+run arm.txt 25 --lua 5:arm.lua
+[ "$(saved_bullets shotgun)" = 12 ] || fail "the shotgun did not come with 12 shells: $(saved_bullets shotgun)"
+[ "$(saved_bullets plasma_rifle)" = 80 ] || fail "the plasma rifle did not come with its cells: $(saved_bullets plasma_rifle)"
+sed -i 's|<available_weapons iWeapon="[0-9]*">|<available_weapons iWeapon="1">|' "$(quick_save_file)"
 cat > fire.txt <<'END'
 10 key down 67
 10 key up 67

@@ -63,7 +63,7 @@ accomplished_to_map() {
     key $((L3 + 240)) 28
     key $((L3 + 300)) 1
 } > input.txt
-# What the scripts stand in for: the hangar's exit pad; the plant's hall (its comic), its CE
+# What the scripts stand in for: the shotgun picked up in the hangar, the hangar's exit pad; the plant's hall (its comic), its CE
 # chest, bomb and receiver filled, its gallery, desk and exit pad; the core's CE chest filled,
 # its four soldiers down, its balcony, reactor room and console.
 lua() { # file, script names: a file running each of them
@@ -72,6 +72,7 @@ lua() { # file, script names: a file running each of them
     printf 'runScript("%s")\n' "$@" > "$file"
 }
 lua level01_exit.lua exit.lua
+sed -i '1i addPlayerWeapon("shotgun")' level01_exit.lua
 lua level02_hall.lua hall_entry.lua
 lua level02_ce.lua chest_yard.lua bomb_gallery.lua receiver_control.lua gallery_entry.lua
 lua level02_end.lua control_desk_use.lua exit.lua

@@ -1,6 +1,6 @@
 // The level's life cycle without a window: loading a level folder, the registries, the
-// per-frame update, removal after the physics step, saving and loading, restarts and quick
-// loads, line-of-sight tests, and the demo level itself.
+// per-frame update, removal after the physics step, saving and loading, quick loads,
+// line-of-sight tests, and the demo level itself.
 #include "ai/LevelSight.h"
 #include "ai/NavGraph.h"
 #include "ErrorOf.h"
@@ -368,9 +368,10 @@ TEST_F(LevelLife, TheFirstUpdateAfterALoadIsSkippedAndStoppedLevelsStandStill)
     level->update(0.02f);
     EXPECT_EQ(journalOf("update").size(), 7u);
 
-    // A restart is a new load: its first frame is skipped again.
+    // A quick load is a new load: its first frame is skipped again.
     gJournal.clear();
-    level->restart();
+    const std::unique_ptr<TiXmlElement> saved = level->serialize();
+    level->loadQuickSave(*saved);
     level->update(0.02f);
     EXPECT_TRUE(journalOf("update").empty());
 }
@@ -542,22 +543,11 @@ TEST_F(LevelLife, SavesThePlayerFirstThenTheEnemiesThenTheRestAndLoadsThemInThat
     EXPECT_THAT(savedObjectNames(*level->serialize()), ::testing::Not(::testing::Contains("crate")));
 }
 
-TEST_F(LevelLife, RestartAndQuickLoadStartTheMissionAgain)
+TEST_F(LevelLife, AQuickLoadStartsTheMissionAgainFromItsSave)
 {
     meshes.reset();
     meshes = std::make_unique<MeshManager>(*gOgre->sceneManager, MeshManager::fileOfLevel("test"));
     level->loadNew("test");
-    level->update(0.02f);
-    level->update(0.02f);
-    level->spawnObject("Soldier", "extra", Ogre::Vector3::ZERO, Ogre::Quaternion::IDENTITY, "");
-    meshes->hide("sign");
-
-    level->restart();
-    EXPECT_FALSE(level->hasObject("extra"));
-    EXPECT_EQ(probe("zed").updates, 0);
-    EXPECT_TRUE(meshes->isVisible("sign"));
-    EXPECT_EQ(level->getLights().size(), 3u);
-    EXPECT_EQ(level->getTerrain()->getCollisions().size(), 3u);
 
     // Quick saves: only one of this level at this difficulty is loaded.
     ProfileManager profiles;

@@ -15,10 +15,6 @@ if placed < 6 then
         enableTrigger("exit", true)
     end
 end
-if not getFlag("console_used") then
-    setFlag("console_used", true)
-    showGUIMessage("Tutorial_Weapons", "TarvekWeapons", "Shotgun", 9)
-end
 if not getFlag("card_B") then
     setFlag("card_B", true)
     -- The hangar's key card opens the control room.

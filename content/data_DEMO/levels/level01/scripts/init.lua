@@ -10,7 +10,6 @@ createFlag("card_B")
 createFlag("card_C")
 createFlag("corridor_target_up")
 createFlag("welcome_shown")
-createFlag("console_used")
 createFlag("hall_comic_shown")
 -- The objectives, in the order the pause screen lists them.
 addObjective("console", "Objective_Console", true)
