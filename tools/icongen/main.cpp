@@ -3,6 +3,7 @@
 //   zelvane_icongen OUT_FOLDER   writes OUT_FOLDER/<n>x<n>/apps/zelvane.png
 #include "Canvas.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
