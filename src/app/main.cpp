@@ -24,7 +24,7 @@ int fail(const std::string& message)
     // Always on stderr, where a terminal, a launcher's log or a test sees it; a player who
     // started the game from a desktop menu sees it in a dialog as well.
     std::cerr << "ERROR: " << message << std::endl;
-    if (errorDialogWanted() && !showErrorDialog(message))
+    if (Tarvek::errorDialogWanted() && !Tarvek::showErrorDialog(message))
         std::cerr << "(no dialog program could show this error: zenity, kdialog and xmessage are missing)"
                   << std::endl;
     return 1;
