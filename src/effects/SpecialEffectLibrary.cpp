@@ -17,11 +17,14 @@ namespace
 // instead, while the file can still be named.
 void requireMeshAnimation(const std::string& meshName, const std::string& animation)
 {
+    Ogre::MeshManager* meshes = Ogre::MeshManager::getSingletonPtr();
+    if (!meshes)
+        throw GameError("The animation \"" + animation + "\" of the mesh \"" + meshName +
+                        "\" can't be checked: there is no mesh manager (Ogre is not running)");
     Ogre::MeshPtr mesh;
     try
     {
-        mesh = Ogre::MeshManager::getSingleton().load(
-            meshName, Ogre::ResourceGroupManager::AUTODETECT_RESOURCE_GROUP_NAME);
+        mesh = meshes->load(meshName, Ogre::ResourceGroupManager::AUTODETECT_RESOURCE_GROUP_NAME);
     }
     catch (const Ogre::Exception& e)
     {

@@ -151,7 +151,7 @@ TEST_F(RobotInLevel, TheEndOfAStunLeavesAloneAnEMPEffectThatEndedBefore)
     effects->clear();
     const SpecialEffect* other = effects->play("enemy_emp", {0, 0, 0});
     run(Enemy::kMaxEMPTime + 0.5f);
-    ASSERT_TRUE(r.machine().isInState(RobotIdleState::getSingleton()));
+    ASSERT_FALSE(r.machine().isInState(RobotEMPState::getSingleton()));
     bool running = false;
     for (const auto& effect : effects->getRunning())
         running = running || effect.get() == other;

@@ -310,7 +310,7 @@ TEST_F(TurretInLevel, BrokenBlueprintsAreRefusedNamingTheKey)
         {"turret", TestSupport::propertiesWith({{"shootingPositionCount", "3"}}, keys),
          "\"shootingPositionCount\""},
         {"turret", TestSupport::propertiesWith({{"shootTimer", "0"}}, keys), "\"shootTimer\""},
-        {"turret", TestSupport::propertiesWith({{"maxAimAngle", "0.05"}}, keys), "\"maxAimAngle\""},
+        {"turret", TestSupport::propertiesWith({{"maxAimAngle", "0.01"}}, keys), "\"maxAimAngle\""},
         {"turret", TestSupport::propertiesWith({{"destroyedSize", "0 50 90"}}, keys), "\"destroyedSize\""},
     });
     // A rotor without the bone the head hangs at.

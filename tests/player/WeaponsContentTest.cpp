@@ -39,21 +39,25 @@ const fs::path kData = ZELVANE_DATA_DIR;
 class WeaponsContentTest : public ::testing::Test
 {
 protected:
-    WeaponsContentTest()
-    {
-        auto& resources = Ogre::ResourceGroupManager::getSingleton();
-        resources.addResourceLocation((kData / "particles").string(), "FileSystem", "WeaponsData");
-        resources.addResourceLocation((kData / "meshes").string(), "FileSystem", "WeaponsData");
-        resources.initialiseResourceGroup("WeaponsData");
-        scene = world.createScene("Main", &ogre.scene(), "gravity:0 -980 0, floor:no");
-    }
+    WeaponsContentTest() { scene = world.createScene("Main", &ogre.scene(), "gravity:0 -980 0, floor:no"); }
     ~WeaponsContentTest() override
     {
         weapons.reset();
         bullets.reset();
     }
 
+    // The effects file is checked against its meshes as it loads, so they are found first.
+    static bool addDataLocations()
+    {
+        auto& resources = Ogre::ResourceGroupManager::getSingleton();
+        resources.addResourceLocation((kData / "particles").string(), "FileSystem", "WeaponsData");
+        resources.addResourceLocation((kData / "meshes").string(), "FileSystem", "WeaponsData");
+        resources.initialiseResourceGroup("WeaponsData");
+        return true;
+    }
+
     TestSupport::EffectsScene ogre{false};
+    bool dataLocations = addDataLocations();
     SpecialEffectLibrary effects{(kData / "levels/special_effects.xml").string()};
     Physics::World world;
     Physics::Scene* scene = nullptr;
