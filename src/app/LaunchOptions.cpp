@@ -105,9 +105,8 @@ LaunchOptions parseLaunchOptions(const std::vector<std::string>& args)
         else
             throw GameError("unknown option \"" + args[i] + "\" (see --help)");
 
-        if (hasValue &&
-            (option == "--help" || option == "-h" || option == "--version" || option == "--log-states" ||
-             option == "--check-data" || option == "--developer-keys"))
+        if (hasValue && (option == "--help" || option == "-h" || option == "--version" ||
+                         option == "--log-states" || option == "--check-data" || option == "--developer-keys"))
             throw GameError("option " + option + " takes no value");
     }
     if (!options.recordFile.empty() && options.recordFile == options.inputFile)
