@@ -48,9 +48,10 @@ T parsed(const ConfigFile& file, const std::string& path, const char* key,
 }
 } // namespace
 
-std::string ConfigFile::fileName()
+const std::string& ConfigFile::fileName()
 {
-    return configFilePath();
+    static const std::string name = kConfigFileName;
+    return name;
 }
 
 std::string ConfigFile::defaultFileName()
