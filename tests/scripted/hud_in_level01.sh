@@ -52,7 +52,7 @@ band=512x72+379+150
 noticed=$(changed shot_12.png shot_26.png "$band")
 above "$noticed" 2000 || fail "no objective notice after the third use of the console ($noticed pixels changed)"
 
-ammo=160x28+846+726
+ammo=160x30+850+648
 fired=$(changed shot_30.png shot_36.png "$ammo")
 above "$fired" 10 || fail "the ammunition shown did not change with a shot ($fired pixels changed)"
 # The exit's green marker: ahead of the player at the start of the level (the top of the map),
