@@ -82,15 +82,20 @@ void WalkerBody::dropCharacter()
     if (!mCharacter)
         return;
     refresh();
-    const Ogre::Vector3 position = mNode->_getDerivedPosition();
-    const Ogre::Quaternion orientation = mNode->_getDerivedOrientation();
-    mCharacterNode->removeChild(mNode);
-    mSceneManager->getRootSceneNode()->addChild(mNode);
-    mNode->setPosition(position);
-    mNode->setOrientation(orientation);
+    // A creation that failed half way (a name already taken by a node) leaves no node to keep.
+    if (mNode && mCharacterNode)
+    {
+        const Ogre::Vector3 position = mNode->_getDerivedPosition();
+        const Ogre::Quaternion orientation = mNode->_getDerivedOrientation();
+        mCharacterNode->removeChild(mNode);
+        mSceneManager->getRootSceneNode()->addChild(mNode);
+        mNode->setPosition(position);
+        mNode->setOrientation(orientation);
+    }
     mCharacter->setMovementVectorController(nullptr);
     mController.reset();
-    mSceneManager->destroySceneNode(mCharacterNode);
+    if (mCharacterNode)
+        mSceneManager->destroySceneNode(mCharacterNode);
     mCharacterNode = nullptr;
     mCharacter->getScene().destroyCharacter(mCharacter);
     mCharacter = nullptr;

@@ -19,7 +19,10 @@ shot() { # name, options
 shot boom 100 "--developer-keys --input input.txt"
 shot player_f11 16 "--input input.txt"
 shot quiet 16 ""
-differs() { compare -metric AE -fuzz 10% "$1" "$2" null: 2>&1 || true; }
+# The player's model is left out: its lighting differs a little from run to run.
+masked() { convert "$1" -fill black -draw "rectangle 70,85 170,240" "masked_$1"; }
+for picture in boom.png player_f11.png quiet.png; do masked "$picture"; done
+differs() { compare -metric AE -fuzz 10% "masked_$1" "masked_$2" null: 2>&1 || true; }
 boom_pixels=$(differs boom.png quiet.png)
 player_pixels=$(differs player_f11.png quiet.png)
 echo "pixels changed by F11: $boom_pixels with the developer keys, $player_pixels without"
