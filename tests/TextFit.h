@@ -7,6 +7,10 @@
 #include "ScreenSizes.h"
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,6 +22,39 @@ namespace Tarvek::TestKit
 inline CEGUI::Rectf screenRect(const CEGUI::Window& window)
 {
     return window.getUnclippedOuterRect().get();
+}
+
+// Calls `visit` on `root` and every window below it that is shown.
+template <typename Visit> void forEachShownWindow(const CEGUI::Window& root, Visit visit)
+{
+    std::vector<const CEGUI::Window*> open{&root};
+    while (!open.empty())
+    {
+        const CEGUI::Window& window = *open.back();
+        open.pop_back();
+        if (!window.isEffectiveVisible())
+            continue;
+        for (size_t i = 0; i < window.getChildCount(); ++i)
+            open.push_back(window.getChildAtIdx(i));
+        visit(window);
+    }
+}
+
+// The first group of every match of `call` in the shipped levels' Lua scripts: the text ids
+// the levels show, for checking that each fits where it is shown.
+inline std::vector<std::string> idsInLevelScripts(const std::regex& call)
+{
+    std::vector<std::string> ids;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(ZELVANE_DATA_DIR "/levels"))
+    {
+        if (entry.path().extension() != ".lua")
+            continue;
+        std::ifstream in(entry.path());
+        const std::string script((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        for (std::sregex_iterator it(script.begin(), script.end(), call), end; it != end; ++it)
+            ids.push_back((*it)[1]);
+    }
+    return ids;
 }
 
 // Where the window's look draws its text, in screen pixels: the static text's named text area
@@ -53,35 +90,31 @@ inline std::vector<std::string> textsThatDoNotFit(const CEGUI::Window& root)
 {
     std::vector<std::string> misfits;
     const CEGUI::Sizef screen = CEGUI::System::getSingleton().getRenderer()->getDisplaySize();
-    std::vector<const CEGUI::Window*> open{&root};
-    while (!open.empty())
-    {
-        const CEGUI::Window& window = *open.back();
-        open.pop_back();
-        if (!window.isEffectiveVisible())
-            continue;
-        for (size_t i = 0; i < window.getChildCount(); ++i)
-            open.push_back(window.getChildAtIdx(i));
-        if (window.getText().empty() || !window.getFont())
-            continue;
-        const CEGUI::Rectf area = textArea(window);
-        float width = window.getRenderedString().getHorizontalExtent(&window);
-        float height = window.getRenderedString().getVerticalExtent(&window);
-        if (window.isPropertyPresent("HorzExtent") && window.isPropertyPresent("VertExtent"))
+    forEachShownWindow(
+        root,
+        [&](const CEGUI::Window& window)
         {
-            // As the static text formats it (word wrapping included).
-            width = CEGUI::PropertyHelper<float>::fromString(window.getProperty("HorzExtent"));
-            height = CEGUI::PropertyHelper<float>::fromString(window.getProperty("VertExtent"));
-        }
-        const float slack = 0.5f;
-        if (width > area.getWidth() + slack)
-            misfits.push_back(describe(window, "wide", width, area.getWidth()));
-        if (height > area.getHeight() + slack)
-            misfits.push_back(describe(window, "high", height, area.getHeight()));
-        if (area.d_min.d_x < -slack || area.d_min.d_y < -slack || area.d_max.d_x > screen.d_width + slack ||
-            area.d_max.d_y > screen.d_height + slack)
-            misfits.push_back(std::string(window.getNamePath().c_str()) + " reaches past the screen's edge");
-    }
+            if (window.getText().empty() || !window.getFont())
+                return;
+            const CEGUI::Rectf area = textArea(window);
+            float width = window.getRenderedString().getHorizontalExtent(&window);
+            float height = window.getRenderedString().getVerticalExtent(&window);
+            if (window.isPropertyPresent("HorzExtent") && window.isPropertyPresent("VertExtent"))
+            {
+                // As the static text formats it (word wrapping included).
+                width = CEGUI::PropertyHelper<float>::fromString(window.getProperty("HorzExtent"));
+                height = CEGUI::PropertyHelper<float>::fromString(window.getProperty("VertExtent"));
+            }
+            const float slack = 0.5f;
+            if (width > area.getWidth() + slack)
+                misfits.push_back(describe(window, "wide", width, area.getWidth()));
+            if (height > area.getHeight() + slack)
+                misfits.push_back(describe(window, "high", height, area.getHeight()));
+            if (area.d_min.d_x < -slack || area.d_min.d_y < -slack ||
+                area.d_max.d_x > screen.d_width + slack || area.d_max.d_y > screen.d_height + slack)
+                misfits.push_back(std::string(window.getNamePath().c_str()) +
+                                  " reaches past the screen's edge");
+        });
     return misfits;
 }
 
@@ -90,33 +123,29 @@ inline std::vector<std::string> textsThatDoNotFit(const CEGUI::Window& root)
 inline std::vector<std::string> roundPicturesOutOfShape(const CEGUI::Window& root)
 {
     std::vector<std::string> misfits;
-    std::vector<const CEGUI::Window*> open{&root};
-    while (!open.empty())
-    {
-        const CEGUI::Window& window = *open.back();
-        open.pop_back();
-        if (!window.isEffectiveVisible())
-            continue;
-        for (size_t i = 0; i < window.getChildCount(); ++i)
-            open.push_back(window.getChildAtIdx(i));
-        if (!window.isPropertyPresent("Image"))
-            continue;
-        const CEGUI::String image = window.getProperty("Image");
-        if (image.empty() || !CEGUI::ImageManager::getSingleton().isDefined(image))
-            continue;
-        const CEGUI::Sizef picture = CEGUI::ImageManager::getSingleton().get(image).getRenderedSize();
-        const CEGUI::Sizef shown = window.getPixelSize();
-        if (picture.d_height <= 0.0f || shown.d_height <= 0.0f)
-            continue;
-        const float pictureShape = picture.d_width / picture.d_height;
-        const float shownShape = shown.d_width / shown.d_height;
-        if (pictureShape > 0.95f && pictureShape < 1.05f && (shownShape < 0.93f || shownShape > 1.07f))
+    forEachShownWindow(
+        root,
+        [&](const CEGUI::Window& window)
         {
-            char sizes[64];
-            std::snprintf(sizes, sizeof sizes, " shows %.1f x %.1f px", shown.d_width, shown.d_height);
-            misfits.push_back(std::string(window.getNamePath().c_str()) + " (" + image.c_str() + ")" + sizes);
-        }
-    }
+            if (!window.isPropertyPresent("Image"))
+                return;
+            const CEGUI::String image = window.getProperty("Image");
+            if (image.empty() || !CEGUI::ImageManager::getSingleton().isDefined(image))
+                return;
+            const CEGUI::Sizef picture = CEGUI::ImageManager::getSingleton().get(image).getRenderedSize();
+            const CEGUI::Sizef shown = window.getPixelSize();
+            if (picture.d_height <= 0.0f || shown.d_height <= 0.0f)
+                return;
+            const float pictureShape = picture.d_width / picture.d_height;
+            const float shownShape = shown.d_width / shown.d_height;
+            if (pictureShape > 0.95f && pictureShape < 1.05f && (shownShape < 0.93f || shownShape > 1.07f))
+            {
+                char sizes[64];
+                std::snprintf(sizes, sizeof sizes, " shows %.1f x %.1f px", shown.d_width, shown.d_height);
+                misfits.push_back(std::string(window.getNamePath().c_str()) + " (" + image.c_str() + ")" +
+                                  sizes);
+            }
+        });
     return misfits;
 }
 

@@ -1143,26 +1143,6 @@ TEST_F(Screens, NoClickOnAScreenReachesTheScreenBelowIt)
     listening->disconnect();
 }
 
-namespace
-{
-// The description ids of every objective the shipped levels' scripts add.
-std::vector<std::string> objectiveIdsOfTheLevels()
-{
-    std::vector<std::string> ids;
-    const std::regex call("addObjective\\(\\s*\"[^\"]+\"\\s*,\\s*\"([^\"]+)\"");
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(ZELVANE_DATA_DIR "/levels"))
-    {
-        if (entry.path().extension() != ".lua")
-            continue;
-        std::ifstream in(entry.path());
-        const std::string script((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        for (std::sregex_iterator it(script.begin(), script.end(), call), end; it != end; ++it)
-            ids.push_back((*it)[1]);
-    }
-    return ids;
-}
-} // namespace
-
 // The pause screen at every screen size the options offer, in both languages, listing every
 // objective of the levels in every row with the widest counters and statistics: each text fits
 // its window, measured in the window's font, and its round pictures stay round.
@@ -1172,7 +1152,8 @@ TEST_F(Screens, ThePauseScreensTextsFitAtEveryOfferedScreenSizeInBothLanguages)
     ASSERT_TRUE(profiles->setCurrentProfile("player"));
     guiRoot->setArea(
         CEGUI::URect(CEGUI::UDim(0, 0), CEGUI::UDim(0, 0), CEGUI::UDim(1, 0), CEGUI::UDim(1, 0)));
-    const std::vector<std::string> objectiveIds = objectiveIdsOfTheLevels();
+    const std::vector<std::string> objectiveIds =
+        TestKit::idsInLevelScripts(std::regex("addObjective\\(\\s*\"[^\"]+\"\\s*,\\s*\"([^\"]+)\""));
     ASSERT_FALSE(objectiveIds.empty());
     statistics.setNumEnemies(1);
     statistics.enemyKilled();

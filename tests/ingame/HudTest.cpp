@@ -316,26 +316,6 @@ TEST_F(HudTest, TheSavingPictureStaysLongEnoughToBeRead)
     EXPECT_FALSE(saving.isVisible());
 }
 
-namespace
-{
-// The ids of the tutorial messages the shipped levels' scripts show.
-std::vector<std::string> messageIdsOfTheLevels()
-{
-    std::vector<std::string> ids;
-    const std::regex call("showGUIMessage\\(\\s*\"([^\"]+)\"");
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(ZELVANE_DATA_DIR "/levels"))
-    {
-        if (entry.path().extension() != ".lua")
-            continue;
-        std::ifstream in(entry.path());
-        const std::string script((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        for (std::sregex_iterator it(script.begin(), script.end(), call), end; it != end; ++it)
-            ids.push_back((*it)[1]);
-    }
-    return ids;
-}
-} // namespace
-
 // The HUD at every screen size the options offer, in both languages, with its widest values:
 // every text fits its window (measured in its font), the notices stay on the screen and clear of
 // the tutorial box, and every tutorial message of the levels fits the box.
@@ -343,7 +323,8 @@ TEST_F(HudTest, EveryTextFitsAtEveryOfferedScreenSizeInBothLanguages)
 {
     gui.root->setArea(
         CEGUI::URect(CEGUI::UDim(0, 0), CEGUI::UDim(0, 0), CEGUI::UDim(1, 0), CEGUI::UDim(1, 0)));
-    const std::vector<std::string> messages = messageIdsOfTheLevels();
+    const std::vector<std::string> messages =
+        TestKit::idsInLevelScripts(std::regex("showGUIMessage\\(\\s*\"([^\"]+)\""));
     ASSERT_FALSE(messages.empty());
     int mostBullets = 0;
     for (const auto& [name, type] : types)
