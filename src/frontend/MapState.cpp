@@ -276,8 +276,6 @@ void MapState::setLoadingShown(bool shown)
 // The mission is the button the click came from.
 bool MapState::onMissionClicked(const CEGUI::EventArgs& args)
 {
-    if (!Screen::isOnTop(this))
-        return true;
     const auto clicked = missionButtons.find(static_cast<const CEGUI::WindowEventArgs&>(args).window);
     if (clicked == missionButtons.end())
         return true;
@@ -290,8 +288,6 @@ bool MapState::onMissionClicked(const CEGUI::EventArgs& args)
 
 bool MapState::onOk(const CEGUI::EventArgs&)
 {
-    if (!Screen::isOnTop(this))
-        return true;
     Screen::playClick();
     const auto selected = [this](const char* name)
     { return static_cast<CEGUI::RadioButton*>(dialog->getChild(name))->isSelected(); };
@@ -315,10 +311,6 @@ bool MapState::onCancel(const CEGUI::EventArgs&)
 
 bool MapState::onReturn(const CEGUI::EventArgs&)
 {
-    // Leaving replaces the top of the stack: done from under a comic it would replace the comic
-    // and build the main menu beside the map's own windows.
-    if (!Screen::isOnTop(this))
-        return true;
     Screen::playClick();
     returnToMainMenu();
     return true;

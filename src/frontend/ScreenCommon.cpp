@@ -8,7 +8,6 @@
 #include "core/Error.h"
 #include "core/FileUtil.h"
 #include "states/Fader.h"
-#include "states/GameStateManager.h"
 #include "frontend/TextManager.h"
 #include "input/InputManager.h"
 
@@ -417,11 +416,6 @@ void setFittedText(CEGUI::Window* window, const CEGUI::String& text, std::initia
 bool noFadeRunning()
 {
     return Fader::getSingleton().isFinished();
-}
-
-bool isOnTop(const GameState* screen)
-{
-    return GameStateManager::getSingleton().getTop() == screen;
 }
 
 namespace

@@ -98,8 +98,6 @@ void setMenuCursorAndFont();
 void showMouseCursor(bool visible);
 // True when no fade is running.
 bool noFadeRunning();
-// True when the screen is the top of the state stack: only that one acts on input.
-bool isOnTop(const GameState* screen);
 // Puts an empty window over every window the GUI shows now, so that no click reaches them while
 // the screen that owns them is paused under another; pauseScreen does it. uncoverTopScreen takes
 // the newest cover away again (resumeScreen does it).
