@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -186,6 +187,89 @@ void ScriptedInput::deliver(long frame, InputManager& input)
             break;
         }
     }
+}
+
+namespace
+{
+// Lines written out together, as with the --stats file.
+constexpr long kRecordFlushFrames = 60;
+
+// The character as UTF-8 into out (at least 5 bytes); false for a control character or a
+// value that is no character.
+bool encodeCharacter(unsigned int cp, char* out)
+{
+    if (cp < 0x20 || cp == 0x7F || (cp >= 0x80 && cp < 0xA0) || cp > 0x10FFFF ||
+        (cp >= 0xD800 && cp < 0xE000))
+        return false;
+    char* o = out;
+    if (cp < 0x80)
+        *o++ = char(cp);
+    else if (cp < 0x800)
+        *o++ = char(0xC0 | (cp >> 6)), *o++ = char(0x80 | (cp & 0x3F));
+    else if (cp < 0x10000)
+        *o++ = char(0xE0 | (cp >> 12)), *o++ = char(0x80 | ((cp >> 6) & 0x3F)),
+        *o++ = char(0x80 | (cp & 0x3F));
+    else
+        *o++ = char(0xF0 | (cp >> 18)), *o++ = char(0x80 | ((cp >> 12) & 0x3F)),
+        *o++ = char(0x80 | ((cp >> 6) & 0x3F)), *o++ = char(0x80 | (cp & 0x3F));
+    *o = '\0';
+    return true;
+}
+} // namespace
+
+InputRecorder::InputRecorder(const std::string& path) : path(path)
+{
+    file = std::fopen(path.c_str(), "w");
+    if (!file)
+        throw GameError("option --record: \"" + path + "\" cannot be written: " + std::strerror(errno));
+    buffer.resize(1 << 16);
+    std::setvbuf(file, buffer.data(), _IOFBF, buffer.size());
+    std::fputs("# zelvane input recording: replay with --input FILE and the same --fixed-dt\n", file);
+}
+
+InputRecorder::~InputRecorder()
+{
+    std::fclose(file);
+}
+
+void InputRecorder::checkWritten()
+{
+    if (std::fflush(file) != 0 || std::ferror(file))
+        throw GameError("option --record: \"" + path +
+                        "\" cannot be written any more: " + std::strerror(errno));
+}
+
+void InputRecorder::beginFrame(long frameNumber)
+{
+    frame = frameNumber;
+    if (frame % kRecordFlushFrames == 0)
+        checkWritten();
+}
+
+void InputRecorder::keyDown(int code, unsigned int text)
+{
+    // A character typed on its own (as a "text" line replays it) is that line again.
+    if (code != OIS::KC_UNASSIGNED)
+        std::fprintf(file, "%ld key down %d\n", frame, code);
+    char utf8[5];
+    if (text != 0 && encodeCharacter(text, utf8))
+        std::fprintf(file, "%ld text %s\n", frame, utf8);
+}
+
+void InputRecorder::keyUp(int code)
+{
+    if (code != OIS::KC_UNASSIGNED)
+        std::fprintf(file, "%ld key up %d\n", frame, code);
+}
+
+void InputRecorder::mouseMove(int dx, int dy, int dz)
+{
+    std::fprintf(file, "%ld mouse move %d %d %d\n", frame, dx, dy, dz);
+}
+
+void InputRecorder::mouseButton(bool down, int button)
+{
+    std::fprintf(file, "%ld mouse %s %d\n", frame, down ? "down" : "up", button);
 }
 
 } // namespace Tarvek

@@ -5,6 +5,7 @@
 #include <OISMouse.h>
 
 #include <cstddef>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,39 @@ private:
     std::vector<ScriptedEvent> events; // sorted by frame, file order kept within a frame
     size_t next = 0;
     OIS::MouseState ownMouseState; // used when there is no real mouse
+};
+
+// Writes what the player does in the format ScriptedInput reads, each event under the frame
+// it came in (--record): replayed with --input and the same fixed time step, a run ends in the
+// same state. Every event the InputManager hands on is written, so a recording made while
+// another script plays holds that script's events too.
+class InputRecorder
+{
+public:
+    // Creates or empties the file; throws GameError naming it when it cannot be written.
+    explicit InputRecorder(const std::string& path);
+    ~InputRecorder();
+    InputRecorder(const InputRecorder&) = delete;
+    InputRecorder& operator=(const InputRecorder&) = delete;
+
+    // The frame the next events belong to; writes the lines of earlier frames out now and
+    // then, so a run that ends badly keeps nearly all of them. Throws GameError naming the
+    // file when it can no longer be written.
+    void beginFrame(long frame);
+    // A key with its character (0 for none). A character comes as a "text" line; a control
+    // character is left to the key's code, as the line format has no room for it.
+    void keyDown(int code, unsigned int text);
+    void keyUp(int code);
+    void mouseMove(int dx, int dy, int dz);
+    void mouseButton(bool down, int button);
+
+private:
+    void checkWritten();
+
+    std::string path;
+    std::FILE* file = nullptr;
+    std::vector<char> buffer;
+    long frame = 1;
 };
 
 } // namespace Tarvek

@@ -3,8 +3,12 @@
 #include "input/InputManager.h"
 #include "input/ScriptedInput.h"
 
+#include "TestFiles.h"
+
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -169,4 +173,70 @@ TEST(ScriptedInput, BadLinesAreErrorsNamingFileAndLine)
         }
     }
     EXPECT_THROW(ScriptedInput::load("/nonexistent/events.txt"), GameError);
+}
+
+namespace
+{
+std::string readFile(const std::string& path)
+{
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+} // namespace
+
+// What goes through the input manager is written in the --input format under its frame, and a
+// script replayed from the recording reaches the listeners exactly as the original did.
+TEST(InputRecorder, RecordsEveryEventAndReplaysTheSame)
+{
+    TestFiles::TempDir dir;
+    const std::string path = (dir.path / "rec.txt").string();
+    const std::string script = "2 key down 28\n2 key up 28\n3 mouse move 10 -5 0\n3 mouse move 0 0 120\n"
+                               "3 mouse down 0\n4 text \xc3\xa4\n4 text  \n5 mouse up 0\n";
+    std::vector<std::string> original, replayed;
+    {
+        InputManager input(nullptr);
+        Recorder r(original, "r");
+        input.setKeyListener(&r);
+        input.setMouseListener(&r);
+        InputRecorder recorder(path);
+        input.setRecorder(&recorder);
+        ScriptedInput played = ScriptedInput::parse(script, "in.txt");
+        for (long frame = 1; frame <= 5; ++frame)
+        {
+            recorder.beginFrame(frame);
+            played.deliver(frame, input);
+        }
+        // A real keyboard's key carries its character; a control character stays with the key.
+        recorder.beginFrame(6);
+        input.keyPressed(OIS::KeyEvent(nullptr, OIS::KC_W, 'w'));
+        input.keyPressed(OIS::KeyEvent(nullptr, OIS::KC_RETURN, '\r'));
+    }
+    const std::string recorded = readFile(path);
+    EXPECT_NE(recorded.find(script), std::string::npos) << recorded;
+    EXPECT_NE(recorded.find("6 key down 17\n6 text w\n6 key down 28\n"), std::string::npos) << recorded;
+    EXPECT_EQ(recorded.find("6 text \r"), std::string::npos) << recorded;
+
+    InputManager input(nullptr);
+    Recorder r(replayed, "r");
+    input.setKeyListener(&r);
+    input.setMouseListener(&r);
+    ScriptedInput replay = ScriptedInput::load(path);
+    for (long frame = 1; frame <= 5; ++frame)
+        replay.deliver(frame, input);
+    EXPECT_EQ(replayed, original);
+}
+
+TEST(InputRecorder, AFileThatCannotBeWrittenIsNamed)
+{
+    try
+    {
+        InputRecorder recorder("/proc/no/such/rec.txt");
+        ADD_FAILURE() << "opened";
+    }
+    catch (const GameError& e)
+    {
+        EXPECT_NE(std::string(e.what()).find("\"/proc/no/such/rec.txt\""), std::string::npos) << e.what();
+    }
 }
