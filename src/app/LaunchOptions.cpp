@@ -105,8 +105,9 @@ LaunchOptions parseLaunchOptions(const std::vector<std::string>& args)
         else
             throw GameError("unknown option \"" + args[i] + "\" (see --help)");
 
-        if (hasValue && (option == "--help" || option == "-h" || option == "--version" ||
-                         option == "--log-states" || option == "--check-data" || option == "--developer-keys"))
+        if (hasValue &&
+            (option == "--help" || option == "-h" || option == "--version" || option == "--log-states" ||
+             option == "--check-data" || option == "--developer-keys"))
             throw GameError("option " + option + " takes no value");
     }
     if (!options.recordFile.empty() && options.recordFile == options.inputFile)
@@ -148,7 +149,9 @@ const char* launchOptionsHelp()
            "                          (frame listeners and the physics step alike)\n"
            "  --input FILE            play timed input events from FILE, one a line, delivered at the\n"
            "                          start of their frame through the game's input callbacks:\n"
-           "                            FRAME key down CODE        FRAME key up CODE   (OIS key codes)\n"
+           "                            FRAME key down CODE [CHAR] FRAME key up CODE   (OIS key codes;\n"
+           "                                                       CHAR: the character the key typed,\n"
+           "                                                       as Unicode code point)\n"
            "                            FRAME text CHAR            (one character, UTF-8)\n"
            "                            FRAME mouse move DX DY [DZ]\n"
            "                            FRAME mouse down BUTTON    FRAME mouse up BUTTON (OIS ids)\n"

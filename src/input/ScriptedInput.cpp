@@ -104,10 +104,16 @@ ScriptedInput ScriptedInput::parse(const std::string& text, const std::string& f
         const std::string verb = rest.empty() ? "" : rest[0];
         if (device == "key" && (verb == "down" || verb == "up"))
         {
-            if (numbers.size() != 1 || numbers[0] < 0 || numbers[0] > 255)
-                throw bad("a key event takes one OIS key code (0 to 255)");
-            event.kind = verb == "down" ? ScriptedEvent::KeyDown : ScriptedEvent::KeyUp;
+            const bool down = verb == "down";
+            if (numbers.empty() || numbers.size() > (down ? 2u : 1u) || numbers[0] < 0 || numbers[0] > 255)
+                throw bad(down
+                              ? "a key press takes one OIS key code (0 to 255) and an optional character code"
+                              : "a key release takes one OIS key code (0 to 255)");
+            if (numbers.size() == 2 && (numbers[1] < 0 || numbers[1] > 0x10FFFF))
+                throw bad("a key's character code is a Unicode code point (0 to 1114111)");
+            event.kind = down ? ScriptedEvent::KeyDown : ScriptedEvent::KeyUp;
             event.code = static_cast<int>(numbers[0]);
+            event.text = numbers.size() == 2 ? static_cast<unsigned int>(numbers[1]) : 0;
         }
         else if (device == "mouse" && verb == "move")
         {
@@ -158,7 +164,7 @@ void ScriptedInput::deliver(long frame, InputManager& input)
         switch (e.kind)
         {
         case ScriptedEvent::KeyDown:
-            input.keyPressed(OIS::KeyEvent(keyboard, static_cast<OIS::KeyCode>(e.code), 0));
+            input.keyPressed(OIS::KeyEvent(keyboard, static_cast<OIS::KeyCode>(e.code), e.text));
             break;
         case ScriptedEvent::KeyUp:
             input.keyReleased(OIS::KeyEvent(keyboard, static_cast<OIS::KeyCode>(e.code), 0));
@@ -248,22 +254,39 @@ void InputRecorder::beginFrame(long frameNumber)
 
 void InputRecorder::keyDown(int code, unsigned int text)
 {
-    // A character typed on its own (as a "text" line replays it) is that line again.
-    if (code != OIS::KC_UNASSIGNED)
-        std::fprintf(file, "%ld key down %d\n", frame, code);
+    // A character typed without a key (a "text" line, which replays as a press and release of
+    // no key) is written as that line again, readable; its release is part of it.
     char utf8[5];
-    if (text != 0 && encodeCharacter(text, utf8))
+    if (code == OIS::KC_UNASSIGNED && encodeCharacter(text, utf8))
+    {
         std::fprintf(file, "%ld text %s\n", frame, utf8);
+        textReleasePending = true;
+        return;
+    }
+    // A real key carries its character in the same event, as code point: replayed, the
+    // listeners get the very event the keyboard gave (control characters included).
+    if (text != 0)
+        std::fprintf(file, "%ld key down %d %u\n", frame, code, text);
+    else
+        std::fprintf(file, "%ld key down %d\n", frame, code);
 }
 
 void InputRecorder::keyUp(int code)
 {
-    if (code != OIS::KC_UNASSIGNED)
-        std::fprintf(file, "%ld key up %d\n", frame, code);
+    if (code == OIS::KC_UNASSIGNED && textReleasePending)
+    {
+        textReleasePending = false;
+        return;
+    }
+    std::fprintf(file, "%ld key up %d\n", frame, code);
 }
 
 void InputRecorder::mouseMove(int dx, int dy, int dz)
 {
+    // The window system reports the pointer once as the window opens, without a move: a line
+    // that changes nothing.
+    if (dx == 0 && dy == 0 && dz == 0)
+        return;
     std::fprintf(file, "%ld mouse move %d %d %d\n", frame, dx, dy, dz);
 }
 

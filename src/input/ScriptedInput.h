@@ -43,8 +43,9 @@ public:
     const std::vector<ScriptedEvent>& getEvents() const { return events; }
 
     // Delivers every event of this frame (and any earlier one not yet delivered), in the
-    // order of the file. A key-down carries no text; a Text event is a press and release of
-    // OIS::KC_UNASSIGNED carrying the character.
+    // order of the file. A key-down carries the character given on its line (none when
+    // left out); a Text event is a press and release of OIS::KC_UNASSIGNED carrying the
+    // character.
     void deliver(long frame, InputManager& input);
 
 private:
@@ -70,8 +71,8 @@ public:
     // then, so a run that ends badly keeps nearly all of them. Throws GameError naming the
     // file when it can no longer be written.
     void beginFrame(long frame);
-    // A key with its character (0 for none). A character comes as a "text" line; a control
-    // character is left to the key's code, as the line format has no room for it.
+    // A key with its character (0 for none): "key down CODE CHAR", the character as code
+    // point. A character without a key (a replayed "text" line) is a "text" line again.
     void keyDown(int code, unsigned int text);
     void keyUp(int code);
     void mouseMove(int dx, int dy, int dz);
@@ -84,6 +85,7 @@ private:
     std::FILE* file = nullptr;
     std::vector<char> buffer;
     long frame = 1;
+    bool textReleasePending = false; // a "text" line was written; its release of no key is in it
 };
 
 } // namespace Tarvek

@@ -28,10 +28,20 @@ export HOME="$WORK/home"
 unset XDG_DATA_HOME XDG_CONFIG_HOME
 mkdir -p "$HOME/.config/zelvane"
 write_small_window_config "$share/data_DEMO/default/config.xml" "$HOME/.config/zelvane/config.xml"
-(cd / && "$game" --frames 60 --fixed-dt 0.033 --log-states) >out.txt 2>err.txt ||
+# Into the main menu as a new player comes: Return on the intro, a new profile "T" (at 320 x 240
+# the profile screen's "New" is at (160, 190)).
+{
+    printf '25 key down 28\n26 key up 28\n'
+    click 85 160 190
+    printf '95 text T\n100 key down 28\n101 key up 28\n'
+} >"$WORK/first_start.txt"
+(cd / && "$game" --frames 160 --fixed-dt 0.033 --log-states --input "$WORK/first_start.txt") >out.txt 2>err.txt ||
     fail "the installed game failed from /: $(cat err.txt)"
-grep -q '^state enter IntroState' out.txt || fail "the game did not reach its first screen: $(cat out.txt)"
-[ -s "$HOME/.local/share/zelvane/profiles/profiles.xml" ] || fail "no profiles.xml under the XDG data folder: $(find "$HOME")"
+grep -q '^state enter MainMenuState' out.txt || fail "the game did not reach the main menu: $(cat out.txt)"
+grep -q 'name="T"' "$HOME/.local/share/zelvane/profiles/profiles.xml" ||
+    fail "the new profile is not in profiles.xml under the XDG data folder: $(find "$HOME")"
+[ -s "$HOME/.local/share/zelvane/profiles/profile0/config_profile.xml" ] ||
+    fail "the new profile's files are not under the XDG data folder: $(find "$HOME")"
 [ -s "$HOME/.local/share/zelvane/Ogre.log" ] || fail "no log under the XDG data folder"
 [ -s "$HOME/.config/zelvane/config.xml" ] || fail "config.xml is gone from the XDG config folder"
 [ -z "$(find "$share" -newer install.txt)" ] || fail "the run wrote into the installed data: $(find "$share" -newer install.txt)"
@@ -39,7 +49,7 @@ grep -q '^state enter IntroState' out.txt || fail "the game did not reach its fi
 # XDG_DATA_HOME and XDG_CONFIG_HOME are used when set; a folder that cannot be written is named.
 export XDG_DATA_HOME="$WORK/data" XDG_CONFIG_HOME="$WORK/config"
 (cd / && "$game" --frames 5 --fixed-dt 0.033) >out.txt 2>err.txt || fail "the run with XDG folders failed: $(cat err.txt)"
-[ -s "$XDG_DATA_HOME/zelvane/profiles/profiles.xml" ] || fail "XDG_DATA_HOME was not used"
+[ -s "$XDG_DATA_HOME/zelvane/Ogre.log" ] || fail "XDG_DATA_HOME was not used"
 [ -s "$XDG_CONFIG_HOME/zelvane/config.xml" ] || fail "XDG_CONFIG_HOME was not used"
 touch "$WORK/file"
 export XDG_DATA_HOME="$WORK/file"
@@ -53,8 +63,10 @@ chmod u+w "$share"
 rm "$share/resources_DEMO.xml"
 unset ZELVANE_NO_ERROR_DIALOG
 command -v xmessage >/dev/null || fail "xmessage (x11-utils) is needed for the dialog check"
-(cd / && exec "$game" --frames 60 </dev/null >out.txt 2>err.txt) &
+(cd / && exec "$game" --frames 60 </dev/null) >out.txt 2>err.txt &
 pid=$!
+# A check that fails below leaves no game waiting on its dialog.
+trap 'kill "$pid" 2>/dev/null || true; [ -n "${KEEP_WORK:-}" ] && echo "kept $WORK" || rm -rf "$WORK"' EXIT
 window=""
 for _ in $(seq 300); do
     window="$(xdotool search --name '^Zelvane$' 2>/dev/null | head -n 1 || true)"
@@ -67,7 +79,11 @@ sleep 0.5
 import -window root dialog.png
 [ -n "${KEEP_SHOTS:-}" ] && cp dialog.png "$KEEP_SHOTS/"
 kill -0 "$pid" 2>/dev/null || fail "the game ended before the dialog was closed"
-xdotool windowkill "$window"
+# Closed as its program ends (there is no window manager here to close it): the game goes on
+# when the dialog program returns.
+dialog_pid="$(pgrep -P "$pid" | head -n 1 || true)"
+[ -n "$dialog_pid" ] || fail "the dialog is not the game's own child"
+kill "$dialog_pid"
 status=0
 wait "$pid" || status=$?
 [ "$status" != 0 ] || fail "the broken install ended with exit code 0"
