@@ -45,6 +45,8 @@ Automation::Automation(const LaunchOptions& options) : options(options)
         input = ScriptedInput::parse(benchmarkRoute(options.frames), "the benchmark's route");
         benchmark = std::make_unique<BenchmarkRecorder>(options.frames, kBenchmarkWarmUpFrames);
     }
+    if (!options.recordFile.empty())
+        recorder = std::make_unique<InputRecorder>(options.recordFile);
     if (!options.statsFile.empty())
     {
         stats = std::fopen(options.statsFile.c_str(), "w");
@@ -71,6 +73,8 @@ void Automation::beginFrame()
 {
     ++frame;
     frameStartMs = nowMs();
+    if (recorder)
+        recorder->beginFrame(frame);
 }
 
 void Automation::deliverInput(InputManager& inputManager)

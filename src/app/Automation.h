@@ -46,11 +46,14 @@ public:
     // Whether the frames' statistics need the renderer's counts (RenderCounts).
     bool wantsRenderCounts() const { return stats != nullptr || benchmark != nullptr; }
     long getFrame() const { return frame; }
+    // The --record writer for the input manager, or nullptr.
+    InputRecorder* getRecorder() { return recorder.get(); }
     const LaunchOptions& getOptions() const { return options; }
 
 private:
     LaunchOptions options;
     ScriptedInput input;
+    std::unique_ptr<InputRecorder> recorder;
     std::FILE* stats = nullptr;
     std::vector<char> statsBuffer;
     // The next --lua file due (they are sorted by frame).

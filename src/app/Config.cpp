@@ -48,10 +48,9 @@ T parsed(const ConfigFile& file, const std::string& path, const char* key,
 }
 } // namespace
 
-const std::string& ConfigFile::fileName()
+std::string ConfigFile::fileName()
 {
-    static const std::string name = kConfigFileName;
-    return name;
+    return configFilePath();
 }
 
 std::string ConfigFile::defaultFileName()

@@ -16,7 +16,7 @@ class ConfigFile
 {
 public:
     // The file in the working directory and the defaults in the data folder.
-    static const std::string& fileName();
+    static std::string fileName();
     static std::string defaultFileName();
 
     // Loads path. When it cannot be loaded or one of its start-up keys is missing or malformed,

@@ -80,7 +80,8 @@ public:
         // The GUI reads its files through Ogre's resource groups and decodes pictures with Ogre.
         resources = &CEGUI::OgreRenderer::createOgreResourceProvider();
         imageCodec = &CEGUI::OgreRenderer::createOgreImageCodec();
-        system = &CEGUI::System::create(*renderer, resources, nullptr, imageCodec, nullptr, "", "CEGUI.log");
+        system = &CEGUI::System::create(*renderer, resources, nullptr, imageCodec, nullptr, "",
+                                        inFolder(gameFolders().logs, "CEGUI.log"));
         // Every kind of GUI file is found in the Ogre resource group "GUI".
         CEGUI::ImageManager::setImagesetDefaultResourceGroup("GUI");
         CEGUI::Font::setDefaultResourceGroup("GUI");
@@ -191,12 +192,13 @@ void Game::init()
 {
     // Ogre, logging to "Ogre.log" only (not to the console).
     logManager = std::make_unique<Ogre::LogManager>();
-    logManager->createLog("Ogre.log", true, false, false);
+    const std::string ogreLog = inFolder(gameFolders().logs, "Ogre.log");
+    logManager->createLog(ogreLog, true, false, false);
     // The plug-ins of "plugins.cfg" are loaded one by one rather than by the root's
     // constructor: a plug-in that fails (a render system without a display) then stays
     // loaded while its error travels to the entry point, which can still read it.
-    root = std::make_unique<Ogre::Root>("", "", "Ogre.log");
-    for (const std::string& plugin : readPluginList("plugins.cfg"))
+    root = std::make_unique<Ogre::Root>("", "", ogreLog);
+    for (const std::string& plugin : readPluginList(inFolder(gameFolders().base, "plugins.cfg")))
         root->loadPlugin(plugin);
 
     // The configuration, read in key order.
@@ -215,10 +217,11 @@ void Game::init()
     setUpScene();
 
     // Resources.
-    addResourceLocations("resources_DEMO.xml");
+    addResourceLocations(inFolder(gameFolders().base, "resources_DEMO.xml"));
 
     // Input on the render window.
     inputManager = std::make_unique<InputManager>(window);
+    inputManager->setRecorder(automation.getRecorder());
     profileManager->setInputManager(inputManager.get());
 
     // The GUI, its scheme and root window.
@@ -345,6 +348,8 @@ void Game::setUpGui()
 void Game::mainLoop()
 {
     FrameStats& stats = FrameStats::current();
+    // The pad's aim moves by the real time between frames (or the fixed step).
+    double lastPadCapture = root->getTimer()->getMicroseconds() * 1e-6;
     while (running && !stateManager->isQuitRequested())
     {
         OgreBites::WindowEventUtilities::messagePump();
@@ -364,6 +369,10 @@ void Game::mainLoop()
             StatsTimer timer(stats.inputMs);
             inputManager->getKeyboard()->capture();
             inputManager->getMouse()->capture();
+            const double now = root->getTimer()->getMicroseconds() * 1e-6;
+            const float fixedDt = automation.fixedTimeStep();
+            inputManager->capturePad(fixedDt > 0 ? fixedDt : static_cast<float>(now - lastPadCapture));
+            lastPadCapture = now;
             automation.deliverInput(*inputManager);
         }
         automation.runLuaFiles(ingameState->hasLevel());

@@ -72,6 +72,8 @@ LaunchOptions parseLaunchOptions(const std::vector<std::string>& args)
 
         if (option == "--help" || option == "-h")
             options.help = true;
+        else if (option == "--version")
+            options.version = true;
         else if (option == "--log-states")
             options.logStates = true;
         else if (option == "--check-data")
@@ -84,6 +86,8 @@ LaunchOptions parseLaunchOptions(const std::vector<std::string>& args)
             options.fixedDt = parseSeconds(option, takeValue());
         else if (option == "--input")
             options.inputFile = takeValue();
+        else if (option == "--record")
+            options.recordFile = takeValue();
         else if (option == "--stats")
             options.statsFile = takeValue();
         else if (option == "--log-camera")
@@ -101,10 +105,14 @@ LaunchOptions parseLaunchOptions(const std::vector<std::string>& args)
         else
             throw GameError("unknown option \"" + args[i] + "\" (see --help)");
 
-        if (hasValue && (option == "--help" || option == "-h" || option == "--log-states" ||
-                         option == "--check-data" || option == "--developer-keys"))
+        if (hasValue &&
+            (option == "--help" || option == "-h" || option == "--version" || option == "--log-states" ||
+             option == "--check-data" || option == "--developer-keys"))
             throw GameError("option " + option + " takes no value");
     }
+    if (!options.recordFile.empty() && options.recordFile == options.inputFile)
+        throw GameError("option --record would write over its own --input file \"" + options.inputFile +
+                        "\"");
     if (options.checkData && (!options.levelName.empty() || !options.benchmarkLevel.empty()))
         throw GameError("option --check-data checks every level: it takes no --level or --benchmark");
     if (!options.benchmarkLevel.empty())
@@ -129,8 +137,11 @@ LaunchOptions parseLaunchOptions(const std::vector<std::string>& args)
 const char* launchOptionsHelp()
 {
     return "Usage: zelvane [options]\n"
-           "Starts the game in the current folder (it reads config.xml, resources_DEMO.xml,\n"
-           "plugins.cfg and the data folder data_DEMO from there).\n"
+           "Starts the game. Installed, it reads its data from the install prefix and keeps\n"
+           "profiles and saves in $XDG_DATA_HOME/zelvane (~/.local/share/zelvane), config.xml in\n"
+           "$XDG_CONFIG_HOME/zelvane (~/.config/zelvane). Run from a build folder (data_DEMO beside\n"
+           "the binary), it reads and writes config.xml, resources_DEMO.xml, plugins.cfg and\n"
+           "data_DEMO in the current folder.\n"
            "\n"
            "Options for tests, benchmarks and scripted runs (frames count from 1):\n"
            "  --frames N              end normally after N rendered frames (exit code 0)\n"
@@ -138,11 +149,17 @@ const char* launchOptionsHelp()
            "                          (frame listeners and the physics step alike)\n"
            "  --input FILE            play timed input events from FILE, one a line, delivered at the\n"
            "                          start of their frame through the game's input callbacks:\n"
-           "                            FRAME key down CODE        FRAME key up CODE   (OIS key codes)\n"
+           "                            FRAME key down CODE [CHAR] FRAME key up CODE   (OIS key codes;\n"
+           "                                                       CHAR: the character the key typed,\n"
+           "                                                       as Unicode code point)\n"
            "                            FRAME text CHAR            (one character, UTF-8)\n"
            "                            FRAME mouse move DX DY [DZ]\n"
            "                            FRAME mouse down BUTTON    FRAME mouse up BUTTON (OIS ids)\n"
            "                          blank lines and lines starting with # are ignored\n"
+           "  --record FILE           write everything the player does (keys, characters, mouse) to\n"
+           "                          FILE in the --input format, frame by frame; with --fixed-dt, a\n"
+           "                          replay (--input FILE and the same --fixed-dt, level and profile\n"
+           "                          state) ends where the recorded run ended\n"
            "  --screenshot FRAME:FILE write the window's contents as PNG after rendering that frame\n"
            "                          (may be given several times)\n"
            "  --log-states            print \"state enter|exit|pause|resume <State>\" for every\n"
@@ -184,10 +201,30 @@ const char* launchOptionsHelp()
            "                          the physics step and rendering, the peak memory, and the\n"
            "                          renderer's batches, triangles, lights and pixels shaded per frame\n"
            "\n"
-           "  --help                  show this text\n"
+           "  --help, -h              show this text and end\n"
+           "  --version               print the version and end\n"
+           "\n"
+           "Controls (the keys of a new profile; Options > Controls changes them):\n"
+           "  W A S D                 move forward, left, back, right\n"
+           "  mouse                   turn and aim\n"
+           "  left mouse button       fire the held weapon\n"
+           "  right mouse button      draw cyber energy (CE) from what the reticle points at, or give\n"
+           "                          it to a CE receiver there\n"
+           "  mouse wheel             change weapons\n"
+           "  E                       use what you stand at (consoles, doors)\n"
+           "  1 2 3                   the CE powers: EMP, heal, destruction\n"
+           "  Tab                     hide or show the map\n"
+           "  F5 / F9                 quick-save / quick-load\n"
+           "  F10                     options\n"
+           "  Escape                  pause (again: resume); in menus, back\n"
            "\n"
            "Exit code: 0 for a normal end; non-zero after an error, which is printed on stderr\n"
            "as \"ERROR: <message>\".\n";
+}
+
+std::string versionLine()
+{
+    return std::string("zelvane ") + ZELVANE_VERSION;
 }
 
 } // namespace Tarvek

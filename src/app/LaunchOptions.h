@@ -17,11 +17,13 @@ using Screenshot = FrameFile;
 struct LaunchOptions
 {
     bool help = false;
+    bool version = false;
     // Check the data folder and end, instead of playing.
     bool checkData = false;
     long frames = 0;   // end after this many frames; 0: run until the player quits
     float fixedDt = 0; // every frame's time step in seconds; 0: the real time since the last frame
     std::string inputFile;
+    std::string recordFile; // write the player's input here, in the --input format
     std::vector<Screenshot> screenshots;
     // Lua files run in the running level's script host at the start of their frame.
     std::vector<FrameFile> luaFiles;
@@ -50,5 +52,8 @@ LaunchOptions parseLaunchOptions(const std::vector<std::string>& args);
 
 // The text of --help.
 const char* launchOptionsHelp();
+
+// The line --version prints: the program's name and version.
+std::string versionLine();
 
 } // namespace Tarvek

@@ -1,5 +1,6 @@
 #include "app/OgreSetUp.h"
 #include "app/Config.h"
+#include "core/DataPath.h"
 #include "core/Error.h"
 #include "effects/ParticleScriptCheck.h"
 #include "app/Startup.h"
@@ -88,8 +89,13 @@ void applySceneLook(Ogre::SceneManager& scene, const ConfigValues& config)
 void addResourceLocations(const std::string& list)
 {
     Ogre::ResourceGroupManager& groups = Ogre::ResourceGroupManager::getSingleton();
-    for (const ResourceLocation& location : readResourceList(list))
+    for (ResourceLocation location : readResourceList(list))
     {
+        // A relative folder is inside the game's base folder, wherever the game was started.
+        if (!location.folder.empty() && location.folder[0] != '/')
+            location.folder =
+                inFolder(gameFolders().base,
+                         location.folder.rfind("./", 0) == 0 ? location.folder.substr(2) : location.folder);
         checkParticleScriptsIn(location.folder);
         try
         {

@@ -1,7 +1,9 @@
 // Entry point: builds a Game, runs it and destroys it, and builds a new one when the
 // options screen asked for a restart. Any error ends the process with "ERROR: <message>"
-// on stderr and a non-zero exit code.
+// on stderr (and a dialog for a player who started it from a desktop) and a non-zero exit code.
 #include "app/Automation.h"
+#include "app/ErrorDialog.h"
+#include "core/DataPath.h"
 #include "core/Error.h"
 #include "app/Game.h"
 #include "states/GameStateManager.h"
@@ -10,6 +12,7 @@
 #include <OgreException.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <iostream>
 #include <memory>
@@ -18,8 +21,12 @@ namespace
 {
 int fail(const std::string& message)
 {
-    // No dialog: the message goes to stderr, where a terminal, a launcher's log or a test sees it.
+    // Always on stderr, where a terminal, a launcher's log or a test sees it; a player who
+    // started the game from a desktop menu sees it in a dialog as well.
     std::cerr << "ERROR: " << message << std::endl;
+    if (Tarvek::errorDialogWanted() && !Tarvek::showErrorDialog(message))
+        std::cerr << "(no dialog program could show this error: zenity, kdialog and xmessage are missing)"
+                  << std::endl;
     return 1;
 }
 
@@ -63,6 +70,15 @@ int main(int argc, char** argv)
             std::fputs(launchOptionsHelp(), stdout);
             return 0;
         }
+        if (options.version)
+        {
+            std::printf("%s\n", versionLine().c_str());
+            return 0;
+        }
+        const GameFolders folders = findGameFolders(executableFolder(), ZELVANE_INSTALLED_DATA,
+                                                    [](const char* name) { return std::getenv(name); });
+        prepareWritableFolders(folders);
+        useGameFolders(folders);
         GameStateManager::setLogStates(options.logStates);
         Automation automation(options);
         do

@@ -2,7 +2,7 @@
 // Sounds and slots are owned by the SoundLibrary; callers hold plain pointers.
 #pragma once
 #include <AL/al.h>
-#include <OgreVector3.h>
+#include <OgreVector.h>
 
 namespace Tarvek
 {

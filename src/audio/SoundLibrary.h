@@ -13,7 +13,7 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
-#include <OgreVector3.h>
+#include <OgreVector.h>
 
 #include <iosfwd>
 #include <map>

@@ -5,7 +5,7 @@
 #include "core/Singleton.h"
 
 #include <AL/al.h>
-#include <OgreVector3.h>
+#include <OgreVector.h>
 
 #include <map>
 #include <set>

@@ -4,7 +4,9 @@
 #pragma once
 #include "core/Singleton.h"
 #include <cstddef>
+#include <list>
 #include <map>
+#include <utility>
 #include <vector>
 
 namespace Ogre
@@ -41,7 +43,9 @@ public:
     // Once per frame after the game objects: for every enabled state, fires in time order
     // the entries its time position has reached since the last update; when the time went
     // back (a loop or a restart) the list starts again from its first entry. A disabled
-    // state keeps its place.
+    // state keeps its place. The states go in the order their lists were made, never in the
+    // order of their addresses: callbacks draw random numbers (a soldier's shot), and a run
+    // replayed with the same input must draw them in the same order.
     void update();
 
 private:
@@ -61,7 +65,10 @@ private:
 
     void updateList(CallbackList& list, float time);
 
-    std::map<Ogre::AnimationState*, CallbackList> mLists;
+    // The lists in the order they were made, and where each state's list is.
+    std::list<std::pair<Ogre::AnimationState*, CallbackList>> mLists;
+    std::map<Ogre::AnimationState*, std::list<std::pair<Ogre::AnimationState*, CallbackList>>::iterator>
+        mByState;
     bool mUpdating = false;
     bool mRemovedDuringUpdate = false;
 };

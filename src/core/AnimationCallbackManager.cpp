@@ -8,7 +8,10 @@ namespace Tarvek
 void AnimationCallbackManager::addCallback(Ogre::AnimationState* state, float time,
                                            AnimationCallback* callback, unsigned int userData)
 {
-    CallbackList& list = mLists[state];
+    auto found = mByState.find(state);
+    if (found == mByState.end())
+        found = mByState.emplace(state, mLists.insert(mLists.end(), {state, CallbackList()})).first;
+    CallbackList& list = found->second->second;
     if (list.removed)
         list = CallbackList();
     if (!list.entries.empty() && list.entries.back().time > time)
@@ -19,16 +22,19 @@ void AnimationCallbackManager::addCallback(Ogre::AnimationState* state, float ti
 
 int AnimationCallbackManager::removeCallbacks(Ogre::AnimationState* state)
 {
-    const auto it = mLists.find(state);
-    if (it == mLists.end() || it->second.removed)
+    const auto it = mByState.find(state);
+    if (it == mByState.end() || it->second->second.removed)
         return 0;
     if (mUpdating)
     {
-        it->second.removed = true; // the update loop may be standing on it
+        it->second->second.removed = true; // the update loop may be standing on it
         mRemovedDuringUpdate = true;
     }
     else
-        mLists.erase(it);
+    {
+        mLists.erase(it->second);
+        mByState.erase(it);
+    }
     return 1;
 }
 
@@ -66,7 +72,15 @@ void AnimationCallbackManager::update()
     {
         mRemovedDuringUpdate = false;
         for (auto it = mLists.begin(); it != mLists.end();)
-            it = it->second.removed ? mLists.erase(it) : std::next(it);
+        {
+            if (!it->second.removed)
+            {
+                ++it;
+                continue;
+            }
+            mByState.erase(it->first);
+            it = mLists.erase(it);
+        }
     }
 }
 

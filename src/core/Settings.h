@@ -29,9 +29,6 @@ struct ConfigValues
     bool playerLightCastsShadows = false;
 };
 
-// The player's configuration file, in the working directory.
-inline const char* const kConfigFileName = "config.xml";
-
 class Settings : public Singleton<Settings>
 {
 public:

@@ -284,7 +284,7 @@ bool OptionsState::onLanguageAccepted(const CEGUI::EventArgs&)
     const std::string id = languages[index].id;
     try
     {
-        OptionsSettings::writeConfigKeys(kConfigFileName, {{"language", id}});
+        OptionsSettings::writeConfigKeys(configFilePath(), {{"language", id}});
         TextManager::getSingleton().loadLanguage(id);
         Settings::getSingleton().values.language = id;
     }
@@ -314,7 +314,7 @@ bool OptionsState::onRestartOk(const CEGUI::EventArgs&)
     {
         // The mode that works stays in the file: if the new one cannot open, the next start
         // goes back to it.
-        OptionsSettings::writeConfigKeys(kConfigFileName,
+        OptionsSettings::writeConfigKeys(configFilePath(),
                                          {{"video_mode", chosenMode}, {"previous_video_mode", currentMode}});
     }
     catch (const GameError& error)
@@ -447,7 +447,7 @@ void OptionsState::confirm()
         const std::string& profileConfig = ProfileManager::getSingleton().getConfigFile();
         if (!profileConfig.empty())
             InputManager::writeKeyCodes(profileConfig, keys->customKeys());
-        OptionsSettings::writeConfigKeys(kConfigFileName,
+        OptionsSettings::writeConfigKeys(configFilePath(),
                                          {{"level_lights_cast_shadows", boolText(levelLights)},
                                           {"player_light_casts_shadows", boolText(playerLight)},
                                           {"mouse_sensitivity", realText(config.mouseSensitivity)},

@@ -175,10 +175,10 @@ static bool readOrRestore(TiXmlDocument& doc, const std::string& path, const std
 
 bool ProfileManager::readProfiles(TiXmlDocument& doc)
 {
-    FileUtil::createFolder(dataPath(kProfilesFolder));
+    FileUtil::createFolder(playerDataPath(kProfilesFolder));
     std::string problem, repaired;
-    bool ok = readOrRestore(doc, dataPath(kProfilesFile), dataPath(kDefaultProfilesFile), "profiles", problem,
-                            repaired);
+    bool ok = readOrRestore(doc, playerDataPath(kProfilesFile), dataPath(kDefaultProfilesFile), "profiles",
+                            problem, repaired);
     if (!repaired.empty())
         note("The profiles list " + repaired + ".");
     return ok || fail("The profiles list " + problem + ".");
@@ -188,7 +188,7 @@ bool ProfileManager::writeProfiles(const TiXmlDocument& doc)
 {
     try
     {
-        FileUtil::saveXmlAtomically(doc, dataPath(kProfilesFile));
+        FileUtil::saveXmlAtomically(doc, playerDataPath(kProfilesFile));
         return true;
     }
     catch (const GameError& e)
@@ -232,12 +232,12 @@ bool ProfileManager::createProfile(const std::string& name)
     std::string folder;
     for (int i = 0; i <= 9999 && folder.empty(); ++i)
         if (FileUtil::createNewFolder(
-                dataPath(kProfilesFolder + std::string("/profile") + std::to_string(i))))
+                playerDataPath(kProfilesFolder + std::string("/profile") + std::to_string(i))))
             folder = "profile" + std::to_string(i);
     if (folder.empty())
-        return fail("No new profile folder can be created in \"" + dataPath(kProfilesFolder) + "\".");
+        return fail("No new profile folder can be created in \"" + playerDataPath(kProfilesFolder) + "\".");
 
-    const std::string dir = dataPath(kProfilesFolder + ("/" + folder) + "/");
+    const std::string dir = playerDataPath(kProfilesFolder + ("/" + folder) + "/");
     try
     {
         FileUtil::copyFile(defaultFile(kConfigName), dir + kConfigName);
@@ -282,7 +282,7 @@ bool ProfileManager::deleteProfile(const std::string& name)
     const std::string folder = stored ? stored : known->second;
     if (!FileUtil::isPlainName(folder) || !FileUtil::isPlainName(known->second))
         return fail("The profile \"" + name + "\" names the folder \"" + folder +
-                    "\", which is not a plain folder name inside \"" + dataPath(kProfilesFolder) +
+                    "\", which is not a plain folder name inside \"" + playerDataPath(kProfilesFolder) +
                     "\": nothing was deleted.");
 
     // The list is written first: a crash after it leaves at worst an unused folder.
@@ -296,8 +296,8 @@ bool ProfileManager::deleteProfile(const std::string& name)
     folders.erase(known);
     if (name == currentName)
         clearCurrent();
-    if (!FileUtil::deleteFolder(dataPath(kProfilesFolder + ("/" + folder))))
-        note("The folder \"" + dataPath(kProfilesFolder + ("/" + folder)) +
+    if (!FileUtil::deleteFolder(playerDataPath(kProfilesFolder + ("/" + folder))))
+        note("The folder \"" + playerDataPath(kProfilesFolder + ("/" + folder)) +
              "\" could not be deleted completely.");
     return true;
 }
@@ -323,8 +323,9 @@ bool ProfileManager::setCurrentProfile(const std::string& name)
     }
     if (!FileUtil::isPlainName(known->second))
         return fail("The profile \"" + name + "\" names the folder \"" + known->second +
-                    "\", which is not a plain folder name inside \"" + dataPath(kProfilesFolder) + "\".");
-    const std::string dir = dataPath(kProfilesFolder + ("/" + known->second) + "/");
+                    "\", which is not a plain folder name inside \"" + playerDataPath(kProfilesFolder) +
+                    "\".");
+    const std::string dir = playerDataPath(kProfilesFolder + ("/" + known->second) + "/");
     FileUtil::createFolder(dir);
     std::vector<SaveInfo> list;
     if (!readSaves(dir + kSavesName, list))
@@ -378,7 +379,7 @@ bool ProfileManager::isStoredCurrent(const std::string& name) const
 {
     TiXmlDocument doc;
     std::string why;
-    if (!loadXml(doc, dataPath(kProfilesFile), "profiles", why))
+    if (!loadXml(doc, playerDataPath(kProfilesFile), "profiles", why))
         return false;
     for (const TiXmlElement* p = doc.RootElement()->FirstChildElement("profile"); p;
          p = p->NextSiblingElement("profile"))

@@ -3,6 +3,7 @@
 #include "audio/MusicStream.h"
 #include "audio/SoundLibrary.h"
 #include "audio/SoundManager.h"
+#include "core/DataPath.h"
 #include "core/Settings.h"
 #include "core/CLocale.h"
 #include "core/Error.h"
@@ -296,7 +297,7 @@ bool isEndScreenKey(OIS::KeyCode key)
 void openShop()
 {
     TiXmlDocument doc;
-    if (!FileUtil::loadXml(doc, kConfigFileName) || !doc.RootElement())
+    if (!FileUtil::loadXml(doc, configFilePath()) || !doc.RootElement())
         return;
     const TiXmlElement* web = doc.RootElement()->FirstChildElement("web");
     if (web && web->GetText())

@@ -5,11 +5,16 @@
 #include "core/Error.h"
 #include "core/FileUtil.h"
 #include "input/ActionListener.h"
+#include "input/PadMapper.h"
+#include "input/ScriptedInput.h"
 
+#include <OISException.h>
 #include <OISInputManager.h>
 #include <OgreRenderWindow.h>
 
 #include <tinyxml.h>
+
+#include <iostream>
 
 namespace Tarvek
 {
@@ -49,12 +54,34 @@ InputManager::InputManager(Ogre::RenderWindow* window)
     keyboard->setTextTranslation(OIS::Keyboard::Unicode);
     for (int code = 0; code <= 237; ++code)
         keyNames[code] = keyboard->getAsString(static_cast<OIS::KeyCode>(code));
+
+    // A pad that cannot be opened (another program holds it, no permission) leaves the game
+    // on keys and mouse, as a machine without one.
+    if (inputSystem->getNumberOfDevices(OIS::OISJoyStick) > 0)
+    {
+        try
+        {
+            joystick = static_cast<OIS::JoyStick*>(inputSystem->createInputObject(OIS::OISJoyStick, true));
+            pad = std::make_unique<PadMapper>(*this);
+            joystick->setEventCallback(pad.get());
+            std::cout << "gamepad: " << joystick->vendor() << std::endl;
+        }
+        catch (const OIS::Exception& e)
+        {
+            std::cerr << "the gamepad cannot be used (" << e.eText << "); playing on keys and mouse"
+                      << std::endl;
+            joystick = nullptr;
+            pad.reset();
+        }
+    }
 }
 
 InputManager::~InputManager()
 {
     if (inputSystem)
     {
+        if (joystick)
+            inputSystem->destroyInputObject(joystick);
         if (mouse)
             inputSystem->destroyInputObject(mouse);
         if (keyboard)
@@ -167,8 +194,30 @@ std::unique_ptr<TiXmlElement> InputManager::serialize() const
 
 void InputManager::deserialize(const TiXmlElement&) {}
 
+void InputManager::capturePad(float dt)
+{
+    if (!joystick)
+        return;
+    joystick->capture();
+    pad->update(dt);
+}
+
+void InputManager::actionPressed(const std::string& action)
+{
+    if (ActionListener* actions = actionListener)
+        actions->actionPressed(action);
+}
+
+void InputManager::actionReleased(const std::string& action)
+{
+    if (ActionListener* actions = actionListener)
+        actions->actionReleased(action);
+}
+
 bool InputManager::keyPressed(const OIS::KeyEvent& event)
 {
+    if (recorder)
+        recorder->keyDown(event.key, event.text);
     // Both listeners are taken before either runs: a listener that installs others
     // (a state change) affects the next event, not the rest of this one.
     ActionListener* actions = actionListener;
@@ -182,6 +231,8 @@ bool InputManager::keyPressed(const OIS::KeyEvent& event)
 
 bool InputManager::keyReleased(const OIS::KeyEvent& event)
 {
+    if (recorder)
+        recorder->keyUp(event.key);
     ActionListener* actions = actionListener;
     OIS::KeyListener* keys = keyListener;
     if (actions)
@@ -193,6 +244,8 @@ bool InputManager::keyReleased(const OIS::KeyEvent& event)
 
 bool InputManager::mouseMoved(const OIS::MouseEvent& event)
 {
+    if (recorder)
+        recorder->mouseMove(event.state.X.rel, event.state.Y.rel, event.state.Z.rel);
     ActionListener* actions = actionListener;
     OIS::MouseListener* mice = mouseListener;
     if (actions)
@@ -204,6 +257,8 @@ bool InputManager::mouseMoved(const OIS::MouseEvent& event)
 
 bool InputManager::mousePressed(const OIS::MouseEvent& event, OIS::MouseButtonID button)
 {
+    if (recorder)
+        recorder->mouseButton(true, button);
     ActionListener* actions = actionListener;
     OIS::MouseListener* mice = mouseListener;
     if (actions)
@@ -215,6 +270,8 @@ bool InputManager::mousePressed(const OIS::MouseEvent& event, OIS::MouseButtonID
 
 bool InputManager::mouseReleased(const OIS::MouseEvent& event, OIS::MouseButtonID button)
 {
+    if (recorder)
+        recorder->mouseButton(false, button);
     ActionListener* actions = actionListener;
     OIS::MouseListener* mice = mouseListener;
     if (actions)

@@ -6,6 +6,7 @@
 #include "core/Singleton.h"
 #include "core/ISerializable.h"
 
+#include <OISJoyStick.h>
 #include <OISKeyboard.h>
 #include <OISMouse.h>
 
@@ -28,6 +29,8 @@ namespace Tarvek
 {
 
 class ActionListener;
+class InputRecorder;
+class PadMapper;
 
 class InputManager : public ISerializable,
                      public Singleton<InputManager>,
@@ -49,10 +52,20 @@ public:
     void setActionListener(ActionListener* listener) { actionListener = listener; }
     void setKeyListener(OIS::KeyListener* listener) { keyListener = listener; }
     void setMouseListener(OIS::MouseListener* listener) { mouseListener = listener; }
+    // Every event handed on is also written to the recorder (--record); nullptr for none.
+    void setRecorder(InputRecorder* r) { recorder = r; }
 
     // The devices the main loop captures every frame (nullptr without a window).
     OIS::Keyboard* getKeyboard() { return keyboard; }
     OIS::Mouse* getMouse() { return mouse; }
+    // Reads the first gamepad, when one is plugged in at start, and hands on its right
+    // stick's aim for dt seconds. Nothing without a pad.
+    void capturePad(float dt);
+    bool hasPad() const { return pad != nullptr; }
+
+    // Hands an action to the action listener, as a bound key would (the gamepad's way in).
+    void actionPressed(const std::string& action);
+    void actionReleased(const std::string& action);
 
     // Display names of the OIS key codes 0 to 237 and of the mouse buttons 0 to 5.
     const std::map<int, std::string>& getKeyNames() const { return keyNames; }
@@ -98,11 +111,14 @@ private:
     OIS::InputManager* inputSystem = nullptr;
     OIS::Keyboard* keyboard = nullptr;
     OIS::Mouse* mouse = nullptr;
+    OIS::JoyStick* joystick = nullptr;
+    std::unique_ptr<PadMapper> pad;
     std::map<int, std::string> keyNames;
     std::map<int, std::string> mouseButtonNames;
     ActionListener* actionListener = nullptr;
     OIS::KeyListener* keyListener = nullptr;
     OIS::MouseListener* mouseListener = nullptr;
+    InputRecorder* recorder = nullptr;
 };
 
 } // namespace Tarvek

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -103,10 +104,16 @@ ScriptedInput ScriptedInput::parse(const std::string& text, const std::string& f
         const std::string verb = rest.empty() ? "" : rest[0];
         if (device == "key" && (verb == "down" || verb == "up"))
         {
-            if (numbers.size() != 1 || numbers[0] < 0 || numbers[0] > 255)
-                throw bad("a key event takes one OIS key code (0 to 255)");
-            event.kind = verb == "down" ? ScriptedEvent::KeyDown : ScriptedEvent::KeyUp;
+            const bool down = verb == "down";
+            if (numbers.empty() || numbers.size() > (down ? 2u : 1u) || numbers[0] < 0 || numbers[0] > 255)
+                throw bad(down
+                              ? "a key press takes one OIS key code (0 to 255) and an optional character code"
+                              : "a key release takes one OIS key code (0 to 255)");
+            if (numbers.size() == 2 && (numbers[1] < 0 || numbers[1] > 0x10FFFF))
+                throw bad("a key's character code is a Unicode code point (0 to 1114111)");
+            event.kind = down ? ScriptedEvent::KeyDown : ScriptedEvent::KeyUp;
             event.code = static_cast<int>(numbers[0]);
+            event.text = numbers.size() == 2 ? static_cast<unsigned int>(numbers[1]) : 0;
         }
         else if (device == "mouse" && verb == "move")
         {
@@ -157,7 +164,7 @@ void ScriptedInput::deliver(long frame, InputManager& input)
         switch (e.kind)
         {
         case ScriptedEvent::KeyDown:
-            input.keyPressed(OIS::KeyEvent(keyboard, static_cast<OIS::KeyCode>(e.code), 0));
+            input.keyPressed(OIS::KeyEvent(keyboard, static_cast<OIS::KeyCode>(e.code), e.text));
             break;
         case ScriptedEvent::KeyUp:
             input.keyReleased(OIS::KeyEvent(keyboard, static_cast<OIS::KeyCode>(e.code), 0));
@@ -186,6 +193,106 @@ void ScriptedInput::deliver(long frame, InputManager& input)
             break;
         }
     }
+}
+
+namespace
+{
+// Lines written out together, as with the --stats file.
+constexpr long kRecordFlushFrames = 60;
+
+// The character as UTF-8 into out (at least 5 bytes); false for a control character or a
+// value that is no character.
+bool encodeCharacter(unsigned int cp, char* out)
+{
+    if (cp < 0x20 || cp == 0x7F || (cp >= 0x80 && cp < 0xA0) || cp > 0x10FFFF ||
+        (cp >= 0xD800 && cp < 0xE000))
+        return false;
+    char* o = out;
+    if (cp < 0x80)
+        *o++ = char(cp);
+    else if (cp < 0x800)
+        *o++ = char(0xC0 | (cp >> 6)), *o++ = char(0x80 | (cp & 0x3F));
+    else if (cp < 0x10000)
+        *o++ = char(0xE0 | (cp >> 12)), *o++ = char(0x80 | ((cp >> 6) & 0x3F)),
+        *o++ = char(0x80 | (cp & 0x3F));
+    else
+        *o++ = char(0xF0 | (cp >> 18)), *o++ = char(0x80 | ((cp >> 12) & 0x3F)),
+        *o++ = char(0x80 | ((cp >> 6) & 0x3F)), *o++ = char(0x80 | (cp & 0x3F));
+    *o = '\0';
+    return true;
+}
+} // namespace
+
+InputRecorder::InputRecorder(const std::string& path) : path(path)
+{
+    file = std::fopen(path.c_str(), "w");
+    if (!file)
+        throw GameError("option --record: \"" + path + "\" cannot be written: " + std::strerror(errno));
+    buffer.resize(1 << 16);
+    std::setvbuf(file, buffer.data(), _IOFBF, buffer.size());
+    std::fputs("# zelvane input recording: replay with --input FILE and the same --fixed-dt\n", file);
+}
+
+InputRecorder::~InputRecorder()
+{
+    std::fclose(file);
+}
+
+void InputRecorder::checkWritten()
+{
+    if (std::fflush(file) != 0 || std::ferror(file))
+        throw GameError("option --record: \"" + path +
+                        "\" cannot be written any more: " + std::strerror(errno));
+}
+
+void InputRecorder::beginFrame(long frameNumber)
+{
+    frame = frameNumber;
+    if (frame % kRecordFlushFrames == 0)
+        checkWritten();
+}
+
+void InputRecorder::keyDown(int code, unsigned int text)
+{
+    // A character typed without a key (a "text" line, which replays as a press and release of
+    // no key) is written as that line again, readable; its release is part of it.
+    char utf8[5];
+    if (code == OIS::KC_UNASSIGNED && encodeCharacter(text, utf8))
+    {
+        std::fprintf(file, "%ld text %s\n", frame, utf8);
+        textReleasePending = true;
+        return;
+    }
+    // A real key carries its character in the same event, as code point: replayed, the
+    // listeners get the very event the keyboard gave (control characters included).
+    if (text != 0)
+        std::fprintf(file, "%ld key down %d %u\n", frame, code, text);
+    else
+        std::fprintf(file, "%ld key down %d\n", frame, code);
+}
+
+void InputRecorder::keyUp(int code)
+{
+    if (code == OIS::KC_UNASSIGNED && textReleasePending)
+    {
+        textReleasePending = false;
+        return;
+    }
+    std::fprintf(file, "%ld key up %d\n", frame, code);
+}
+
+void InputRecorder::mouseMove(int dx, int dy, int dz)
+{
+    // The window system reports the pointer once as the window opens, without a move: a line
+    // that changes nothing.
+    if (dx == 0 && dy == 0 && dz == 0)
+        return;
+    std::fprintf(file, "%ld mouse move %d %d %d\n", frame, dx, dy, dz);
+}
+
+void InputRecorder::mouseButton(bool down, int button)
+{
+    std::fprintf(file, "%ld mouse %s %d\n", frame, down ? "down" : "up", button);
 }
 
 } // namespace Tarvek

@@ -72,6 +72,9 @@ TEST(LaunchOptions, BadValuesAreErrorsNamingTheOption)
         {"--log-camera", "0"},
         {"--check-data=yes"},
         {"--check-data", "--level", "level01", "--profile", "test"},
+        {"--record"},
+        {"--version=1"},
+        {"--input", "a", "--record", "a"},
     };
     for (const auto& args : bad)
     {
@@ -86,4 +89,40 @@ TEST(LaunchOptions, BadValuesAreErrorsNamingTheOption)
             EXPECT_NE(std::string(e.what()).find(name), std::string::npos) << e.what();
         }
     }
+}
+
+// Every option the parser takes is explained by --help, and --version reads.
+TEST(LaunchOptions, HelpNamesEveryOptionAndTheControls)
+{
+    const std::vector<std::vector<std::string>> accepted = {
+        {"--help"},
+        {"-h"},
+        {"--version"},
+        {"--check-data"},
+        {"--log-states"},
+        {"--frames", "5"},
+        {"--fixed-dt", "1"},
+        {"--input", "a"},
+        {"--stats", "a"},
+        {"--log-camera", "3"},
+        {"--record", "a"},
+        {"--benchmark", "a"},
+        {"--screenshot", "1:a"},
+        {"--lua", "1:a"},
+        {"--level", "a", "--profile", "b"},
+    };
+    const std::string help = launchOptionsHelp();
+    for (const auto& args : accepted)
+    {
+        EXPECT_NO_THROW(parseLaunchOptions(args)) << args[0];
+        for (const std::string& arg : args)
+            if (arg[0] == '-')
+                EXPECT_TRUE(help.find(" " + arg + " ") != std::string::npos ||
+                            help.find(" " + arg + ",") != std::string::npos)
+                    << arg;
+    }
+    for (const char* control : {"W A S D", "left mouse button", "F5 / F9", "Escape"})
+        EXPECT_NE(help.find(control), std::string::npos) << control;
+    EXPECT_TRUE(parseLaunchOptions({"--version"}).version);
+    EXPECT_EQ(versionLine().rfind("zelvane ", 0), 0u);
 }

@@ -2,6 +2,7 @@
 #include "core/Error.h"
 #include <OgreAnimationState.h>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <vector>
 
 using namespace Tarvek;
@@ -149,4 +150,33 @@ TEST_F(AnimationCallbacks, CallbackMayRemoveListsWhileTheUpdateRuns)
     EXPECT_EQ(manager.removeCallbacks(shoot), 0);
     manager.addCallback(walk, 0.1f, &recorder, 7); // a removed state can get a new list
     EXPECT_EQ(updateAt(0.5f), Fired{7});
+}
+
+// Callbacks draw random numbers (a soldier's shot): the states go in the order their lists were
+// made, whatever their addresses, so a replayed run draws them in the same order.
+TEST_F(AnimationCallbacks, StatesFireInTheOrderTheirListsWereMade)
+{
+    Ogre::AnimationState* first = std::max(walk, shoot);
+    Ogre::AnimationState* second = std::min(walk, shoot);
+    for (Ogre::AnimationState* state : {first, second})
+    {
+        state->setEnabled(true);
+        state->setTimePosition(0.5f);
+    }
+    manager.addCallback(first, 0.1f, &recorder, 1);
+    manager.addCallback(second, 0.1f, &recorder, 2);
+    manager.update();
+    EXPECT_EQ(recorder.fired, (Fired{1, 2}));
+
+    // A list removed and made again goes last.
+    manager.removeCallbacks(first);
+    manager.addCallback(first, 0.1f, &recorder, 1);
+    first->setTimePosition(0.0f);
+    second->setTimePosition(0.0f);
+    manager.update();
+    first->setTimePosition(0.5f);
+    second->setTimePosition(0.5f);
+    recorder.fired.clear();
+    manager.update();
+    EXPECT_EQ(recorder.fired, (Fired{2, 1}));
 }

@@ -3,8 +3,12 @@
 #include "input/InputManager.h"
 #include "input/ScriptedInput.h"
 
+#include "TestFiles.h"
+
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -127,7 +131,8 @@ TEST(ScriptedInput, DeliversEachFrameThroughTheInputCallbacks)
                                                       "3 mouse move 0 0 120\n"
                                                       "3 mouse down 0\n"
                                                       "4 text \xc3\xa4\n"
-                                                      "4 text  \n",
+                                                      "4 text  \n"
+                                                      "5 key down 17 119\n",
                                                       "in.txt");
     ScriptedInput script = parsed;
     InputManager input(nullptr);
@@ -147,15 +152,30 @@ TEST(ScriptedInput, DeliversEachFrameThroughTheInputCallbacks)
                                                "r mouse up 0 buttons 0", "r mouse move 10,0 z 0",
                                                "r mouse move 10,0 z 120", "r mouse down 0 buttons 1",
                                                "r key down 0 text 228", "r key up 0", "r key down 0 text 32",
-                                               "r key up 0"};
+                                               "r key up 0",
+                                               // A key with the character it typed.
+                                               "r key down 17 text 119"};
     EXPECT_EQ(log, expected);
 }
 
 TEST(ScriptedInput, BadLinesAreErrorsNamingFileAndLine)
 {
-    const char* bad[] = {"0 key down 28",        "x key down 28",  "5 key down",        "5 key down 300",
-                         "5 key press 28",       "5 text",         "5 text ab",         "5 mouse move 1",
-                         "5 mouse move 1 2 3 4", "5 mouse down 9", "5 mouse down left", "5 joystick 1"};
+    const char* bad[] = {"0 key down 28",
+                         "x key down 28",
+                         "5 key down",
+                         "5 key down 300",
+                         "5 key press 28",
+                         "5 text",
+                         "5 text ab",
+                         "5 mouse move 1",
+                         "5 mouse move 1 2 3 4",
+                         "5 mouse down 9",
+                         "5 mouse down left",
+                         "5 joystick 1",
+                         "5 key up 28 119",
+                         "5 key down 28 1 2",
+                         "5 key down 28 -1",
+                         "5 key down 28 1114112"};
     for (const char* line : bad)
     {
         try
@@ -169,4 +189,73 @@ TEST(ScriptedInput, BadLinesAreErrorsNamingFileAndLine)
         }
     }
     EXPECT_THROW(ScriptedInput::load("/nonexistent/events.txt"), GameError);
+}
+
+namespace
+{
+std::string readFile(const std::string& path)
+{
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+} // namespace
+
+// What goes through the input manager is written in the --input format under its frame, and a
+// script replayed from the recording reaches the listeners exactly as the original did.
+TEST(InputRecorder, RecordsEveryEventAndReplaysTheSame)
+{
+    TestFiles::TempDir dir;
+    const std::string path = (dir.path / "rec.txt").string();
+    const std::string script = "2 key down 28\n2 key up 28\n3 mouse move 10 -5 0\n3 mouse move 0 0 120\n"
+                               "3 mouse down 0\n4 text \xc3\xa4\n4 text  \n5 mouse up 0\n";
+    std::vector<std::string> original, replayed;
+    {
+        InputManager input(nullptr);
+        Recorder r(original, "r");
+        input.setKeyListener(&r);
+        input.setMouseListener(&r);
+        InputRecorder recorder(path);
+        input.setRecorder(&recorder);
+        ScriptedInput played = ScriptedInput::parse(script, "in.txt");
+        for (long frame = 1; frame <= 5; ++frame)
+        {
+            recorder.beginFrame(frame);
+            played.deliver(frame, input);
+        }
+        // A real keyboard's key carries its character in the same event, a control character too.
+        recorder.beginFrame(6);
+        input.keyPressed(OIS::KeyEvent(nullptr, OIS::KC_W, 'w'));
+        input.keyPressed(OIS::KeyEvent(nullptr, OIS::KC_RETURN, '\r'));
+        input.keyReleased(OIS::KeyEvent(nullptr, OIS::KC_RETURN, 0));
+        input.keyReleased(OIS::KeyEvent(nullptr, OIS::KC_W, 0));
+    }
+    const std::string recorded = readFile(path);
+    EXPECT_NE(recorded.find(script), std::string::npos) << recorded;
+    EXPECT_NE(recorded.find("6 key down 17 119\n6 key down 28 13\n6 key up 28\n6 key up 17\n"),
+              std::string::npos)
+        << recorded;
+
+    InputManager input(nullptr);
+    Recorder r(replayed, "r");
+    input.setKeyListener(&r);
+    input.setMouseListener(&r);
+    ScriptedInput replay = ScriptedInput::load(path);
+    for (long frame = 1; frame <= 6; ++frame)
+        replay.deliver(frame, input);
+    EXPECT_EQ(replayed, original);
+}
+
+TEST(InputRecorder, AFileThatCannotBeWrittenIsNamed)
+{
+    try
+    {
+        InputRecorder recorder("/proc/no/such/rec.txt");
+        ADD_FAILURE() << "opened";
+    }
+    catch (const GameError& e)
+    {
+        EXPECT_NE(std::string(e.what()).find("\"/proc/no/such/rec.txt\""), std::string::npos) << e.what();
+    }
 }

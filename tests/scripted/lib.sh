@@ -11,6 +11,8 @@ cp "$GAME_DIR/zelvane" "$WORK/zelvane.bin"
 cp -r "$GAME_DIR/data_DEMO" "$WORK/data_DEMO"
 cd "$WORK"
 export ALSOFT_DRIVERS="${ALSOFT_DRIVERS:-null}"
+# Errors are read from stderr here; a dialog would wait for a click nobody makes.
+export ZELVANE_NO_ERROR_DIALOG=1
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 

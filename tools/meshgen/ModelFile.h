@@ -1,7 +1,7 @@
 // A model description as read from a ".model" text file (format: docs/content.md).
 #pragma once
 #include <OgreQuaternion.h>
-#include <OgreVector3.h>
+#include <OgreVector.h>
 #include <string>
 #include <vector>
 

@@ -2,7 +2,7 @@
 #pragma once
 #include "ModelFile.h"
 
-#include <OgreVector2.h>
+#include <OgreVector.h>
 #include <cstdint>
 
 namespace MeshGen
