@@ -1,12 +1,12 @@
 # A CE bomb in level01 in the real game at 0.1 s frames: with 50 CE (a quick save given them)
 # the player aims down the corridor at a bomb standing there and holds the CE button (right
 # mouse) until it is full: it blows up and leaves the level, costing him exactly what it held.
-# What happened is read back from a quick save (F5).
+# What happened is read back from a quick save (F5), its lights from the frame statistics.
 source "$(dirname "$0")/lib.sh"
 small_window
 
 run() { # input file, frames
-    ./zelvane --profile test --level level01 --frames "$2" --fixed-dt 0.1 --input "$1" \
+    ./zelvane --profile test --level level01 --frames "$2" --fixed-dt 0.1 --input "$1" --stats stats.csv \
         > out.txt 2> err.txt || { cat err.txt >&2; fail "the run ended with an error"; }
     tr '\n' ' ' < "$(quick_save_file)" | sed 's/<object /\n<object /g' > save.txt
 }
@@ -44,4 +44,8 @@ run pour.txt 32
 [ -z "$(object test_bomb)" ] || fail "the bomb was not filled: $(object test_bomb)"
 [ "$(saved player cyber_energy)" = 20 ] || fail "filling the bomb did not cost 30 CE: $(saved player cyber_energy)"
 [ "$(statistic destroyed)" -ge 1 ] || fail "the bomb's blast was not counted"
+# The blast lights the scene with two lights of its own, its flash and its directional wash: the
+# renderer's light count (the stats' "lights" column) rises by two while they shine.
+lights=$(awk -F, 'NR == 2 { first = $12 } NR > 1 && $12 > most { most = $12 } END { print most - first }' stats.csv)
+[ "$lights" -ge 2 ] || fail "the blast added $lights lights to the scene, not its flash and its wash"
 echo "ok"
