@@ -243,10 +243,12 @@ void PlanningOnLevel01(benchmark::State& state)
     {
         TiXmlDocument doc;
         const TiXmlElement& level = loadXmlRoot(doc, kLevel01 + "/level.xml");
-        Level running(*base.sceneManager, *scene);
+        LevelContext context;
+        context.provide(*scene);
+        Level running(context, *base.sceneManager, *scene);
         Terrain terrain(*level.FirstChildElement("terrain"), *base.sceneManager, *scene,
                         kLevel01 + "/level.xml");
-        LevelSight levelSight;
+        LevelSight levelSight(context);
         CountingSight sight;
         sight.level = &levelSight;
         NavGraph graph(sight);
@@ -297,6 +299,7 @@ void TwoHundredSoldiers(benchmark::State& state)
     long frames = 0;
     {
         LevelWorld level(*base.sceneManager, *base.world, "level01", hooks);
+        level.useFloatingBars(*base.bars);
         level.loadNew("level01", nullptr);
         auto& player = dynamic_cast<Player&>(*level.getLevel().getObject("player"));
         // In the middle of the training hall, where every waypoint is within the soldiers' reach,
@@ -313,9 +316,9 @@ void TwoHundredSoldiers(benchmark::State& state)
             auto& soldier = dynamic_cast<BasicSoldier&>(level.getLevel().spawnObject(
                 "BasicSoldier", "bench_soldier_" + std::to_string(i), at, Ogre::Quaternion::IDENTITY, ""));
             if (i % 2 == 0)
-                soldier.machine().changeState(BasicSoldierSeekingState::getSingleton());
+                soldier.machine().changeState(soldier.states().seeking);
             else
-                soldier.machine().changeState(BasicSoldierShootingState::getSingleton());
+                soldier.machine().changeState(soldier.states().shooting);
         }
         const float dt = 0.02f;
         for (auto _ : state)
@@ -351,6 +354,7 @@ void MixedEnemies(benchmark::State& state)
     size_t enemies = 0;
     {
         LevelWorld level(*base.sceneManager, *base.world, "level01", hooks);
+        level.useFloatingBars(*base.bars);
         level.loadNew("level01", nullptr);
         Level& world = level.getLevel();
         auto& player = dynamic_cast<Player&>(*world.getObject("player"));
@@ -371,7 +375,7 @@ void MixedEnemies(benchmark::State& state)
                 GameObject& enemy = world.spawnObject(kinds[kind], "bench_enemy_" + std::to_string(made), at,
                                                       Ogre::Quaternion::IDENTITY, "");
                 if (auto* robot = dynamic_cast<Robot*>(&enemy))
-                    robot->machine().changeState(RobotSeekingState::getSingleton());
+                    robot->machine().changeState(robot->states().seeking);
             }
         // Generators round the hall, each within reach of the player.
         const Ogre::Vector3 generators[] = {{500, 0, -150}, {500, 0, 350}, {1500, 0, -150}, {1500, 0, 350},
@@ -385,7 +389,7 @@ void MixedEnemies(benchmark::State& state)
             switched.back()->setActive(false);
         }
         const int generatorsFrom = 50;
-        const Statistics& statistics = Statistics::getSingleton();
+        const Statistics& statistics = level.getContext().get<Statistics>();
         const float dt = 0.02f;
         for (auto _ : state)
             for (int frame = 0; frame < 1000; ++frame, ++frames)

@@ -2,6 +2,7 @@
 // static walls and 40 moving bodies, fired from the middle in every direction. Measures one
 // frame of the bullet registry: moving the bullets and testing their hits (no rendering).
 // Goal: under 1 ms per frame.
+#include "core/LevelContext.h"
 #include "physics/World.h"
 #include "player/BulletManager.h"
 #include "world/NxCustomData.h"
@@ -79,7 +80,9 @@ void BM_BulletFrame(benchmark::State& state)
             (std::filesystem::temp_directory_path() / "zelvane_bench_bullets.xml").string();
         std::ofstream(file) << "<bullets>" + bulletType("mine", false) + bulletType("theirs", true) +
                                    "</bullets>";
-        Tarvek::BulletManager bullets(*sceneManager, scene, file);
+        // The bullets' impacts play no effect and blow nothing up: the level lists no manager.
+        const Tarvek::LevelContext level;
+        Tarvek::BulletManager bullets(level, *sceneManager, scene, file);
         int shot = 0;
         for (auto _ : state)
         {

@@ -1,6 +1,7 @@
 // A busy effects frame: 50 running special effects (particles, lights, sounds) and about
 // 2000 live particles, some pulled by CE streams. Measures the three effect managers'
 // updates only (no rendering). Goal: under 1 ms per frame.
+#include "core/LevelContext.h"
 #include "core/AutoIncrement.h"
 #include "effects/CEEffectSystem.h"
 #include "effects/DynamicLight.h"
@@ -66,10 +67,13 @@ void BM_EffectManagersUpdate(benchmark::State& state)
         Tarvek::AutoIncrement names;
         Tarvek::DynamicLightLibrary lightLibrary(folder + "/lights.xml");
         Tarvek::SpecialEffectLibrary effectLibrary(folder + "/effects.xml");
-        Tarvek::DynamicLightManager lights(*scene);
-        Tarvek::ParticleFXManager particles(*scene);
-        Tarvek::CEEffectSystemManager streams(*scene, [] { return Ogre::Vector3(0, 0, 0); });
-        Tarvek::SpecialEffectManager effects(*scene, nullptr);
+        Tarvek::LevelContext level{names, lightLibrary, effectLibrary};
+        Tarvek::DynamicLightManager lights(*scene, level);
+        Tarvek::ParticleFXManager particles(*scene, names);
+        Tarvek::CEEffectSystemManager streams(*scene, names, [] { return Ogre::Vector3(0, 0, 0); });
+        Tarvek::SpecialEffectManager effects(*scene, nullptr, level);
+        level.provide(lights);
+        level.provide(particles);
         // The frame of the effects alone: their sound pieces play nothing.
         effects.setSoundPlayer([](const std::string&, const Ogre::Vector3&) {});
         for (int i = 0; i < 50; ++i)

@@ -31,12 +31,8 @@ void BarrelAndMineChain(benchmark::State& state)
     int destroyed = 0, left = 0;
     for (auto _ : state)
     {
-        // The managers of a running level that objects and their effects reach, in the level
-        // world's order.
-        Physics::Scene* scene =
-            base.world->createScene("Main", base.sceneManager, "gravity:0 -980 0, floor:no");
         {
-            Bench::Level01Managers m(base, *scene, hooks);
+            Bench::Level01Managers m(base, hooks);
             Player& player = m.player();
             // Out of the way, and not to be killed.
             player.setPose({-900, 0, 0}, Ogre::Quaternion::IDENTITY);
@@ -79,7 +75,6 @@ void BarrelAndMineChain(benchmark::State& state)
             for (int i = 0; i < 20; ++i)
                 left += m.level.hasObject("bench_mine_" + std::to_string(i));
         }
-        base.world->destroyScene("Main");
     }
     state.counters["worst_frame_ms"] = worstFrame;
     state.counters["worst_level_ms"] = worstLevel;

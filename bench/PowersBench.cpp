@@ -27,12 +27,9 @@ void DestructionWaveOverFiveHundredObjects(benchmark::State& state)
     int destroyed = 0, left = 0;
     for (auto _ : state)
     {
-        Physics::Scene* scene =
-            base.world->createScene("Main", base.sceneManager, "gravity:0 -980 0, floor:no");
         {
-            Bench::Level01Managers m(base, *scene, hooks);
-            LevelPowerTargets targets;
-            CEPowers powers(targets);
+            Bench::Level01Managers m(base, hooks);
+            CEPowers& powers = m.world.getPowers();
             const Ogre::Vector3 centre(-900, 0, 0);
             Player& player = m.player();
             player.setPose(centre, Ogre::Quaternion::IDENTITY);
@@ -69,7 +66,6 @@ void DestructionWaveOverFiveHundredObjects(benchmark::State& state)
             for (int i = 0; i < placed; ++i)
                 left += m.level.hasObject("bench_crate_" + std::to_string(i));
         }
-        base.world->destroyScene("Main");
     }
     state.counters["worst_powers_ms"] = worst;
     state.counters["mean_powers_ms"] = total / frames;

@@ -2,6 +2,7 @@
 // (file load included), and single script-function calls from Lua. Goal: a trigger run
 // under 100 µs, so that no script run shows in a frame.
 #include "script/NoScriptHooks.h"
+#include "core/LevelContext.h"
 #include "script/GameScript.h"
 #include "script/ScriptTable.h"
 
@@ -39,7 +40,8 @@ struct ScriptBed
     Tarvek::ScriptVars vars;
     Tarvek::ScriptFlags flags;
     QuietHooks hooks;
-    Tarvek::GameScript scripts{hooks};
+    Tarvek::LevelContext level{vars, flags};
+    Tarvek::GameScript scripts{hooks, level};
 };
 
 // Thirty lines of the kind a trigger runs: counters, flags, a little arithmetic and branching.

@@ -46,8 +46,10 @@ public:
     // A new world for the level, the services' physics world and scene manager its own.
     std::unique_ptr<Tarvek::LevelWorld> makeWorld()
     {
-        return std::make_unique<Tarvek::LevelWorld>(*mServices.sceneManager, *mServices.world, kLevel,
-                                                    mHooks);
+        auto world =
+            std::make_unique<Tarvek::LevelWorld>(*mServices.sceneManager, *mServices.world, kLevel, mHooks);
+        world->useFloatingBars(*mServices.bars);
+        return world;
     }
     // Frames of a running level: its objects and managers, then the physics step.
     void play(Tarvek::LevelWorld& world, int frames) const

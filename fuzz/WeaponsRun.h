@@ -7,6 +7,7 @@
 #include "core/AutoIncrement.h"
 #include "core/DataPath.h"
 #include "effects/PointGravityAffector.h"
+#include "core/LevelContext.h"
 #include "effects/SpecialEffectLibrary.h"
 #include "physics/World.h"
 
@@ -29,6 +30,9 @@ struct WeaponsWorld
         resources.initialiseResourceGroup("FuzzWeapons");
         effects = std::make_unique<Tarvek::SpecialEffectLibrary>(data + "levels/special_effects.xml");
         scene = world.createScene("Main", ogre.sceneManager, "gravity:0 -980 0, floor:no");
+        level.provide(autoNames);
+        level.provide(*effects);
+        level.provide(*scene);
     }
 
     static WeaponsWorld& get()
@@ -45,6 +49,8 @@ struct WeaponsWorld
     std::unique_ptr<Tarvek::SpecialEffectLibrary> effects;
     Tarvek::Physics::World world;
     Tarvek::Physics::Scene* scene = nullptr;
+    // What the weapons and bullets read reach of a level.
+    Tarvek::LevelContext level;
 };
 
 } // namespace Fuzz

@@ -2,6 +2,7 @@
 #include "script/NoScriptHooks.h"
 #include "FuzzInput.h"
 #include "HeadlessOgre.h"
+#include "core/LevelContext.h"
 #include "physics/Scene.h"
 #include "physics/World.h"
 #include "script/GameScript.h"
@@ -17,7 +18,8 @@ struct Level
     Tarvek::ScriptVars vars;
     Tarvek::ScriptFlags flags;
     Tarvek::NoScriptHooks hooks;
-    Tarvek::GameScript scripts{hooks};
+    Tarvek::LevelContext context{vars, flags};
+    Tarvek::GameScript scripts{hooks, context};
     Tarvek::Physics::World world;
     Tarvek::Physics::Scene* scene = world.createScene("Main", ogre.sceneManager, "gravity:0 0 0, floor:no");
 };

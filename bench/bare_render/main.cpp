@@ -12,6 +12,7 @@
 #include "app/OgreSetUp.h"
 #include "app/Startup.h"
 #include "core/DataPath.h"
+#include "core/LevelContext.h"
 #include "core/DataError.h"
 #include "data/MeshManager.h"
 #include "data/PropertySet.h"
@@ -134,7 +135,8 @@ int main(int argc, char** argv)
             Physics::Scene* physicsScene = world.createScene("Main", scene, "gravity:0 -980 0, floor:no");
             ObjectTypeManager blueprints;
             MeshManager meshes(*scene, MeshManager::fileOfLevel(levelName));
-            Level level(*scene, *physicsScene);
+            LevelContext context{blueprints, meshes, *physicsScene};
+            Level level(context, *scene, *physicsScene);
             level.setLightsCastShadows(config.levelLightsCastShadows);
             level.loadNew(levelName);
             addStandIns(*scene, level.getFolder(), config.playerLightCastsShadows);

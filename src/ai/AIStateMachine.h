@@ -1,15 +1,15 @@
 // The finite-state machines that drive enemies. An AIState<T> is behaviour only: one instance
-// of each concrete state serves every enemy of class T (the blueprint registry keeps it as a
-// shared part), so a state never holds data of an enemy; timers, counters and targets live
-// on the enemy. Each enemy owns its AIStateMachine<T>, which points to the states it uses.
+// of each concrete state serves every enemy of class T (the set of an enemy class's states is
+// a shared part the blueprint registry keeps, and each enemy reaches it as it is made), so a
+// state never holds data of an enemy; timers, counters and targets live on the enemy. Each
+// enemy owns its AIStateMachine<T>, which points to the states it uses.
 #pragma once
-#include "core/Singleton.h"
 #include "data/ObjectTypeManager.h"
 
 namespace Tarvek
 {
 
-template <class T> class AIState : public SharedPart
+template <class T> class AIState
 {
 public:
     // Runs when the machine switches to this state.
@@ -20,18 +20,12 @@ public:
     virtual void exit(T& owner) = 0;
 };
 
-// A state class's one instance, reachable by class (S::getSingleton()) while the registry
-// that keeps it lives. The state classes have no data members: every instance weighs a
-// vtable pointer only, which the size check below keeps true.
-template <class S, class T> class SharedState : public AIState<T>, public Singleton<S>
+// A state class S of enemies of class T, with no data members: every instance weighs a
+// vtable pointer only, which the size check keeps true.
+template <class S, class T> class SharedState : public AIState<T>
 {
-public:
-    // Makes the instance and hands it to the registry.
-    static void addTo(ObjectTypeManager& registry)
-    {
-        static_assert(sizeof(S) == sizeof(SharedState), "an AI state must not hold data");
-        registry.addSharedPart(std::unique_ptr<SharedPart>(new S));
-    }
+protected:
+    SharedState() { static_assert(sizeof(S) == sizeof(SharedState), "an AI state must not hold data"); }
 };
 
 template <class T> class AIStateMachine

@@ -1,4 +1,5 @@
 #include "ai/BasicSoldier.h"
+#include "core/LevelContext.h"
 #include "ai/BasicSoldierStates.h"
 #include "audio/SoundManager.h"
 #include "core/Error.h"
@@ -60,20 +61,13 @@ void BasicSoldierType::load(const TiXmlElement& element)
 
 void BasicSoldierType::addSharedParts(ObjectTypeManager& registry)
 {
-    BasicSoldierGlobalState::addTo(registry);
-    BasicSoldierIdleState::addTo(registry);
-    BasicSoldierShootingState::addTo(registry);
-    BasicSoldierSeekingState::addTo(registry);
-    BasicSoldierReloadingState::addTo(registry);
-    BasicSoldierJumpState::addTo(registry);
-    BasicSoldierRunState::addTo(registry);
-    registry.addSharedPart(std::make_unique<BasicSoldierShootTC>());
+    registry.addSharedPart(std::make_unique<BasicSoldierStates>());
 }
 
 // ---------------------------------------------------------------------------------------
 // Creation
 
-BasicSoldier::BasicSoldier(const std::string& name, BasicSoldierType* type)
+BasicSoldier::BasicSoldier(const std::string& name, const BasicSoldierType* type)
     : Enemy(name, type, type->maxHealth), mSoldierType(type)
 {
 }
@@ -133,11 +127,10 @@ void BasicSoldier::create(const Ogre::Vector3& position, const Ogre::Quaternion&
     mFeet = position;
     mAgent = std::make_unique<SteeringAgent>(*this, type.speed);
     mBehaviours = std::make_unique<SteeringBehaviours>(*mAgent);
-    mPlanner = std::make_unique<PathPlanner>(NavGraph::getSingleton());
-    mShootTimer =
-        Timer(type.shootTimer, true, type.shootStartDelay, &BasicSoldierShootTC::getSingleton(), this);
-    mMachine = std::make_unique<AIStateMachine<BasicSoldier>>(*this, BasicSoldierIdleState::getSingleton(),
-                                                              &BasicSoldierGlobalState::getSingleton());
+    mPlanner = std::make_unique<PathPlanner>(context().get<NavGraph>());
+    mStates = &context().get<ObjectTypeManager>().getSharedPart<BasicSoldierStates>();
+    mShootTimer = Timer(type.shootTimer, true, type.shootStartDelay, &mStates->shoot, this);
+    mMachine = std::make_unique<AIStateMachine<BasicSoldier>>(*this, mStates->idle, &mStates->global);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -215,8 +208,8 @@ void BasicSoldier::update(float dt)
     playAnimation(mDeathIndex == 0 ? Dead01 : Dead02, false);
     mDead = true;
     if (!death.dieFX.empty())
-        SpecialEffectManager::getSingleton().play(death.dieFX, getPosition(),
-                                                  mSceneNode->_getDerivedOrientation());
+        context().get<SpecialEffectManager>().play(death.dieFX, getPosition(),
+                                                   mSceneNode->_getDerivedOrientation());
 }
 
 void BasicSoldier::playAnimation(Animation animation, bool loop)
@@ -278,7 +271,7 @@ void BasicSoldier::shoot()
     const Ogre::Vector3 origin = mShootingNode->_getDerivedPosition();
     const Ogre::Quaternion orientation = mShootingNode->_getDerivedOrientation();
     if (!mSoldierType->shootFX.empty())
-        SpecialEffectManager::getSingleton().play(mSoldierType->shootFX, origin, orientation);
+        context().get<SpecialEffectManager>().play(mSoldierType->shootFX, origin, orientation);
     // At the middle of the player's body: above or below the muzzle on raised floors and stairs.
     const Ogre::Vector3 toAim = mPlayerView.player->getPosition() - origin;
     Ogre::Vector3 direction = toAim;
@@ -292,7 +285,7 @@ void BasicSoldier::shoot()
     }
     if (direction.isZeroLength())
         return;
-    BulletManager::getSingleton().fire(mSoldierType->bulletName, origin, direction.normalisedCopy());
+    context().get<BulletManager>().fire(mSoldierType->bulletName, origin, direction.normalisedCopy());
 }
 
 void BasicSoldier::damage(int amount)
@@ -303,7 +296,7 @@ void BasicSoldier::damage(int amount)
     mDeathIndex = randomInt(0, 1) == 1 ? 0 : 1;
     playAnimation(mDeathIndex == 0 ? Die01 : Die02, false);
     const char* groan = randomInt(0, 1) == 1 ? kGroans[0] : (randomInt(0, 1) == 1 ? kGroans[1] : kGroans[2]);
-    SoundManager::getSingleton().play(groan, position);
+    context().get<SoundManager>().play(groan, position);
     mDying = true;
     mShootTimer.stop();
     mBehaviours->stopSeek();

@@ -34,6 +34,7 @@ namespace Tarvek
 {
 
 class BasicSoldier;
+struct BasicSoldierStates;
 
 class BasicSoldierType : public BlueprintOf<BasicSoldierType, BasicSoldier>,
                          public WalkerKeys,
@@ -102,7 +103,7 @@ public:
     // Sight tests start this high above the soldier's and the player's feet.
     static constexpr float kEyeHeight = 150.0f;
 
-    BasicSoldier(const std::string& name, BasicSoldierType* type);
+    BasicSoldier(const std::string& name, const BasicSoldierType* type);
     ~BasicSoldier() override;
 
     // "position", "rotation", "script", "health", "dying", "dead", "deathIndex", "isStandingShoot".
@@ -126,6 +127,8 @@ public:
     // For the states.
     const BasicSoldierType& type() const { return *mSoldierType; }
     AIStateMachine<BasicSoldier>& machine() { return *mMachine; }
+    // The class's states, from the level's blueprint registry once the soldier is made.
+    BasicSoldierStates& states() const { return *mStates; }
     SteeringBehaviours& steering() { return *mBehaviours; }
     SteeringAgent& agent() { return *mAgent; }
     SoldierMemory& memory() { return mMemory; }
@@ -159,7 +162,7 @@ private:
     void create(const Ogre::Vector3& position, const Ogre::Quaternion& orientation) override;
     Ogre::AnimationState* animationState(const std::string& name) const;
 
-    BasicSoldierType* mSoldierType;
+    const BasicSoldierType* mSoldierType;
     WalkerBody mBody;
     Ogre::SceneNode* mShootingNode = nullptr;
     std::array<Ogre::AnimationState*, AnimationCount> mAnimations{};
@@ -168,6 +171,7 @@ private:
     std::unique_ptr<SteeringAgent> mAgent;
     std::unique_ptr<SteeringBehaviours> mBehaviours;
     std::unique_ptr<PathPlanner> mPlanner;
+    BasicSoldierStates* mStates = nullptr;
     std::unique_ptr<AIStateMachine<BasicSoldier>> mMachine;
     Timer mShootTimer;
     SoldierMemory mMemory;

@@ -1,21 +1,19 @@
 #include "ai/BasicSoldierStates.h"
+#include "ai/WalkerStates.h"
 #include "core/Random.h"
 #include "world/NxCustomData.h"
 
 namespace Tarvek
 {
 
+using namespace WalkerStates;
+
 namespace
 {
-// A soldier counts as arrived within 50 units of a point (compared flat, squared).
-const float kArrivedSq = 2500.0f;
 // A planned path still leads to the player when its end is within 500 units of him.
 const float kPathStillGoodSq = 250000.0f;
 // Tries to find a wander target in sight before giving up.
 const int kWanderTries = 11;
-// The chance in percent that an idle soldier rests instead of walking on.
-const int kRestChance = 31;
-
 bool arrivedAt(const BasicSoldier& soldier, const Ogre::Vector3& point)
 {
     return Enemy::flatDistanceSq(soldier.getFeet(), point) < kArrivedSq;
@@ -41,20 +39,10 @@ bool seekWanderTarget(BasicSoldier& soldier, float reach)
             continue;
         memory.wanderTarget = memory.home + direction * reach;
         soldier.steering().seek(memory.wanderTarget);
-        if (Enemy::canWalk(soldier.getFeet(), memory.wanderTarget))
+        if (soldier.canWalk(soldier.getFeet(), memory.wanderTarget))
             return true;
     }
     return false;
-}
-
-bool withinShootRadius(const BasicSoldier& soldier)
-{
-    return soldier.getPlayerView().flatDistanceSq <= soldier.type().shootRadiusSq;
-}
-
-bool withinSeekRadius(const BasicSoldier& soldier)
-{
-    return soldier.getPlayerView().flatDistanceSq <= soldier.type().seekRadiusSq;
 }
 } // namespace
 
@@ -62,8 +50,8 @@ bool withinSeekRadius(const BasicSoldier& soldier)
 
 void BasicSoldierGlobalState::execute(BasicSoldier& soldier, float)
 {
-    if (!soldier.getPlayerView().alive && !soldier.machine().isInState(BasicSoldierIdleState::getSingleton()))
-        soldier.machine().changeState(BasicSoldierIdleState::getSingleton());
+    if (!soldier.getPlayerView().alive && !soldier.machine().isInState(soldier.states().idle))
+        soldier.machine().changeState(soldier.states().idle);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -82,10 +70,9 @@ void BasicSoldierIdleState::execute(BasicSoldier& soldier, float dt)
 {
     const BasicSoldierType& type = soldier.type();
     SoldierMemory& memory = soldier.memory();
-    if (soldier.getPlayerView().alive && withinSeekRadius(soldier) && BasicSoldier::chance(type.seekChance) &&
-        soldier.seesPlayer())
+    if (noticesPlayer(soldier))
     {
-        soldier.machine().changeState(BasicSoldierSeekingState::getSingleton());
+        soldier.machine().changeState(soldier.states().seeking);
         return;
     }
     memory.stateTimer -= dt;
@@ -125,9 +112,9 @@ void BasicSoldierSeekingState::execute(BasicSoldier& soldier, float dt)
     SoldierMemory& memory = soldier.memory();
     AIStateMachine<BasicSoldier>& machine = soldier.machine();
     memory.stateTimer -= dt;
-    if (memory.stateTimer <= 0 && BasicSoldier::chance(type.seekTimeChance) && !withinSeekRadius(soldier))
+    if (givesUpSeeking(soldier, memory.stateTimer))
     {
-        machine.changeState(BasicSoldierIdleState::getSingleton());
+        machine.changeState(soldier.states().idle);
         return;
     }
     const Ogre::Vector3& player = soldier.getPlayerView().feet;
@@ -136,7 +123,7 @@ void BasicSoldierSeekingState::execute(BasicSoldier& soldier, float dt)
     // random draws do not change).
     if (withinShootRadius(soldier) && soldier.seesPlayer() && BasicSoldier::chance(type.shootChance))
     {
-        machine.changeState(BasicSoldierShootingState::getSingleton());
+        machine.changeState(soldier.states().shooting);
         return;
     }
     // Seen over a low wall or from below a gallery, the player is reached along the graph.
@@ -153,7 +140,7 @@ void BasicSoldierSeekingState::execute(BasicSoldier& soldier, float dt)
         path.erase(path.begin(), reached);
         if (path.empty())
         {
-            machine.changeState(BasicSoldierIdleState::getSingleton());
+            machine.changeState(soldier.states().idle);
             return;
         }
         target = path.front();
@@ -178,16 +165,10 @@ void BasicSoldierShootingState::enter(BasicSoldier& soldier)
 
 void BasicSoldierShootingState::execute(BasicSoldier& soldier, float dt)
 {
-    const BasicSoldierType& type = soldier.type();
-    if (!withinShootRadius(soldier) && BasicSoldier::chance(type.seekChance))
-        soldier.machine().changeState(BasicSoldierSeekingState::getSingleton());
-    else if (soldier.memory().burstCount >= type.maxBurst)
-        soldier.machine().changeState(BasicSoldierReloadingState::getSingleton());
-    else
-    {
-        soldier.turnTowardPlayer(dt);
-        soldier.shootTimer().update(dt);
-    }
+    if (burstEnds(soldier))
+        return;
+    soldier.turnTowardPlayer(dt);
+    soldier.shootTimer().update(dt);
 }
 
 void BasicSoldierShootingState::exit(BasicSoldier& soldier)
@@ -209,15 +190,8 @@ void BasicSoldierReloadingState::execute(BasicSoldier& soldier, float dt)
     soldier.turnTowardPlayer(dt);
     SoldierMemory& memory = soldier.memory();
     memory.reloadElapsed += dt;
-    if (memory.reloadElapsed <= soldier.type().reloadTime)
-        return;
-    AIStateMachine<BasicSoldier>& machine = soldier.machine();
-    if (withinShootRadius(soldier) && soldier.seesPlayer())
-        machine.changeState(BasicSoldierShootingState::getSingleton());
-    else if (withinSeekRadius(soldier))
-        machine.changeState(BasicSoldierSeekingState::getSingleton());
-    else
-        machine.changeState(BasicSoldierIdleState::getSingleton());
+    if (memory.reloadElapsed > soldier.type().reloadTime)
+        afterReload(soldier);
 }
 
 void BasicSoldierReloadingState::exit(BasicSoldier& soldier)
@@ -237,7 +211,7 @@ void BasicSoldierJumpState::enter(BasicSoldier& soldier)
 void BasicSoldierJumpState::execute(BasicSoldier& soldier, float)
 {
     if (soldier.hasAnimationEnded())
-        soldier.machine().changeState(BasicSoldierRunState::getSingleton());
+        soldier.machine().changeState(soldier.states().run);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -254,7 +228,7 @@ void BasicSoldierRunState::enter(BasicSoldier& soldier)
     if (!seekWanderTarget(soldier, runTime * soldier.agent().getMaxSpeed()))
     {
         soldier.steering().stopSeek();
-        soldier.machine().changeState(BasicSoldierIdleState::getSingleton());
+        soldier.machine().changeState(soldier.states().idle);
     }
 }
 
@@ -265,7 +239,7 @@ void BasicSoldierRunState::execute(BasicSoldier& soldier, float dt)
     if (memory.stateTimer <= 0 &&
         (memory.stateTimer <= -soldier.type().seekTime / 8 || arrivedAt(soldier, memory.wanderTarget)))
     {
-        soldier.machine().changeState(BasicSoldierIdleState::getSingleton());
+        soldier.machine().changeState(soldier.states().idle);
         return;
     }
     soldier.steerAndTurn(dt);

@@ -1,4 +1,4 @@
-// The basic soldier's states, one shared instance of each (kept by the blueprint registry,
+// The basic soldier's states, one shared instance of each (in the set the blueprint registry keeps,
 // reached through getSingleton). They remember nothing themselves: a soldier's timers,
 // counters, targets and path live in its SoldierMemory.
 //   Idle ⇄ Seeking → Shooting → Reloading → Shooting | Seeking | Idle; Shooting → Seeking;
@@ -75,10 +75,24 @@ public:
 };
 
 // Fires a soldier's shot and counts it into the burst; the timer's user data is the soldier.
-class BasicSoldierShootTC : public TimerCallback, public SharedPart, public Singleton<BasicSoldierShootTC>
+class BasicSoldierShootTC : public TimerCallback
 {
 public:
     void execute(void* userData) override;
+};
+
+// Every state and the shoot callback of the class, one set per blueprint registry; each soldier finds it as
+// it is made.
+struct BasicSoldierStates : SharedPart
+{
+    BasicSoldierGlobalState global;
+    BasicSoldierIdleState idle;
+    BasicSoldierSeekingState seeking;
+    BasicSoldierShootingState shooting;
+    BasicSoldierReloadingState reloading;
+    BasicSoldierJumpState jump;
+    BasicSoldierRunState run;
+    BasicSoldierShootTC shoot;
 };
 
 } // namespace Tarvek

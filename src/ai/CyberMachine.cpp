@@ -1,8 +1,9 @@
 #include "ai/CyberMachine.h"
+#include "core/LevelContext.h"
 #include "core/Error.h"
 #include "data/PropertySet.h"
 #include "effects/SpecialEffectManager.h"
-#include "objects/BlueprintKeys.h"
+#include "data/BlueprintKeys.h"
 #include "objects/ObjectActions.h"
 #include "physics/Scene.h"
 #include "physics/Actor.h"
@@ -36,10 +37,10 @@ void MachineSpec::read(const PropertySet& properties, const char* firstMuzzle, c
     destroyedMesh = BlueprintKeys::name(properties, "destroyedMesh");
     destroyedSize = BlueprintKeys::positiveSize(properties, "destroyedSize");
     destroyFX = properties.get("destroyFX").asString();
-    ce = BlueprintKeys::ceStore(properties);
+    ce = CEStoreSpec::read(properties);
 }
 
-CyberMachine::CyberMachine(const std::string& name, ObjectType* type, const MachineSpec& spec)
+CyberMachine::CyberMachine(const std::string& name, const ObjectType* type, const MachineSpec& spec)
     : Enemy(name, type, spec.maxHealth), mSpec(spec), mCE(*this, spec.ce)
 {
     mIsCyber = true;
@@ -52,7 +53,7 @@ CyberMachine::~CyberMachine()
     destroyActor();
     if (mSceneManager && mDestroyedEntity)
         mSceneManager->destroyEntity(mDestroyedEntity);
-    ObjectActions::stopEffect(mEMPEffect);
+    ObjectActions::stopEffect(*this, mEMPEffect);
 }
 
 float CyberMachine::pitchToward(const Ogre::Vector3& from, const Ogre::Vector3& to)
@@ -73,7 +74,7 @@ float CyberMachine::yawError(const Ogre::Vector3& forward, const Ogre::Vector3& 
 
 void CyberMachine::prepare()
 {
-    mSceneManager = ObjectActions::levelScene(mName).getSceneManager();
+    mSceneManager = ObjectActions::levelScene(*this).getSceneManager();
     if (!mSceneManager)
         throw GameError("The machine \"" + mName +
                         "\" needs the physics scene \"Main\" with a scene manager");
@@ -145,14 +146,14 @@ void CyberMachine::fireFromMuzzles(const Ogre::Vector3* target)
             flash = direction.getRotationTo(toTarget) * flash;
             direction = toTarget.normalisedCopy();
         }
-        ObjectActions::playEffect(mSpec.shootFX, origin, flash);
-        BulletManager::getSingleton().fire(mSpec.bulletName, origin, direction);
+        ObjectActions::playEffect(*this, mSpec.shootFX, origin, flash);
+        context().get<BulletManager>().fire(mSpec.bulletName, origin, direction);
     }
 }
 
 void CyberMachine::endStun()
 {
-    ObjectActions::stopEffect(mEMPEffect);
+    ObjectActions::stopEffect(*this, mEMPEffect);
     mEMPTime = 0;
 }
 
@@ -160,7 +161,7 @@ void CyberMachine::buildWreck(const Ogre::Vector3& position, const Ogre::Quatern
 {
     destroyActor();
     mActor = nullptr;
-    setActor(ObjectActions::createStandingBody(mName, "(entity) " + mName + "_destroyed", 2,
+    setActor(ObjectActions::createStandingBody(*this, "(entity) " + mName + "_destroyed", 2,
                                                mSpec.destroyedSize, 0, position, orientation,
                                                "kinematic: yes"));
     mSceneNode = mActor->getNode();
@@ -175,7 +176,7 @@ void CyberMachine::becomeWreck(const Ogre::Vector3& position, const Ogre::Quater
     endStun();
     mShootTimer.stop();
     buildWreck(position, orientation);
-    ObjectActions::playEffect(mSpec.destroyFX, position);
+    ObjectActions::playEffect(*this, mSpec.destroyFX, position);
     if (mSpec.ce.amount > 0)
         mCE.fill(position);
     recordDeath(position);
@@ -249,7 +250,7 @@ void CyberMachine::deserialize(const TiXmlElement& element)
         if (mEMPTime > 0)
         {
             // Still stunned: the countdown goes on from where it was.
-            mEMPEffect = ObjectActions::playEffect("enemy_emp", position);
+            mEMPEffect = ObjectActions::playEffect(*this, "enemy_emp", position);
             enterStun();
         }
     }

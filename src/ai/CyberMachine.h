@@ -6,7 +6,7 @@
 #pragma once
 #include "ai/Enemy.h"
 #include "core/Timer.h"
-#include "objects/CEStore.h"
+#include "energy/CEStore.h"
 #include <OgreQuaternion.h>
 #include <OgreVector.h>
 #include <array>
@@ -49,7 +49,7 @@ public:
     // Sight tests and aims start this high above the feet.
     static constexpr float kEyeHeight = 150.0f;
 
-    CyberMachine(const std::string& name, ObjectType* type, const MachineSpec& spec);
+    CyberMachine(const std::string& name, const ObjectType* type, const MachineSpec& spec);
     ~CyberMachine() override;
 
     // "position", "rotation", "script", "health", "empTimer", "maxEMPTime", "destroyed",

@@ -1,4 +1,5 @@
 #include "ai/Enemy.h"
+#include "core/LevelContext.h"
 #include "ai/NavGraph.h"
 #include "core/Random.h"
 #include "data/ObjectType.h"
@@ -21,7 +22,7 @@ namespace
 const std::string kPlayerName = "player";
 } // namespace
 
-Enemy::Enemy(const std::string& name, ObjectType* type, int maxHealth)
+Enemy::Enemy(const std::string& name, const ObjectType* type, int maxHealth)
     : GameObject(name, type), mHealth(maxHealth)
 {
 }
@@ -35,7 +36,7 @@ void Enemy::update(float dt)
         return;
     mEMPTime = 0;
     // Only while it still runs: an effect that ended on its own is gone.
-    ObjectActions::stopEffect(mEMPEffect);
+    ObjectActions::stopEffect(*this, mEMPEffect);
     empEnded();
 }
 
@@ -56,7 +57,7 @@ void Enemy::hitByEMP()
     if (mEMPTime == 0)
         mEMPTime = kMaxEMPTime;
     if (!mEMPEffect)
-        mEMPEffect = SpecialEffectManager::getSingleton().play("enemy_emp", getPosition());
+        mEMPEffect = context().get<SpecialEffectManager>().play("enemy_emp", getPosition());
 }
 
 void Enemy::initialize(const TiXmlElement& element)
@@ -104,15 +105,15 @@ float Enemy::flatDistanceSq(const Ogre::Vector3& a, const Ogre::Vector3& b)
     return dx * dx + dz * dz;
 }
 
-bool Enemy::sees(const Ogre::Vector3& fromFeet, const Ogre::Vector3& toFeet, float eyeHeight)
+bool Enemy::sees(const Ogre::Vector3& fromFeet, const Ogre::Vector3& toFeet, float eyeHeight) const
 {
     const Ogre::Vector3 eyes(0, eyeHeight, 0);
-    return !Level::getSingleton().getSight().isObstructed(fromFeet + eyes, toFeet + eyes);
+    return !context().get<Level>().getSight().isObstructed(fromFeet + eyes, toFeet + eyes);
 }
 
-bool Enemy::canWalk(const Ogre::Vector3& fromFeet, const Ogre::Vector3& toFeet)
+bool Enemy::canWalk(const Ogre::Vector3& fromFeet, const Ogre::Vector3& toFeet) const
 {
-    return NavGraph::isWalkable(NavGraph::getSingleton().getSight(), fromFeet, toFeet, false);
+    return NavGraph::isWalkable(context().get<NavGraph>().getSight(), fromFeet, toFeet, false);
 }
 
 bool Enemy::canWalkToPlayer(const Ogre::Vector3& selfFeet, float dt)
@@ -133,7 +134,7 @@ void Enemy::lookForPlayer(const Ogre::Vector3& selfFeet)
 {
     PlayerView& view = mPlayerView;
     if (!view.player)
-        view.player = &dynamic_cast<Player&>(*Level::getSingleton().getObject(kPlayerName));
+        view.player = &dynamic_cast<Player&>(*context().get<Level>().getObject(kPlayerName));
     view.alive = view.player->isAlive();
     view.feet = view.player->getFeetPosition();
     view.toPlayer = view.feet - selfFeet;
@@ -152,9 +153,9 @@ bool Enemy::loseHealth(int amount)
 
 void Enemy::recordDeath(const Ogre::Vector3& position)
 {
-    Statistics::getSingleton().enemyKilled();
+    context().get<Statistics>().enemyKilled();
     if (!mScript.empty())
-        GameScript::getSingleton().runLevelScriptAt(mScript, position);
+        context().get<GameScript>().runLevelScriptAt(mScript, position);
 }
 
 } // namespace Tarvek

@@ -36,7 +36,7 @@ public:
     // How long one EMP paralyses a machine.
     static constexpr float kMaxEMPTime = 15.0f;
 
-    Enemy(const std::string& name, ObjectType* type, int maxHealth);
+    Enemy(const std::string& name, const ObjectType* type, int maxHealth);
 
     // "position", "rotation" and, when given, "script": the enemy is made at that pose.
     void initialize(const TiXmlElement& element) override;
@@ -66,10 +66,10 @@ public:
     static float flatDistanceSq(const Ogre::Vector3& a, const Ogre::Vector3& b);
     // True when nothing solid of the level lies between the two points, each raised by
     // eyeHeight (positions are real feet positions: raised floors and stairs count).
-    static bool sees(const Ogre::Vector3& fromFeet, const Ogre::Vector3& toFeet, float eyeHeight);
+    bool sees(const Ogre::Vector3& fromFeet, const Ogre::Vector3& toFeet, float eyeHeight) const;
     // True when a walker can go straight from one feet position to the other (nothing at its
     // eyes' or its knees' height between).
-    static bool canWalk(const Ogre::Vector3& fromFeet, const Ogre::Vector3& toFeet);
+    bool canWalk(const Ogre::Vector3& fromFeet, const Ogre::Vector3& toFeet) const;
     // canWalk from the enemy's feet to the player's this frame. The answer is kept until either
     // has moved by kWalkRecheckDistance or kWalkRecheckTime has passed: a walker asks every
     // frame, and the rays behind the answer are a seeking crowd's dearest test.

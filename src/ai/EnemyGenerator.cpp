@@ -1,10 +1,11 @@
 #include "ai/EnemyGenerator.h"
+#include "core/LevelContext.h"
 #include "ai/BasicSoldier.h"
 #include "ai/BasicSoldierStates.h"
 #include "core/AutoIncrement.h"
 #include "core/Error.h"
 #include "data/PropertySet.h"
-#include "objects/BlueprintKeys.h"
+#include "data/BlueprintKeys.h"
 #include "objects/ObjectActions.h"
 #include "physics/Actor.h"
 #include "player/Player.h"
@@ -50,15 +51,14 @@ void EnemyGeneratorType::load(const TiXmlElement& element)
 // ---------------------------------------------------------------------------------------
 // The generator
 
-EnemyGenerator::EnemyGenerator(const std::string& name, EnemyGeneratorType* type)
-    : Structure(name, type), mTimer(type->generationTime, true, 0, &GenerateEnemyTC::getSingleton(), this)
+EnemyGenerator::EnemyGenerator(const std::string& name, const EnemyGeneratorType* type)
+    : Structure(name, type), mTimer(type->generationTime, true, 0, this)
 {
     kind = ObjectKind::EnemyGenerator;
 }
 
-bool EnemyGenerator::setActiveNamed(const std::string& name, bool active)
+bool EnemyGenerator::setActiveNamed(Level& level, const std::string& name, bool active)
 {
-    Level& level = Level::getSingleton();
     auto* generator = level.hasObject(name) ? dynamic_cast<EnemyGenerator*>(level.getObject(name)) : nullptr;
     if (!generator)
     {
@@ -73,7 +73,7 @@ bool EnemyGenerator::setActiveNamed(const std::string& name, bool active)
 const BasicSoldierType& EnemyGenerator::soldierBlueprint() const
 {
     const EnemyGeneratorType& type = generatorType();
-    const ObjectType& made = ObjectTypeManager::getSingleton().getBlueprint(type.typeGenerationEnemy);
+    const ObjectType& made = context().get<ObjectTypeManager>().getBlueprint(type.typeGenerationEnemy);
     const auto* soldier = dynamic_cast<const BasicSoldierType*>(&made);
     if (made.getKind() != kSoldierKind || !soldier)
         throw GameError("The enemy generator blueprint \"" + type.getName() + "\" makes \"" +
@@ -128,7 +128,7 @@ void EnemyGenerator::deserialize(const TiXmlElement& element)
 
 void EnemyGenerator::checkSavedNames() const
 {
-    const Level& level = Level::getSingleton();
+    const Level& level = context().get<Level>();
     for (const std::string& child : mChildren)
         if (!level.hasObject(child) || !dynamic_cast<const BasicSoldier*>(level.getObject(child)))
             throw GameError("The enemy generator \"" + mName + "\" names \"" + child +
@@ -142,7 +142,7 @@ std::unique_ptr<TiXmlElement> EnemyGenerator::serialize() const
     properties.add("countGeneration", mCountGeneration);
     properties.add("isActive", mActive);
     // Only the soldiers still in the level: a save must name none it does not hold.
-    const Level& level = Level::getSingleton();
+    const Level& level = context().get<Level>();
     std::string children;
     for (const std::string& child : mChildren)
         if (level.hasObject(child))
@@ -156,7 +156,7 @@ void EnemyGenerator::update(float dt)
     if (!isBroken())
     {
         const EnemyGeneratorType& type = generatorType();
-        const Player* player = ObjectActions::findPlayer();
+        const Player* player = ObjectActions::findPlayer(*this);
         const float reachSq = type.generationDistance * type.generationDistance;
         if (!player || player->getFeetPosition().squaredDistance(getPosition()) >= reachSq)
         {
@@ -181,7 +181,7 @@ void EnemyGenerator::update(float dt)
 
 int EnemyGenerator::countLivingChildren()
 {
-    Level& level = Level::getSingleton();
+    Level& level = context().get<Level>();
     auto gone = [&](const std::string& name)
     {
         // A script may have removed one from the level.
@@ -198,20 +198,20 @@ void EnemyGenerator::generate()
     if (!mActive || isBroken() || countLivingChildren() >= kLivingBatches * type.maxGeneration)
         return;
     ++mCountGeneration;
-    const std::string name = kChildPrefix + std::to_string(AutoIncrement::getSingleton().next());
+    const std::string name = kChildPrefix + std::to_string(context().get<AutoIncrement>().next());
     const Ogre::Quaternion orientation = mActor->getGlobalOrientation();
     const Ogre::Vector3 at = mActor->getGlobalPosition() + orientation * type.generationPosition;
     auto& soldier = dynamic_cast<BasicSoldier&>(
-        Level::getSingleton().spawnObject(type.typeGenerationEnemy, name, at, orientation, ""));
+        context().get<Level>().spawnObject(type.typeGenerationEnemy, name, at, orientation, ""));
     mChildren.push_back(name);
     // Its kill will count: so does it.
-    Statistics::getSingleton().enemiesJoined(1);
+    context().get<Statistics>().enemiesJoined(1);
     if (!type.generationAnimation.empty())
     {
         playAnimation(type.generationAnimation, false);
         getAnimationState()->setTimePosition(0);
     }
-    soldier.machine().changeState(BasicSoldierJumpState::getSingleton());
+    soldier.machine().changeState(soldier.states().jump);
 }
 
 void EnemyGenerator::damage(int amount)
@@ -223,11 +223,6 @@ void EnemyGenerator::damage(int amount)
     mTimer.stop();
     if (!generatorType().brokenAnimation.empty())
         playAnimation(generatorType().brokenAnimation, true);
-}
-
-void GenerateEnemyTC::execute(void* userData)
-{
-    static_cast<EnemyGenerator*>(userData)->generate();
 }
 
 } // namespace Tarvek

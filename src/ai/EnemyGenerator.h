@@ -18,6 +18,7 @@ namespace Tarvek
 {
 
 class BasicSoldierType;
+class Level;
 class EnemyGenerator;
 
 class EnemyGeneratorType : public BlueprintOf<EnemyGeneratorType, EnemyGenerator, StructureType>
@@ -38,13 +39,14 @@ public:
     int maxGeneration = 0;
 };
 
-class EnemyGenerator : public Structure
+// Its own generation timer's callback: the timer makes a soldier each time it fires.
+class EnemyGenerator : public Structure, private TimerCallback
 {
 public:
     // How many batches of living soldiers a generator may have out at once.
     static constexpr int kLivingBatches = 2;
 
-    EnemyGenerator(const std::string& name, EnemyGeneratorType* type);
+    EnemyGenerator(const std::string& name, const EnemyGeneratorType* type);
 
     // The structure's keys and "countGeneration", "isActive", "children".
     std::unique_ptr<TiXmlElement> serialize() const override;
@@ -68,7 +70,7 @@ public:
 
     // Switches the level's generator of that name; an unknown name is ignored with a line on
     // stderr (false).
-    static bool setActiveNamed(const std::string& name, bool active);
+    static bool setActiveNamed(Level& level, const std::string& name, bool active);
 
 private:
     // The blueprint it makes, which must be a soldier's: a soldier alone can jump out of it.
@@ -76,18 +78,12 @@ private:
     // Checks the blueprint it makes and loads that soldier's mesh, skeleton and materials, so
     // that making one in play reads nothing from disk; then starts the timer.
     void start();
+    void execute(void*) override { generate(); }
 
     Timer mTimer;
     int mCountGeneration = 0;
     bool mActive = true;
     std::vector<std::string> mChildren;
-};
-
-// Fires a generator's creation; the timer's user data is the generator.
-class GenerateEnemyTC : public TimerCallback, public SharedPart, public Singleton<GenerateEnemyTC>
-{
-public:
-    void execute(void* userData) override;
 };
 
 } // namespace Tarvek

@@ -1,7 +1,7 @@
 #include "ai/EnemyKeys.h"
 #include "core/Error.h"
 #include "data/PropertySet.h"
-#include "objects/BlueprintKeys.h"
+#include "data/BlueprintKeys.h"
 
 namespace Tarvek
 {

@@ -1,4 +1,5 @@
 #include "ai/KamikazeRobot.h"
+#include "core/LevelContext.h"
 #include "ai/KamikazeRobotStates.h"
 #include "audio/Sound.h"
 #include "audio/SoundLibrary.h"
@@ -36,15 +37,13 @@ void KamikazeRobotType::load(const TiXmlElement& element)
 
 void KamikazeRobotType::addSharedParts(ObjectTypeManager& registry)
 {
-    KamikazeRobotGlobalState::addTo(registry);
-    KamikazeRobotIdleState::addTo(registry);
-    KamikazeRobotSeekingState::addTo(registry);
+    registry.addSharedPart(std::make_unique<KamikazeRobotStates>());
 }
 
 // ---------------------------------------------------------------------------------------
 // Creation
 
-KamikazeRobot::KamikazeRobot(const std::string& name, KamikazeRobotType* type)
+KamikazeRobot::KamikazeRobot(const std::string& name, const KamikazeRobotType* type)
     : Enemy(name, type, type->maxHealth), mKamikazeType(type)
 {
     kind = ObjectKind::Enemy;
@@ -65,9 +64,9 @@ void KamikazeRobot::create(const Ogre::Vector3& position, const Ogre::Quaternion
     mFeet = position;
     mAgent = std::make_unique<SteeringAgent>(*this, type.speed);
     mBehaviours = std::make_unique<SteeringBehaviours>(*mAgent);
-    mPlanner = std::make_unique<PathPlanner>(NavGraph::getSingleton());
-    mMachine = std::make_unique<AIStateMachine<KamikazeRobot>>(*this, KamikazeRobotIdleState::getSingleton(),
-                                                               &KamikazeRobotGlobalState::getSingleton());
+    mPlanner = std::make_unique<PathPlanner>(context().get<NavGraph>());
+    mStates = &context().get<ObjectTypeManager>().getSharedPart<KamikazeRobotStates>();
+    mMachine = std::make_unique<AIStateMachine<KamikazeRobot>>(*this, mStates->idle, &mStates->global);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -144,7 +143,7 @@ void KamikazeRobot::startAlarm()
 {
     if (mAlarm)
         return;
-    SoundLibrary& sounds = SoundLibrary::getSingleton();
+    SoundLibrary& sounds = context().get<SoundLibrary>();
     mAlarm = sounds.createSound(kAlarmFile);
     mAlarm->referenceDistance = kAlarmReferenceDistance;
     mAlarm->maxDistance = kAlarmMaxDistance;
@@ -155,14 +154,14 @@ void KamikazeRobot::startAlarm()
 void KamikazeRobot::moveAlarm()
 {
     if (mAlarm)
-        SoundLibrary::getSingleton().setSoundPosition(mAlarm, getPosition());
+        context().get<SoundLibrary>().setSoundPosition(mAlarm, getPosition());
 }
 
 void KamikazeRobot::stopAlarm()
 {
     if (!mAlarm)
         return;
-    SoundLibrary& sounds = SoundLibrary::getSingleton();
+    SoundLibrary& sounds = context().get<SoundLibrary>();
     sounds.stopSound(mAlarm);
     sounds.releaseSound(mAlarm);
     mAlarm = nullptr;
@@ -179,10 +178,10 @@ void KamikazeRobot::damage(int amount)
     // Its alarm ends with it, whatever state it was in.
     stopAlarm();
     const Ogre::Vector3 position = getPosition();
-    ObjectActions::playEffect(mKamikazeType->destroyFX, position);
+    ObjectActions::playEffect(*this, mKamikazeType->destroyFX, position);
     recordDeath(position);
-    ObjectActions::explode(position, mKamikazeType->explosion);
-    Level::getSingleton().removeObject(mName);
+    ObjectActions::explode(*this, position, mKamikazeType->explosion);
+    context().get<Level>().removeObject(mName);
 }
 
 } // namespace Tarvek

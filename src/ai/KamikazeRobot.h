@@ -16,7 +16,7 @@
 #include "ai/Steering.h"
 #include "ai/WalkerBody.h"
 #include "data/ObjectType.h"
-#include "objects/BlueprintKeys.h"
+#include "data/BlueprintKeys.h"
 #include <memory>
 #include <vector>
 
@@ -24,6 +24,7 @@ namespace Tarvek
 {
 
 class KamikazeRobot;
+struct KamikazeRobotStates;
 class Sound;
 
 class KamikazeRobotType : public BlueprintOf<KamikazeRobotType, KamikazeRobot>,
@@ -63,7 +64,7 @@ public:
     // The alarm's file, heard from 100 units on and not beyond 800.
     static const char* const kAlarmFile;
 
-    KamikazeRobot(const std::string& name, KamikazeRobotType* type);
+    KamikazeRobot(const std::string& name, const KamikazeRobotType* type);
     ~KamikazeRobot() override;
 
     // "position", "rotation", "script", "health", "dying", "dead", "deathIndex".
@@ -83,6 +84,8 @@ public:
     // For the states.
     const KamikazeRobotType& type() const { return *mKamikazeType; }
     AIStateMachine<KamikazeRobot>& machine() { return *mMachine; }
+    // The class's states, from the level's blueprint registry once the kamikazeRobot is made.
+    KamikazeRobotStates& states() const { return *mStates; }
     SteeringBehaviours& steering() { return *mBehaviours; }
     SteeringAgent& agent() { return *mAgent; }
     KamikazeMemory& memory() { return mMemory; }
@@ -104,11 +107,12 @@ public:
 private:
     void create(const Ogre::Vector3& position, const Ogre::Quaternion& orientation) override;
 
-    KamikazeRobotType* mKamikazeType;
+    const KamikazeRobotType* mKamikazeType;
     WalkerBody mBody;
     std::unique_ptr<SteeringAgent> mAgent;
     std::unique_ptr<SteeringBehaviours> mBehaviours;
     std::unique_ptr<PathPlanner> mPlanner;
+    KamikazeRobotStates* mStates = nullptr;
     std::unique_ptr<AIStateMachine<KamikazeRobot>> mMachine;
     KamikazeMemory mMemory;
     Ogre::Vector3 mFeet = Ogre::Vector3::ZERO;

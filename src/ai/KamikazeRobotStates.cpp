@@ -1,19 +1,18 @@
 #include "ai/KamikazeRobotStates.h"
+#include "ai/WalkerStates.h"
 #include "core/Random.h"
 
 namespace Tarvek
 {
 
+using namespace WalkerStates;
+
 namespace
 {
-// Arrived within 50 units of a point (compared flat, squared).
-const float kArrivedSq = 2500.0f;
 // A planned path still leads to the player when its end is within 500 units of him.
 const float kPathStillGoodSq = 250000.0f;
 // Tries to find a wander target in sight; the last one found is not taken.
 const int kWanderTries = 12;
-// The chance in percent that a wandering robot stops instead of walking on.
-const int kRestChance = 31;
 
 void rest(KamikazeRobot& robot)
 {
@@ -34,7 +33,7 @@ bool seekWanderTarget(KamikazeRobot& robot)
             continue;
         memory.wanderTarget = memory.home + direction * reach;
         robot.steering().seek(memory.wanderTarget);
-        if (Enemy::sees(robot.getFeet(), memory.wanderTarget, KamikazeRobot::kEyeHeight))
+        if (robot.sees(robot.getFeet(), memory.wanderTarget, KamikazeRobot::kEyeHeight))
             return i < kWanderTries - 1;
     }
     return false;
@@ -43,8 +42,8 @@ bool seekWanderTarget(KamikazeRobot& robot)
 
 void KamikazeRobotGlobalState::execute(KamikazeRobot& robot, float)
 {
-    if (!robot.getPlayerView().alive && !robot.machine().isInState(KamikazeRobotIdleState::getSingleton()))
-        robot.machine().changeState(KamikazeRobotIdleState::getSingleton());
+    if (!robot.getPlayerView().alive && !robot.machine().isInState(robot.states().idle))
+        robot.machine().changeState(robot.states().idle);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -61,10 +60,9 @@ void KamikazeRobotIdleState::execute(KamikazeRobot& robot, float dt)
 {
     const KamikazeRobotType& type = robot.type();
     KamikazeMemory& memory = robot.memory();
-    if (robot.getPlayerView().alive && robot.getPlayerView().flatDistanceSq <= type.seekRadiusSq &&
-        Enemy::chance(static_cast<float>(type.seekChance)) && robot.seesPlayer())
+    if (noticesPlayer(robot))
     {
-        robot.machine().changeState(KamikazeRobotSeekingState::getSingleton());
+        robot.machine().changeState(robot.states().seeking);
         return;
     }
     memory.stateTimer -= dt;
@@ -95,21 +93,19 @@ void KamikazeRobotSeekingState::enter(KamikazeRobot& robot)
 
 void KamikazeRobotSeekingState::execute(KamikazeRobot& robot, float dt)
 {
-    const KamikazeRobotType& type = robot.type();
     KamikazeMemory& memory = robot.memory();
     AIStateMachine<KamikazeRobot>& machine = robot.machine();
     memory.stateTimer -= dt;
-    if (memory.stateTimer <= 0 && Enemy::chance(type.seekTimeChance) &&
-        robot.getPlayerView().flatDistanceSq > type.seekRadiusSq)
+    if (givesUpSeeking(robot, memory.stateTimer))
     {
-        machine.changeState(KamikazeRobotIdleState::getSingleton());
+        machine.changeState(robot.states().idle);
         return;
     }
     const Ogre::Vector3& player = robot.getPlayerView().feet;
     Ogre::Vector3 target = player;
     if (!robot.seesPlayer() && !robot.nextWaypointToPlayer(kPathStillGoodSq, target))
     {
-        machine.changeState(KamikazeRobotIdleState::getSingleton());
+        machine.changeState(robot.states().idle);
         return;
     }
     robot.steering().seek(target);

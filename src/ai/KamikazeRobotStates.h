@@ -1,4 +1,4 @@
-// The kamikaze robot's states, one shared instance of each (kept by the blueprint registry);
+// The kamikaze robot's states, one shared instance of each (in the set the blueprint registry keeps);
 // what a robot remembers lives in its KamikazeMemory. Idle (wandering) ⇄ Seeking (running at
 // the player with the alarm on); the global state sends it to Idle when the player is dead.
 // There is no attack state: the robot's update blows it up beside the player.
@@ -33,6 +33,14 @@ public:
     void enter(KamikazeRobot& robot) override;
     void execute(KamikazeRobot& robot, float dt) override;
     void exit(KamikazeRobot& robot) override;
+};
+
+// Every state of the class, one set per blueprint registry; each kamikazeRobot finds it as it is made.
+struct KamikazeRobotStates : SharedPart
+{
+    KamikazeRobotGlobalState global;
+    KamikazeRobotIdleState idle;
+    KamikazeRobotSeekingState seeking;
 };
 
 } // namespace Tarvek

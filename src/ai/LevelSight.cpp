@@ -1,5 +1,5 @@
 #include "ai/LevelSight.h"
-#include "physics/World.h"
+#include "core/LevelContext.h"
 #include "world/FilteredRaycast.h"
 #include "world/Level.h"
 #include "world/LineOfSight.h"
@@ -11,19 +11,19 @@ namespace Tarvek
 
 bool LevelSight::isObstructed(const Ogre::Vector3& a, const Ogre::Vector3& b) const
 {
-    return Level::getSingleton().getSight().isObstructed(a, b);
+    return mLevel.get<Level>().getSight().isObstructed(a, b);
 }
 
 bool LevelSight::isGraphLinkObstructed(const Ogre::Vector3& a, const Ogre::Vector3& b) const
 {
-    return Level::getSingleton().getSight().isGraphLinkObstructed(a, b);
+    return mLevel.get<Level>().getSight().isGraphLinkObstructed(a, b);
 }
 
 bool LevelSight::isFloorContinuous(const Ogre::Vector3& a, const Ogre::Vector3& b) const
 {
-    Physics::Scene* scene = Physics::World::getSingleton().getScene("Main");
-    if (!scene)
+    if (!mLevel.has<Physics::Scene>())
         return true;
+    Physics::Scene* scene = &mLevel.get<Physics::Scene>();
     // From above the higher end down to below the lower one.
     const float top = std::max(a.y, b.y) + NavGraph::kSightHeight;
     const float depth = top - std::min(a.y, b.y) + NavGraph::kSightHeight;

@@ -47,9 +47,11 @@ struct NavGraphEdge
     double cost = 1.0;
 };
 
-class NavGraph : public Singleton<NavGraph>
+class NavGraph
 {
 public:
+    NavGraph(const NavGraph&) = delete;
+    NavGraph& operator=(const NavGraph&) = delete;
     // Visibility is tested this high above waypoints and positions (a walker's eyes)...
     static constexpr float kSightHeight = 100.0f;
     // ...and, for a way to walk straight, this high too (its knees): a raised floor's edge

@@ -1,8 +1,9 @@
 #include "ai/Robot.h"
+#include "core/LevelContext.h"
 #include "ai/RobotStates.h"
 #include "core/Error.h"
 #include "data/PropertySet.h"
-#include "objects/BlueprintKeys.h"
+#include "data/BlueprintKeys.h"
 #include "objects/ObjectActions.h"
 #include "player/Player.h"
 #include <OgreAnimationState.h>
@@ -43,19 +44,13 @@ void RobotType::load(const TiXmlElement& element)
 
 void RobotType::addSharedParts(ObjectTypeManager& registry)
 {
-    RobotGlobalState::addTo(registry);
-    RobotIdleState::addTo(registry);
-    RobotSeekingState::addTo(registry);
-    RobotShootingState::addTo(registry);
-    RobotReloadingState::addTo(registry);
-    RobotEMPState::addTo(registry);
-    registry.addSharedPart(std::make_unique<RobotShootTC>());
+    registry.addSharedPart(std::make_unique<RobotStates>());
 }
 
 // ---------------------------------------------------------------------------------------
 // Creation
 
-Robot::Robot(const std::string& name, RobotType* type)
+Robot::Robot(const std::string& name, const RobotType* type)
     : CyberMachine(name, type, type->machine), mRobotType(type)
 {
 }
@@ -98,10 +93,10 @@ void Robot::create(const Ogre::Vector3& position, const Ogre::Quaternion& orient
     mFeet = position;
     mAgent = std::make_unique<SteeringAgent>(*this, type.speed);
     mBehaviours = std::make_unique<SteeringBehaviours>(*mAgent);
-    mPlanner = std::make_unique<PathPlanner>(NavGraph::getSingleton());
-    mShootTimer = Timer(mSpec.shootTimer, true, mSpec.shootStartDelay, &RobotShootTC::getSingleton(), this);
-    mMachine = std::make_unique<AIStateMachine<Robot>>(*this, RobotIdleState::getSingleton(),
-                                                       &RobotGlobalState::getSingleton());
+    mPlanner = std::make_unique<PathPlanner>(context().get<NavGraph>());
+    mStates = &context().get<ObjectTypeManager>().getSharedPart<RobotStates>();
+    mShootTimer = Timer(mSpec.shootTimer, true, mSpec.shootStartDelay, &mStates->shoot, this);
+    mMachine = std::make_unique<AIStateMachine<Robot>>(*this, mStates->idle, &mStates->global);
 }
 
 void Robot::tearDown()
@@ -244,12 +239,12 @@ void Robot::shoot()
 
 void Robot::enterStun()
 {
-    mMachine->changeState(RobotEMPState::getSingleton());
+    mMachine->changeState(mStates->emp);
 }
 
 void Robot::leaveStun()
 {
-    mMachine->changeState(RobotIdleState::getSingleton());
+    mMachine->changeState(mStates->idle);
 }
 
 } // namespace Tarvek

@@ -28,6 +28,7 @@ namespace Tarvek
 {
 
 class Robot;
+struct RobotStates;
 
 class RobotType : public BlueprintOf<RobotType, Robot>, public SeekKeys, public BurstKeys
 {
@@ -67,7 +68,7 @@ struct RobotMemory
 class Robot : public CyberMachine, public ISteerable
 {
 public:
-    Robot(const std::string& name, RobotType* type);
+    Robot(const std::string& name, const RobotType* type);
     ~Robot() override;
 
     // Puts the feet at position, facing along the orientation's +X.
@@ -85,6 +86,8 @@ public:
     // For the states.
     const RobotType& type() const { return *mRobotType; }
     AIStateMachine<Robot>& machine() { return *mMachine; }
+    // The class's states, from the level's blueprint registry once the robot is made.
+    RobotStates& states() const { return *mStates; }
     SteeringBehaviours& steering() { return *mBehaviours; }
     SteeringAgent& agent() { return *mAgent; }
     RobotMemory& memory() { return mMemory; }
@@ -123,7 +126,7 @@ protected:
     std::array<Piece, 2> getPieces() const override;
 
 private:
-    RobotType* mRobotType;
+    const RobotType* mRobotType;
     WalkerBody mBody;
     Ogre::Entity* mBaseEntity = nullptr;
     Ogre::Entity* mTopEntity = nullptr;
@@ -138,6 +141,7 @@ private:
     std::unique_ptr<SteeringAgent> mAgent;
     std::unique_ptr<SteeringBehaviours> mBehaviours;
     std::unique_ptr<PathPlanner> mPlanner;
+    RobotStates* mStates = nullptr;
     std::unique_ptr<AIStateMachine<Robot>> mMachine;
     RobotMemory mMemory;
     Ogre::Vector3 mFeet = Ogre::Vector3::ZERO;

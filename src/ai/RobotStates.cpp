@@ -1,9 +1,12 @@
 #include "ai/RobotStates.h"
+#include "ai/WalkerStates.h"
 #include "core/Random.h"
 #include <cmath>
 
 namespace Tarvek
 {
+
+using namespace WalkerStates;
 
 namespace
 {
@@ -11,16 +14,6 @@ namespace
 const float kPathStillGoodSq = 40000.0f;
 // How far from the robot its top looks while idle.
 const float kLookReach = 300.0f;
-
-bool withinShootRadius(const Robot& robot)
-{
-    return robot.getPlayerView().flatDistanceSq <= robot.type().shootRadiusSq;
-}
-
-bool withinSeekRadius(const Robot& robot)
-{
-    return robot.getPlayerView().flatDistanceSq <= robot.type().seekRadiusSq;
-}
 
 // A point kLookReach from the robot at the angle a (about +Y, from +X), in the world's frame.
 void lookAt(Robot& robot, float angle)
@@ -34,9 +27,9 @@ void RobotGlobalState::execute(Robot& robot, float)
 {
     AIStateMachine<Robot>& machine = robot.machine();
     // A stunned robot stays stunned whatever happens to the player.
-    if (!robot.getPlayerView().alive && !machine.isInState(RobotIdleState::getSingleton()) &&
-        !machine.isInState(RobotEMPState::getSingleton()))
-        machine.changeState(RobotIdleState::getSingleton());
+    if (!robot.getPlayerView().alive && !machine.isInState(robot.states().idle) &&
+        !machine.isInState(robot.states().emp))
+        machine.changeState(robot.states().idle);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -61,9 +54,8 @@ void RobotIdleState::execute(Robot& robot, float dt)
     }
     memory.lookTimer += dt;
     robot.turnTopToward(memory.lookTarget, dt);
-    if (robot.getPlayerView().alive && withinSeekRadius(robot) && Robot::chance(type.seekChance) &&
-        robot.seesPlayer())
-        robot.machine().changeState(RobotSeekingState::getSingleton());
+    if (noticesPlayer(robot))
+        robot.machine().changeState(robot.states().seeking);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -82,9 +74,9 @@ void RobotSeekingState::execute(Robot& robot, float dt)
     AIStateMachine<Robot>& machine = robot.machine();
     robot.aimTop(dt);
     memory.seekTimer -= dt;
-    if (memory.seekTimer <= 0 && Robot::chance(type.seekTimeChance) && !withinSeekRadius(robot))
+    if (givesUpSeeking(robot, memory.seekTimer))
     {
-        machine.changeState(RobotIdleState::getSingleton());
+        machine.changeState(robot.states().idle);
         return;
     }
     const Ogre::Vector3& player = robot.getPlayerView().feet;
@@ -92,14 +84,14 @@ void RobotSeekingState::execute(Robot& robot, float dt)
     // random draws do not change).
     if (withinShootRadius(robot) && robot.seesPlayer() && Robot::chance(type.shootChance))
     {
-        machine.changeState(RobotShootingState::getSingleton());
+        machine.changeState(robot.states().shooting);
         return;
     }
     Ogre::Vector3 target = player;
     // Seen over a low wall or from below a gallery, the player is reached along the graph.
     if (!robot.canWalkToPlayer(robot.getFeet(), dt) && !robot.nextWaypointToPlayer(kPathStillGoodSq, target))
     {
-        machine.changeState(RobotIdleState::getSingleton());
+        machine.changeState(robot.states().idle);
         return;
     }
     robot.steering().seek(target);
@@ -123,18 +115,12 @@ void RobotShootingState::enter(Robot& robot)
 
 void RobotShootingState::execute(Robot& robot, float dt)
 {
-    const RobotType& type = robot.type();
     robot.aimTop(dt);
     robot.pitchGun();
-    if (!withinShootRadius(robot) && Robot::chance(type.seekChance))
-        robot.machine().changeState(RobotSeekingState::getSingleton());
-    else if (robot.memory().burstCount >= type.maxBurst)
-        robot.machine().changeState(RobotReloadingState::getSingleton());
-    else
-    {
-        robot.shootTimer().update(dt);
-        robot.turnToPlayer(dt);
-    }
+    if (burstEnds(robot))
+        return;
+    robot.shootTimer().update(dt);
+    robot.turnToPlayer(dt);
 }
 
 void RobotShootingState::exit(Robot& robot)
@@ -157,15 +143,8 @@ void RobotReloadingState::execute(Robot& robot, float dt)
     robot.turnToPlayer(dt);
     RobotMemory& memory = robot.memory();
     memory.reloadElapsed += dt;
-    if (memory.reloadElapsed <= robot.type().reloadTime)
-        return;
-    AIStateMachine<Robot>& machine = robot.machine();
-    if (withinShootRadius(robot) && robot.seesPlayer())
-        machine.changeState(RobotShootingState::getSingleton());
-    else if (withinSeekRadius(robot))
-        machine.changeState(RobotSeekingState::getSingleton());
-    else
-        machine.changeState(RobotIdleState::getSingleton());
+    if (memory.reloadElapsed > robot.type().reloadTime)
+        afterReload(robot);
 }
 
 void RobotReloadingState::exit(Robot& robot)

@@ -1,4 +1,4 @@
-// The robot's states, one shared instance of each (kept by the blueprint registry). They
+// The robot's states, one shared instance of each (in the set the blueprint registry keeps). They
 // remember nothing themselves: a robot's timers, counters, targets and path live in its
 // RobotMemory.
 //   Idle (looking round) → Seeking → Shooting ⇄ Reloading; Shooting → Seeking; Reloading →
@@ -65,10 +65,23 @@ public:
 };
 
 // Fires a robot's shot and counts it into the burst; the timer's user data is the robot.
-class RobotShootTC : public TimerCallback, public SharedPart, public Singleton<RobotShootTC>
+class RobotShootTC : public TimerCallback
 {
 public:
     void execute(void* userData) override;
+};
+
+// Every state and the shoot callback of the class, one set per blueprint registry; each robot finds it as it
+// is made.
+struct RobotStates : SharedPart
+{
+    RobotGlobalState global;
+    RobotIdleState idle;
+    RobotSeekingState seeking;
+    RobotShootingState shooting;
+    RobotReloadingState reloading;
+    RobotEMPState emp;
+    RobotShootTC shoot;
 };
 
 } // namespace Tarvek

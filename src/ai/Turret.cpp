@@ -1,10 +1,11 @@
 #include "ai/Turret.h"
+#include "core/LevelContext.h"
 #include "ai/Steering.h"
 #include "ai/TurretStates.h"
 #include "core/Error.h"
 #include "data/PropertySet.h"
 #include "effects/SpecialEffectManager.h"
-#include "objects/BlueprintKeys.h"
+#include "data/BlueprintKeys.h"
 #include "objects/ObjectActions.h"
 #include "physics/Actor.h"
 #include "world/Level.h"
@@ -56,18 +57,13 @@ void TurretType::load(const TiXmlElement& element)
 
 void TurretType::addSharedParts(ObjectTypeManager& registry)
 {
-    TurretGlobalState::addTo(registry);
-    TurretIdleState::addTo(registry);
-    TurretAimingState::addTo(registry);
-    TurretShootingState::addTo(registry);
-    TurretEMPState::addTo(registry);
-    registry.addSharedPart(std::make_unique<TurretShootTC>());
+    registry.addSharedPart(std::make_unique<TurretStates>());
 }
 
 // ---------------------------------------------------------------------------------------
 // Creation
 
-Turret::Turret(const std::string& name, TurretType* type)
+Turret::Turret(const std::string& name, const TurretType* type)
     : CyberMachine(name, type, type->machine), mTurretType(type)
 {
 }
@@ -83,7 +79,7 @@ void Turret::create(const Ogre::Vector3& position, const Ogre::Quaternion& orien
         throw GameError("The turret \"" + mName + "\" was created twice");
     prepare();
     const TurretType& type = *mTurretType;
-    setActor(ObjectActions::createStandingBody(mName, type.baseMeshName, 3, type.size, kBaseSides, position,
+    setActor(ObjectActions::createStandingBody(*this, type.baseMeshName, 3, type.size, kBaseSides, position,
                                                orientation, "kinematic: yes"));
     mSceneNode = mActor->getNode();
     if (Ogre::Entity* base = mActor->getEntity())
@@ -110,9 +106,9 @@ void Turret::create(const Ogre::Vector3& position, const Ogre::Quaternion& orien
         rest->setEnabled(true);
     }
     makeMuzzles(mHeadNode, "_shootingOne", "_shootingTwo");
-    mShootTimer = Timer(mSpec.shootTimer, true, mSpec.shootStartDelay, &TurretShootTC::getSingleton(), this);
-    mMachine = std::make_unique<AIStateMachine<Turret>>(*this, TurretIdleState::getSingleton(),
-                                                        &TurretGlobalState::getSingleton());
+    mStates = &context().get<ObjectTypeManager>().getSharedPart<TurretStates>();
+    mShootTimer = Timer(mSpec.shootTimer, true, mSpec.shootStartDelay, &mStates->shoot, this);
+    mMachine = std::make_unique<AIStateMachine<Turret>>(*this, mStates->idle, &mStates->global);
 }
 
 void Turret::tearDown()
@@ -174,8 +170,8 @@ float Turret::aimError() const
 
 bool Turret::seesPlayer() const
 {
-    return !Level::getSingleton().getSight().isTurretViewObstructed(mHeadNode->_getDerivedPosition(),
-                                                                    mPlayerAim);
+    return !context().get<Level>().getSight().isTurretViewObstructed(mHeadNode->_getDerivedPosition(),
+                                                                     mPlayerAim);
 }
 
 void Turret::turnToPlayer(float dt)
@@ -197,12 +193,12 @@ void Turret::shoot()
 
 void Turret::enterStun()
 {
-    mMachine->changeState(TurretEMPState::getSingleton());
+    mMachine->changeState(mStates->emp);
 }
 
 void Turret::leaveStun()
 {
-    mMachine->changeState(TurretIdleState::getSingleton());
+    mMachine->changeState(mStates->idle);
 }
 
 } // namespace Tarvek

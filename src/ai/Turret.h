@@ -23,6 +23,7 @@ namespace Tarvek
 {
 
 class Turret;
+struct TurretStates;
 
 class TurretType : public BlueprintOf<TurretType, Turret>
 {
@@ -57,7 +58,7 @@ public:
     // The rotor's bone the head hangs at.
     static const char* const kTopBone;
 
-    Turret(const std::string& name, TurretType* type);
+    Turret(const std::string& name, const TurretType* type);
     ~Turret() override;
 
     void update(float dt) override;
@@ -67,6 +68,8 @@ public:
     // For the states.
     const TurretType& type() const { return *mTurretType; }
     AIStateMachine<Turret>& machine() { return *mMachine; }
+    // The class's states, from the level's blueprint registry once the turret is made.
+    TurretStates& states() const { return *mStates; }
     // "rest" or "shot" on rotor and head together.
     void setTurretAnimation(bool shooting);
     bool isShootingAnimation() const { return mShotAnimation; }
@@ -94,7 +97,7 @@ protected:
     std::array<Piece, 2> getPieces() const override;
 
 private:
-    TurretType* mTurretType;
+    const TurretType* mTurretType;
     Ogre::Entity* mRotorEntity = nullptr;
     Ogre::Entity* mHeadEntity = nullptr;
     Ogre::SceneNode* mRotorNode = nullptr;
@@ -104,6 +107,7 @@ private:
     Ogre::AnimationState* mRotorAnimations[2] = {nullptr, nullptr};
     Ogre::AnimationState* mHeadAnimations[2] = {nullptr, nullptr};
     bool mShotAnimation = false;
+    TurretStates* mStates = nullptr;
     std::unique_ptr<AIStateMachine<Turret>> mMachine;
     Ogre::Vector3 mPlayerAim = Ogre::Vector3::ZERO;
     Ogre::Vector3 mToPlayer = Ogre::Vector3::ZERO;

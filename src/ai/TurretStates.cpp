@@ -15,9 +15,9 @@ void TurretGlobalState::execute(Turret& turret, float)
 {
     AIStateMachine<Turret>& machine = turret.machine();
     // A stunned turret stays stunned whatever happens to the player.
-    if (!turret.getPlayerView().alive && !machine.isInState(TurretIdleState::getSingleton()) &&
-        !machine.isInState(TurretEMPState::getSingleton()))
-        machine.changeState(TurretIdleState::getSingleton());
+    if (!turret.getPlayerView().alive && !machine.isInState(turret.states().idle) &&
+        !machine.isInState(turret.states().emp))
+        machine.changeState(turret.states().idle);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -30,7 +30,7 @@ void TurretIdleState::enter(Turret& turret)
 void TurretIdleState::execute(Turret& turret, float)
 {
     if (turret.getPlayerView().alive && withinWakeRadius(turret))
-        turret.machine().changeState(TurretAimingState::getSingleton());
+        turret.machine().changeState(turret.states().aiming);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -54,14 +54,14 @@ void TurretAimingState::execute(Turret& turret, float dt)
     }
     else if (-cone < yaw && yaw < cone)
     {
-        turret.machine().changeState(TurretShootingState::getSingleton());
+        turret.machine().changeState(turret.states().shooting);
         return;
     }
     // A stopped timer does not fire.
     turret.shootTimer().update(dt);
     turret.turnToPlayer(dt);
     if (!withinWakeRadius(turret))
-        turret.machine().changeState(TurretIdleState::getSingleton());
+        turret.machine().changeState(turret.states().idle);
 }
 
 void TurretAimingState::exit(Turret& turret)
@@ -87,7 +87,7 @@ void TurretShootingState::execute(Turret& turret, float dt)
     if (-cone <= yaw && yaw <= cone && turret.seesPlayer())
         turret.shootTimer().update(dt);
     else
-        turret.machine().changeState(TurretAimingState::getSingleton());
+        turret.machine().changeState(turret.states().aiming);
 }
 
 void TurretShootingState::exit(Turret& turret)

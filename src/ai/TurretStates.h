@@ -1,4 +1,4 @@
-// The turret's states, one shared instance of each (kept by the blueprint registry). They
+// The turret's states, one shared instance of each (in the set the blueprint registry keeps). They
 // remember nothing themselves: what a turret remembers lives on it.
 //   Idle → Aiming (the player alive within the wake-up radius) → Shooting (in view, within
 //   the narrow cone) → Aiming (out of the wide cone or out of view) → Idle (out of the radius,
@@ -56,10 +56,22 @@ public:
 };
 
 // Fires a turret's shot; the timer's user data is the turret.
-class TurretShootTC : public TimerCallback, public SharedPart, public Singleton<TurretShootTC>
+class TurretShootTC : public TimerCallback
 {
 public:
     void execute(void* userData) override;
+};
+
+// Every state and the shoot callback of the class, one set per blueprint registry; each turret finds it as it
+// is made.
+struct TurretStates : SharedPart
+{
+    TurretGlobalState global;
+    TurretIdleState idle;
+    TurretAimingState aiming;
+    TurretShootingState shooting;
+    TurretEMPState emp;
+    TurretShootTC shoot;
 };
 
 } // namespace Tarvek

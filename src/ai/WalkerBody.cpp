@@ -31,7 +31,7 @@ void WalkerBody::create(GameObject& owner, const Ogre::Vector3& size, float spee
     const std::string& name = owner.getName();
     if (mNode)
         throw GameError("\"" + name + "\" was created twice");
-    Physics::Scene& scene = ObjectActions::levelScene(name);
+    Physics::Scene& scene = ObjectActions::levelScene(owner);
     mSceneManager = scene.getSceneManager();
     if (!mSceneManager)
         throw GameError("\"" + name + "\" needs the physics scene \"Main\" with a scene manager");

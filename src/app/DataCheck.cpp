@@ -279,8 +279,6 @@ int DataCheck::run(std::ostream& out)
 
     if (mProblems.size() == before)
     {
-        // The bars of CE objects, without a GUI sheet: nothing is shown.
-        FloatingBarManager bars(nullptr);
         std::vector<std::string> levels;
         std::error_code error;
         for (const fs::directory_entry& entry : fs::directory_iterator(dataPath("/levels"), error))
@@ -395,7 +393,10 @@ void DataCheck::checkLevel(const std::string& name)
     const std::string failure = problemOf(
         [&]
         {
+            // The bars of CE objects, without a GUI sheet: nothing is shown.
+            FloatingBarManager bars(nullptr);
             LevelWorld world(mSceneManager, mPhysicsWorld, name, hooks);
+            world.useFloatingBars(bars);
             world.loadNew(name, nullptr);
             checkLevelReferences(folder.string(), world);
             checkScriptNames(folder.string(), world, calls);

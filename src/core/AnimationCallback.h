@@ -1,6 +1,6 @@
 // Calls at given points of an animation's timeline, e.g. a weapon's shot at the right
 // frame of its firing animation. One shared callback object per kind (names end in "AC").
-// AnimationCallbackManager: one per level, owned by the in-game state.
+// AnimationCallbackManager: one per level, owned by the level world.
 #pragma once
 #include "core/Singleton.h"
 #include <cstddef>
@@ -25,9 +25,11 @@ public:
     virtual void execute(unsigned int userData) = 0;
 };
 
-class AnimationCallbackManager : public Singleton<AnimationCallbackManager>
+class AnimationCallbackManager
 {
 public:
+    AnimationCallbackManager(const AnimationCallbackManager&) = delete;
+    AnimationCallbackManager& operator=(const AnimationCallbackManager&) = delete;
     AnimationCallbackManager() = default;
 
     // Appends an entry to the state's list (created on first use). Entries must come in

@@ -1,5 +1,5 @@
 // The level-wide counter behind automatic object names ("__auto_name__" + number).
-// One per level, owned by the in-game state; saved with the level as "auto_increment".
+// One per level, owned by the level world; saved with the level as "auto_increment".
 #pragma once
 #include "core/Singleton.h"
 #include "core/ISerializable.h"
@@ -7,9 +7,11 @@
 namespace Tarvek
 {
 
-class AutoIncrement : public ISerializable, public Singleton<AutoIncrement>
+class AutoIncrement : public ISerializable
 {
 public:
+    AutoIncrement(const AutoIncrement&) = delete;
+    AutoIncrement& operator=(const AutoIncrement&) = delete;
     AutoIncrement() = default;
 
     // The current number; the next call returns one more.

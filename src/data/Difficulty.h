@@ -1,11 +1,13 @@
-// The difficulty of the running mission, read by blueprints and saved with the level.
+// The difficulties a mission is played at. The mission map keeps the one chosen for the next
+// start, a saved game brings its own; the level world is made at one and its blueprint
+// registry, which reads every blueprint at it, is where the running level's difficulty lives.
 #pragma once
 
-namespace Tarvek
+namespace Tarvek::Difficulty
 {
 
-// 0 easy, 1 normal (the value at process start), 2 hard. Chosen on the mission map,
-// restored from a saved game; blueprints pick their "_easy"/"_hard" keys by it.
-inline int currentDifficulty = 1;
+constexpr int Easy = 0;
+constexpr int Normal = 1;
+constexpr int Hard = 2;
 
-} // namespace Tarvek
+} // namespace Tarvek::Difficulty

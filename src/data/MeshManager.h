@@ -1,6 +1,6 @@
 // The level's static decoration meshes, listed in the level's "meshes.xml"; scripts show
 // and hide them, and their visibility is saved with the level as "meshes".
-// One per level, owned by the in-game state; owns the entities and scene nodes it creates.
+// One per level, owned by the level world; owns the entities and scene nodes it creates.
 #pragma once
 #include "core/Singleton.h"
 #include "core/ISerializable.h"

@@ -1,6 +1,5 @@
 #include "data/ObjectType.h"
 #include "data/PropertySet.h"
-#include "data/Difficulty.h"
 
 namespace Tarvek
 {
@@ -29,13 +28,13 @@ int ObjectType::colTypeFromText(const std::string& text)
     return 0;
 }
 
-std::string ObjectType::difficultyKey(const std::string& key)
+std::string ObjectType::difficultyKey(const std::string& key) const
 {
-    switch (currentDifficulty)
+    switch (mDifficulty)
     {
-    case 0:
+    case Difficulty::Easy:
         return key + "_easy";
-    case 2:
+    case Difficulty::Hard:
         return key + "_hard";
     default:
         return key;

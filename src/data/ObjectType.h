@@ -1,8 +1,10 @@
 // Blueprints: the parameters shared by every object made from one named entry of the
 // blueprint file, and the knowledge of how to make such an object. ObjectType is the base
 // of every blueprint class (names end in "Type"); the ObjectTypeManager owns them all and
-// objects point to theirs without owning it. Blueprints never change after loading.
+// objects point to theirs without owning it. Blueprints never change after loading: the
+// registry and the objects hold them const.
 #pragma once
+#include "data/Difficulty.h"
 #include <memory>
 #include <string>
 
@@ -37,7 +39,7 @@ public:
     virtual std::unique_ptr<ObjectType> create(const std::string& name) const = 0;
     // A new object of this blueprint's object class, named name, with this blueprint as
     // its type and the blueprint's per-object defaults copied in.
-    virtual std::unique_ptr<GameObject> createObject(const std::string& name) = 0;
+    virtual std::unique_ptr<GameObject> createObject(const std::string& name) const = 0;
     // Reads the parameters from the blueprint's "type" element (its "property_set" child).
     // Every key is read here, once; a missing or malformed one throws GameError.
     virtual void load(const TiXmlElement& element) = 0;
@@ -56,8 +58,11 @@ public:
     static int aiTypeFromText(const std::string& text);
     // "tree_col" 1, "box" 2, "cyllinder" 3, anything else 0.
     static int colTypeFromText(const std::string& text);
-    // The key of the current difficulty: key + "_easy" at 0, key + "_hard" at 2, else key.
-    static std::string difficultyKey(const std::string& key);
+    // The key at the difficulty the blueprint is read at: key + "_easy" when easy, key +
+    // "_hard" when hard, else key.
+    std::string difficultyKey(const std::string& key) const;
+    // The difficulty `load` reads the blueprint at; the registry sets it before loading.
+    void setDifficulty(int difficulty) { mDifficulty = difficulty; }
 
 protected:
     // The "property_set" child of a "type" element.
@@ -73,6 +78,7 @@ protected:
 private:
     std::string mName;
     std::string mKind;
+    int mDifficulty = Difficulty::Normal;
 };
 
 // The two makers every blueprint class writes alike, for a blueprint class Self whose objects
@@ -87,9 +93,9 @@ public:
     {
         return std::make_unique<Self>(name);
     }
-    std::unique_ptr<GameObject> createObject(const std::string& name) override
+    std::unique_ptr<GameObject> createObject(const std::string& name) const override
     {
-        return std::make_unique<Object>(name, static_cast<Self*>(this));
+        return std::make_unique<Object>(name, static_cast<const Self*>(this));
     }
 };
 

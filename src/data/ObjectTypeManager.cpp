@@ -7,7 +7,7 @@
 namespace Tarvek
 {
 
-ObjectTypeManager::ObjectTypeManager() = default;
+ObjectTypeManager::ObjectTypeManager(int difficulty) : mDifficulty(difficulty) {}
 
 ObjectTypeManager::~ObjectTypeManager()
 {
@@ -41,6 +41,7 @@ void ObjectTypeManager::loadBlueprints(const std::string& path)
                             const std::string kind = requireAttribute(element, "blueprint");
                             std::unique_ptr<ObjectType> blueprint = createBlueprint(kind, name);
                             blueprint->setKind(kind);
+                            blueprint->setDifficulty(mDifficulty);
                             blueprint->load(element);
                             // An earlier blueprint of this name goes only when the new one has loaded.
                             mBlueprints[name] = std::move(blueprint);
@@ -56,7 +57,7 @@ std::unique_ptr<ObjectType> ObjectTypeManager::createBlueprint(const std::string
     return it->second->create(name);
 }
 
-ObjectType& ObjectTypeManager::getBlueprint(const std::string& name) const
+const ObjectType& ObjectTypeManager::getBlueprint(const std::string& name) const
 {
     const auto it = mBlueprints.find(name);
     if (it == mBlueprints.end())

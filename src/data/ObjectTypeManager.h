@@ -1,8 +1,8 @@
 // The blueprint registry: one prototype per category of blueprint class and every
-// blueprint read from "/levels/object_types.xml". One per level, owned by the in-game
-// state and filled before the level's objects are made; owns the prototypes, the blueprints
-// and the stateless parts every object of some classes shares (the enemies' AI states and
-// shoot callbacks).
+// blueprint read from "/levels/object_types.xml". One per level, owned by the level world
+// and filled before the level's objects are made; owns the prototypes, the blueprints and the
+// stateless parts every object of some classes shares (each enemy class's set of AI states
+// and shoot callback).
 #pragma once
 #include "core/Singleton.h"
 #include "data/ObjectType.h"
@@ -24,8 +24,9 @@ public:
 class ObjectTypeManager : public Singleton<ObjectTypeManager>
 {
 public:
-    // An empty registry: its owner registers the blueprint classes (registerPrototype).
-    ObjectTypeManager();
+    // An empty registry reading blueprints at `difficulty`: its owner registers the blueprint
+    // classes (registerPrototype).
+    explicit ObjectTypeManager(int difficulty = Difficulty::Normal);
     ~ObjectTypeManager();
 
     // Adds the prototype of a category, named after it; a second one of the same name replaces the first.
@@ -33,6 +34,20 @@ public:
 
     // Keeps a shared part until the registry goes (after every blueprint, in reverse order of adding).
     void addSharedPart(std::unique_ptr<SharedPart> part) { mSharedParts.push_back(std::move(part)); }
+    // The shared part of class P (the first kept); throws naming P when there is none. Objects
+    // ask for theirs as they are made, not each frame.
+    template <class P> P& getSharedPart() const
+    {
+        for (const auto& part : mSharedParts)
+            if (auto* found = dynamic_cast<P*>(part.get()))
+                return *found;
+        throw GameError("The blueprint registry keeps no " + className<P>());
+    }
+
+    // The difficulty every blueprint is read at (the running level's). Blueprints read before
+    // a change keep theirs.
+    int getDifficulty() const { return mDifficulty; }
+    void setDifficulty(int difficulty) { mDifficulty = difficulty; }
 
     // Reads the data folder's "/levels/object_types.xml".
     void loadBlueprints();
@@ -45,14 +60,19 @@ public:
     // "\"<kind>\" type blueprint doesn't exist".
     std::unique_ptr<ObjectType> createBlueprint(const std::string& kind, const std::string& name) const;
     // An unknown name throws "\"<name>\" object type doesn't exist".
-    ObjectType& getBlueprint(const std::string& name) const;
-    const std::map<std::string, std::unique_ptr<ObjectType>>& getBlueprints() const { return mBlueprints; }
+    const ObjectType& getBlueprint(const std::string& name) const;
+    const std::map<std::string, std::unique_ptr<const ObjectType>>& getBlueprints() const
+    {
+        return mBlueprints;
+    }
 
 private:
     // Declared first: the shared parts outlive the blueprints that use them.
     std::vector<std::unique_ptr<SharedPart>> mSharedParts;
     std::map<std::string, std::unique_ptr<ObjectType>> mPrototypes;
-    std::map<std::string, std::unique_ptr<ObjectType>> mBlueprints;
+    // Loaded blueprints never change.
+    std::map<std::string, std::unique_ptr<const ObjectType>> mBlueprints;
+    int mDifficulty;
 };
 
 } // namespace Tarvek

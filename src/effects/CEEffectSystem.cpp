@@ -18,9 +18,9 @@ const Ogre::Real kForce = 3000.0f;
 const Ogre::Vector3 kTargetOffset(0.0f, 150.0f, 0.0f);
 } // namespace
 
-CEEffectSystem::CEEffectSystem(Ogre::SceneManager& sceneManager, const Ogre::Vector3& position)
-    : mSceneManager(&sceneManager),
-      mName("__CE_Effect_System__" + std::to_string(AutoIncrement::getSingleton().next()))
+CEEffectSystem::CEEffectSystem(Ogre::SceneManager& sceneManager, AutoIncrement& names,
+                               const Ogre::Vector3& position)
+    : mSceneManager(&sceneManager), mName("__CE_Effect_System__" + std::to_string(names.next()))
 {
     mSystem = sceneManager.createParticleSystem(mName, kTemplate);
     mNode = sceneManager.getRootSceneNode()->createChildSceneNode(mName, position);
@@ -54,8 +54,9 @@ void CEEffectSystem::update(const Ogre::Vector3& target)
         mAlive = false;
 }
 
-CEEffectSystemManager::CEEffectSystemManager(Ogre::SceneManager& sceneManager, PlayerPosition playerPosition)
-    : mSceneManager(&sceneManager), mPlayerPosition(std::move(playerPosition))
+CEEffectSystemManager::CEEffectSystemManager(Ogre::SceneManager& sceneManager, AutoIncrement& names,
+                                             PlayerPosition playerPosition)
+    : mSceneManager(&sceneManager), mNames(&names), mPlayerPosition(std::move(playerPosition))
 {
 }
 
@@ -63,7 +64,7 @@ CEEffectSystemManager::~CEEffectSystemManager() = default;
 
 CEEffectSystem& CEEffectSystemManager::add(const Ogre::Vector3& position)
 {
-    mSystems.push_back(std::make_unique<CEEffectSystem>(*mSceneManager, position));
+    mSystems.push_back(std::make_unique<CEEffectSystem>(*mSceneManager, *mNames, position));
     return *mSystems.back();
 }
 

@@ -2,8 +2,8 @@
 // "absorbe_cyber_energy" whose particles a PointGravity affector pulls into the player
 // while the player absorbs energy.
 //
-// Owner: the in-game state creates the CEEffectSystemManager on entry and destroys it on
-// exit; the level updates it every frame. It owns its streams.
+// Owner: the level world, one CEEffectSystemManager per running level, updated every frame.
+// It owns its streams.
 #pragma once
 #include "core/Singleton.h"
 #include <OgreVector.h>
@@ -23,11 +23,14 @@ class SceneNode;
 namespace Tarvek
 {
 
+class AutoIncrement;
+
 class CEEffectSystem
 {
 public:
     // A stream emitting at `position`, named "__CE_Effect_System__" + the next auto-name number.
-    CEEffectSystem(Ogre::SceneManager& sceneManager, const Ogre::Vector3& position);
+    // Named from the level's auto-name counter `names`.
+    CEEffectSystem(Ogre::SceneManager& sceneManager, AutoIncrement& names, const Ogre::Vector3& position);
     ~CEEffectSystem();
     CEEffectSystem(const CEEffectSystem&) = delete;
     CEEffectSystem& operator=(const CEEffectSystem&) = delete;
@@ -53,14 +56,17 @@ private:
     bool mAlive = true;
 };
 
-class CEEffectSystemManager : public Singleton<CEEffectSystemManager>
+class CEEffectSystemManager
 {
 public:
+    CEEffectSystemManager(const CEEffectSystemManager&) = delete;
+    CEEffectSystemManager& operator=(const CEEffectSystemManager&) = delete;
     // Where the streams flow to: the player's position (the in-game state gives the level's
     // lookup of "player", which fails with the level's message when there is none).
     using PlayerPosition = std::function<Ogre::Vector3()>;
 
-    CEEffectSystemManager(Ogre::SceneManager& sceneManager, PlayerPosition playerPosition);
+    CEEffectSystemManager(Ogre::SceneManager& sceneManager, AutoIncrement& names,
+                          PlayerPosition playerPosition);
     ~CEEffectSystemManager();
 
     // A new stream at `position` (absorption begins).
@@ -72,6 +78,7 @@ public:
 
 private:
     Ogre::SceneManager* mSceneManager;
+    AutoIncrement* mNames;
     PlayerPosition mPlayerPosition;
     std::list<std::unique_ptr<CEEffectSystem>> mSystems;
 };

@@ -1,4 +1,5 @@
 #include "effects/DynamicLight.h"
+#include "core/LevelContext.h"
 #include "core/Error.h"
 #include "core/DataError.h"
 #include "effects/LightElement.h"
@@ -142,7 +143,10 @@ void DynamicLight::update(float dt)
         ++mKeyIndex;
 }
 
-DynamicLightManager::DynamicLightManager(Ogre::SceneManager& sceneManager) : mSceneManager(&sceneManager) {}
+DynamicLightManager::DynamicLightManager(Ogre::SceneManager& sceneManager, const LevelContext& level)
+    : mSceneManager(&sceneManager), mLevel(level)
+{
+}
 
 DynamicLightManager::~DynamicLightManager()
 {
@@ -154,7 +158,7 @@ DynamicLight& DynamicLightManager::createLight(const std::string& definitionName
 {
     if (mLights.count(instanceName))
         throw GameError("\"" + instanceName + "\" dynamic light do exist");
-    const DynamicLightDef& def = DynamicLightLibrary::getSingleton().getDefinition(definitionName);
+    const DynamicLightDef& def = mLevel.get<DynamicLightLibrary>().getDefinition(definitionName);
     Ogre::Light* light = mSceneManager->createLight(instanceName);
     auto dynamic = std::make_unique<DynamicLight>(instanceName, light, def.animation.get());
     try

@@ -2,8 +2,8 @@
 // demand (a special effect's light piece) and optionally animated by diffuse-colour key
 // frames.
 //
-// Owners: the in-game state creates the DynamicLightLibrary on entry and destroys it on exit;
-// the level creates the DynamicLightManager when it loads and destroys it on teardown.
+// Owners: the level world holds the DynamicLightLibrary while a level runs; the level creates
+// the DynamicLightManager when it loads and destroys it on teardown.
 // The manager owns its lights; a light points at its definition's animation without owning it.
 #pragma once
 #include "core/Singleton.h"
@@ -58,9 +58,11 @@ struct DynamicLightDef
     std::unique_ptr<DynamicLightAnimation> animation;
 };
 
-class DynamicLightLibrary : public Singleton<DynamicLightLibrary>
+class DynamicLightLibrary
 {
 public:
+    DynamicLightLibrary(const DynamicLightLibrary&) = delete;
+    DynamicLightLibrary& operator=(const DynamicLightLibrary&) = delete;
     // Reads the file (normally dataPath("/levels/dyn_lights.xml")); errors name the file and
     // the light.
     explicit DynamicLightLibrary(const std::string& path);
@@ -108,10 +110,15 @@ private:
     float mTime = 0.0f;
 };
 
-class DynamicLightManager : public Singleton<DynamicLightManager>
+class LevelContext;
+
+class DynamicLightManager
 {
 public:
-    explicit DynamicLightManager(Ogre::SceneManager& sceneManager);
+    DynamicLightManager(const DynamicLightManager&) = delete;
+    DynamicLightManager& operator=(const DynamicLightManager&) = delete;
+    // Lights made from the definitions of the DynamicLightLibrary of `level`.
+    DynamicLightManager(Ogre::SceneManager& sceneManager, const LevelContext& level);
     ~DynamicLightManager();
 
     // A hidden light named instanceName made from a definition of the library; a name in
@@ -129,6 +136,7 @@ public:
 
 private:
     Ogre::SceneManager* mSceneManager;
+    const LevelContext& mLevel;
     std::map<std::string, std::unique_ptr<DynamicLight>> mLights;
 };
 

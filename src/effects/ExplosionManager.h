@@ -2,9 +2,8 @@
 // reach (breakable objects, structures, enemy generators, enemies, land mines, then the
 // player). Heights are ignored: distances are measured in the horizontal plane.
 //
-// Owner: the in-game state creates the manager on entry and destroys it on exit; the level
-// updates it every frame. Explosions are not saved. What can be damaged comes from an
-// ExplosionTargets (the level's registries); the manager does not own it.
+// Owner: the level world, one per running level, which updates it every frame. Explosions are not saved. What
+// can be damaged comes from an ExplosionTargets (the level's registries); the manager does not own it.
 #pragma once
 #include "core/Singleton.h"
 #include "core/ISerializable.h"

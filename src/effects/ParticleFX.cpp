@@ -14,10 +14,10 @@
 namespace Tarvek
 {
 
-ParticleFX::ParticleFX(Ogre::SceneManager& sceneManager, const std::string& templateName, float duration,
-                       Ogre::SceneNode* parentNode)
+ParticleFX::ParticleFX(Ogre::SceneManager& sceneManager, AutoIncrement& names,
+                       const std::string& templateName, float duration, Ogre::SceneNode* parentNode)
     : mSceneManager(&sceneManager), mTemplateName(templateName),
-      mName(templateName + std::to_string(AutoIncrement::getSingleton().next())), mDuration(duration)
+      mName(templateName + std::to_string(names.next())), mDuration(duration)
 {
     mSystem = sceneManager.createParticleSystem(mName, templateName);
     // Animated sprites start on their first frame whenever a new system shows them.
@@ -70,7 +70,10 @@ void ParticleFX::advance(float dt)
         stop();
 }
 
-ParticleFXManager::ParticleFXManager(Ogre::SceneManager& sceneManager) : mSceneManager(&sceneManager) {}
+ParticleFXManager::ParticleFXManager(Ogre::SceneManager& sceneManager, AutoIncrement& names)
+    : mSceneManager(&sceneManager), mNames(&names)
+{
+}
 
 ParticleFXManager::~ParticleFXManager()
 {
@@ -98,7 +101,8 @@ ParticleFX& ParticleFXManager::spawn(const std::string& templateName, const Ogre
         (*stopped)->start(duration);
     else
     {
-        pool.push_back(std::make_unique<ParticleFX>(*mSceneManager, templateName, duration, parentNode));
+        pool.push_back(
+            std::make_unique<ParticleFX>(*mSceneManager, *mNames, templateName, duration, parentNode));
         stopped = pool.end() - 1;
     }
     ParticleFX& effect = **stopped;

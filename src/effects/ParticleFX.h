@@ -4,8 +4,8 @@
 // a later spawn, with that spawn's duration, so repeated effects (shots, hits, a beam switched
 // on and off) never create and destroy particle systems while the level runs.
 //
-// Owner: the in-game state creates the ParticleFXManager on entry and destroys it on exit;
-// the level updates it every frame and clears it when it reloads. Running effects are not
+// Owner: the level world, one ParticleFXManager per running level, which updates it every
+// frame and clears it when the level reloads. Running effects are not
 // saved.
 #pragma once
 #include "core/Singleton.h"
@@ -28,14 +28,16 @@ class SceneNode;
 namespace Tarvek
 {
 
+class AutoIncrement;
+
 class ParticleFX : public ISerializable
 {
 public:
-    // A running effect named templateName + the next auto-name number, on a new child node
+    // A running effect named templateName + the next number of `names`, on a new child node
     // of parentNode (the scene's root node when null). duration < 0 runs until cleared.
     // An unknown template throws Ogre's own error.
-    ParticleFX(Ogre::SceneManager& sceneManager, const std::string& templateName, float duration,
-               Ogre::SceneNode* parentNode);
+    ParticleFX(Ogre::SceneManager& sceneManager, AutoIncrement& names, const std::string& templateName,
+               float duration, Ogre::SceneNode* parentNode);
     ~ParticleFX() override;
     ParticleFX(const ParticleFX&) = delete;
     ParticleFX& operator=(const ParticleFX&) = delete;
@@ -73,9 +75,11 @@ private:
     bool mActive = true;
 };
 
-class ParticleFXManager : public ISerializable, public Singleton<ParticleFXManager>
+class ParticleFXManager : public ISerializable
 {
 public:
+    ParticleFXManager(const ParticleFXManager&) = delete;
+    ParticleFXManager& operator=(const ParticleFXManager&) = delete;
     using Pool = std::vector<std::unique_ptr<ParticleFX>>;
     // Effects are pooled by template and by the node they hang under: a reused effect must
     // show where its new caller is (an enemy's muzzle flash never at the player's gun). A node
@@ -83,7 +87,8 @@ public:
     // at the same address drops them rather than hand them out.
     using PoolKey = std::pair<std::string, const Ogre::SceneNode*>;
 
-    explicit ParticleFXManager(Ogre::SceneManager& sceneManager);
+    // Effects are named from the level's auto-name counter `names`.
+    ParticleFXManager(Ogre::SceneManager& sceneManager, AutoIncrement& names);
     ~ParticleFXManager() override;
 
     // A running effect of templateName at the pose under parentNode (the root node when
@@ -107,6 +112,7 @@ public:
 
 private:
     Ogre::SceneManager* mSceneManager;
+    AutoIncrement* mNames;
     std::map<PoolKey, Pool> mPools;
 };
 

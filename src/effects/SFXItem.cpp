@@ -1,5 +1,6 @@
 #include "effects/SFXItem.h"
 #include "core/Error.h"
+#include "core/LevelContext.h"
 #include "effects/DynamicLight.h"
 #include "effects/ParticleFX.h"
 #include "effects/SpecialEffectLibrary.h"
@@ -94,8 +95,8 @@ void SFXSound::start(float effectTime)
 void SFXParticleSystem::start(float effectTime)
 {
     SFXItem::start(effectTime);
-    effect = &ParticleFXManager::getSingleton().spawn(definition->particleSystemTemplate, position,
-                                                      orientation, definition->lifeTime, parentNode);
+    effect = &particles->spawn(definition->particleSystemTemplate, position, orientation,
+                               definition->lifeTime, parentNode);
 }
 
 void SFXParticleSystem::stop()
@@ -107,28 +108,23 @@ void SFXParticleSystem::stop()
     effect = nullptr;
 }
 
-SFXLight::SFXLight(const SFXItemDef& definition, const std::string& name, const Ogre::Vector3& position,
-                   const Ogre::Quaternion& orientation, Ogre::SceneNode* parentNode)
-    : SFXItem(definition, parentNode), name(name)
+SFXLight::SFXLight(const SFXItemDef& definition, const LevelContext& level, const std::string& name,
+                   const Ogre::Vector3& position, const Ogre::Quaternion& orientation,
+                   Ogre::SceneNode* parentNode)
+    : SFXItem(definition, parentNode), level(&level), lights(&level.get<DynamicLightManager>()), name(name)
 {
-    light = &DynamicLightManager::getSingleton().createLight(definition.lightName, name, parentNode);
+    light = &lights->createLight(definition.lightName, name, parentNode);
     light->setPosition(position);
     light->setDirection(orientation * light->getLight()->getDirection());
 }
 
 SFXLight::~SFXLight()
 {
-    // The level's light registry may be torn down before the effects (it takes its lights
-    // with it); a destructor must not throw for that.
-    try
-    {
-        DynamicLightManager& lights = DynamicLightManager::getSingleton();
-        if (lights.getLights().count(name))
-            lights.destroyLight(name);
-    }
-    catch (const GameError&)
-    {
-    }
+    // The level's light registry may be torn down, or replaced by a reload, before the
+    // effects (it takes its lights with it).
+    if (level->has<DynamicLightManager>() && &level->get<DynamicLightManager>() == lights &&
+        lights->getLights().count(name))
+        lights->destroyLight(name);
 }
 
 void SFXLight::start(float effectTime)

@@ -20,7 +20,10 @@ namespace Tarvek
 
 struct SFXItemDef;
 class DynamicLight;
+class DynamicLightManager;
+class LevelContext;
 class ParticleFX;
+class ParticleFXManager;
 
 struct SFXItem
 {
@@ -81,14 +84,16 @@ struct SFXSound : SFXItem
 // A pooled particle effect spawned when the piece starts, running for the piece's life time.
 struct SFXParticleSystem : SFXItem
 {
-    SFXParticleSystem(const SFXItemDef& definition, const Ogre::Vector3& position,
-                      const Ogre::Quaternion& orientation, Ogre::SceneNode* parentNode)
-        : SFXItem(definition, parentNode), position(position), orientation(orientation)
+    SFXParticleSystem(const SFXItemDef& definition, ParticleFXManager& particles,
+                      const Ogre::Vector3& position, const Ogre::Quaternion& orientation,
+                      Ogre::SceneNode* parentNode)
+        : SFXItem(definition, parentNode), particles(&particles), position(position), orientation(orientation)
     {
     }
     void start(float effectTime) override;
     void stop() override;
 
+    ParticleFXManager* particles;
     Ogre::Vector3 position;
     Ogre::Quaternion orientation;
     ParticleFX* effect = nullptr; // owned by the ParticleFXManager
@@ -98,12 +103,15 @@ struct SFXParticleSystem : SFXItem
 // A spot or directional light's direction turns with the effect, as the effect's meshes do.
 struct SFXLight : SFXItem
 {
-    SFXLight(const SFXItemDef& definition, const std::string& name, const Ogre::Vector3& position,
-             const Ogre::Quaternion& orientation, Ogre::SceneNode* parentNode);
+    // The light comes from the level's DynamicLightManager.
+    SFXLight(const SFXItemDef& definition, const LevelContext& level, const std::string& name,
+             const Ogre::Vector3& position, const Ogre::Quaternion& orientation, Ogre::SceneNode* parentNode);
     ~SFXLight() override;
     void start(float effectTime) override;
     void update(float dt) override;
 
+    const LevelContext* level;
+    DynamicLightManager* lights;
     std::string name;
     DynamicLight* light = nullptr; // owned by the DynamicLightManager
 };

@@ -2,7 +2,7 @@
 // bodies, sounds, particle effects, lights) read from "/levels/special_effects.xml".
 // Plain data after loading.
 //
-// Owner: the in-game state creates the library on entry and destroys it on exit.
+// Owner: the level world, one per running level.
 #pragma once
 #include "core/Singleton.h"
 #include <OgreVector.h>
@@ -53,9 +53,11 @@ struct SpecialEffectDef
     std::vector<SFXItemDef> items;
 };
 
-class SpecialEffectLibrary : public Singleton<SpecialEffectLibrary>
+class SpecialEffectLibrary
 {
 public:
+    SpecialEffectLibrary(const SpecialEffectLibrary&) = delete;
+    SpecialEffectLibrary& operator=(const SpecialEffectLibrary&) = delete;
     // Reads the file (normally dataPath("/levels/special_effects.xml")); errors name the
     // file, the effect and the item. A later effect of the same name replaces an earlier one.
     explicit SpecialEffectLibrary(const std::string& path);

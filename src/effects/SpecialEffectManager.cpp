@@ -1,6 +1,9 @@
 #include "effects/SpecialEffectManager.h"
 #include "core/AutoIncrement.h"
 #include "core/Error.h"
+#include "core/LevelContext.h"
+#include "effects/DynamicLight.h"
+#include "effects/ParticleFX.h"
 #include "audio/SoundManager.h"
 #include "effects/SFXPhysicsModel.h"
 #include "effects/SpecialEffectLibrary.h"
@@ -47,11 +50,12 @@ void SpecialEffect::stop()
         mItems[mNext]->running = false;
 }
 
-SpecialEffectManager::SpecialEffectManager(Ogre::SceneManager& sceneManager, Physics::Scene* physicsScene)
-    : mSceneManager(&sceneManager), mPhysicsScene(physicsScene)
+SpecialEffectManager::SpecialEffectManager(Ogre::SceneManager& sceneManager, Physics::Scene* physicsScene,
+                                           const LevelContext& level)
+    : mSceneManager(&sceneManager), mPhysicsScene(physicsScene), mLevel(level)
 {
-    mSoundPlayer = [](const std::string& name, const Ogre::Vector3& position)
-    { SoundManager::getSingleton().play(name, position); };
+    mSoundPlayer = [&level](const std::string& name, const Ogre::Vector3& position)
+    { level.get<SoundManager>().play(name, position); };
 }
 
 SpecialEffectManager::~SpecialEffectManager()
@@ -67,7 +71,7 @@ std::unique_ptr<SFXItem> SpecialEffectManager::makeItem(const SFXItemDef& defini
     const std::string& type = definition.type;
     if (type == "mesh")
         return std::make_unique<SFXModel>(definition, *mSceneManager,
-                                          "SFXModel_" + std::to_string(AutoIncrement::getSingleton().next()),
+                                          "SFXModel_" + std::to_string(mLevel.get<AutoIncrement>().next()),
                                           position, orientation, parentNode);
     if (type == "physics_mesh")
     {
@@ -75,16 +79,17 @@ std::unique_ptr<SFXItem> SpecialEffectManager::makeItem(const SFXItemDef& defini
             return nullptr; // no physics, no debris
         return std::make_unique<SFXPhysicsModel>(definition, *mSceneManager, *mPhysicsScene,
                                                  "SFXPhysicsModel_" +
-                                                     std::to_string(AutoIncrement::getSingleton().next()),
+                                                     std::to_string(mLevel.get<AutoIncrement>().next()),
                                                  position, orientation, parentNode);
     }
     if (type == "sound")
         return std::make_unique<SFXSound>(definition, position, mSoundPlayer, parentNode);
     if (type == "particle_system")
-        return std::make_unique<SFXParticleSystem>(definition, position, orientation, parentNode);
+        return std::make_unique<SFXParticleSystem>(definition, mLevel.get<ParticleFXManager>(), position,
+                                                   orientation, parentNode);
     if (type == "light")
-        return std::make_unique<SFXLight>(definition,
-                                          "SFXLight_" + std::to_string(AutoIncrement::getSingleton().next()),
+        return std::make_unique<SFXLight>(definition, mLevel,
+                                          "SFXLight_" + std::to_string(mLevel.get<AutoIncrement>().next()),
                                           position, orientation, parentNode);
     return nullptr;
 }
@@ -92,7 +97,7 @@ std::unique_ptr<SFXItem> SpecialEffectManager::makeItem(const SFXItemDef& defini
 SpecialEffect* SpecialEffectManager::play(const std::string& name, const Ogre::Vector3& position,
                                           const Ogre::Quaternion& orientation, Ogre::SceneNode* parentNode)
 {
-    const SpecialEffectDef& definition = SpecialEffectLibrary::getSingleton().find(name);
+    const SpecialEffectDef& definition = mLevel.get<SpecialEffectLibrary>().find(name);
     if (!parentNode)
         parentNode = mSceneManager->getRootSceneNode();
     std::vector<std::unique_ptr<SFXItem>> items;
@@ -112,6 +117,16 @@ void SpecialEffectManager::stop(SpecialEffect* effect)
 {
     if (effect)
         effect->stop();
+}
+
+void SpecialEffectManager::stopIfRunning(SpecialEffect* effect)
+{
+    for (const auto& running : mRunning)
+        if (running.get() == effect)
+        {
+            effect->stop();
+            return;
+        }
 }
 
 void SpecialEffectManager::update(float dt)

@@ -3,8 +3,8 @@
 // passed, or for ever when endless) and the effect is destroyed at the first update in which
 // none of its pieces runs.
 //
-// Owner: the in-game state creates the manager on entry and destroys it on exit; the level
-// updates it every frame and clears it when it reloads. Running effects are not saved.
+// Owner: the level world (one per running level), which updates it every frame and clears it
+// when the level reloads. Running effects are not saved.
 // Clear it together with the ParticleFXManager: its particle pieces point into that pool.
 #pragma once
 #include "core/Singleton.h"
@@ -30,6 +30,7 @@ namespace Physics
 class Scene;
 }
 
+class LevelContext;
 struct SpecialEffectDef;
 
 class SpecialEffect
@@ -61,8 +62,10 @@ class SpecialEffectManager : public ISerializable, public Singleton<SpecialEffec
 {
 public:
     // physicsScene carries the debris of "physics_mesh" pieces (none without one); it must
-    // outlive the manager.
-    SpecialEffectManager(Ogre::SceneManager& sceneManager, Physics::Scene* physicsScene);
+    // outlive the manager. The definitions, particles, lights, names and sounds come from the
+    // level's `level` context.
+    SpecialEffectManager(Ogre::SceneManager& sceneManager, Physics::Scene* physicsScene,
+                         const LevelContext& level);
     ~SpecialEffectManager() override;
 
     // How "sound" pieces are heard; by default through the SoundManager, when there is one.
@@ -77,6 +80,9 @@ public:
                         Ogre::SceneNode* parentNode = nullptr);
     // Stops every piece of a running effect; it ends when its pieces stop running.
     void stop(SpecialEffect* effect);
+    // Stops `effect` if it still runs here; one cleared with the others (a reload) is not
+    // followed. Nothing for null.
+    void stopIfRunning(SpecialEffect* effect);
     void update(float dt);
     // Destroys every running effect.
     void clear();
@@ -93,6 +99,7 @@ private:
 
     Ogre::SceneManager* mSceneManager;
     Physics::Scene* mPhysicsScene;
+    const LevelContext& mLevel;
     SFXSound::Player mSoundPlayer;
     std::list<std::unique_ptr<SpecialEffect>> mRunning;
 };

@@ -1,7 +1,6 @@
 #include "energy/CEPower.h"
 #include "core/Error.h"
 #include "data/PropertySet.h"
-#include "effects/SpecialEffectManager.h"
 #include "world/GameObject.h"
 #include <tinyxml.h>
 #include <algorithm>
@@ -117,7 +116,7 @@ bool WavePower::activate(const Ogre::Vector3& position)
     mStruck.clear();
     discharge();
     // The effect carries the wave's sound.
-    SpecialEffectManager::getSingleton().play(mEffect, position + kWaveEffectRise);
+    mTargets.playEffect(mEffect, position + kWaveEffectRise);
     return true;
 }
 
@@ -177,7 +176,7 @@ bool Heal::activate(const Ogre::Vector3& position)
         return false;
     discharge();
     // The effect carries the healing sound.
-    SpecialEffectManager::getSingleton().play("heal", position);
+    mTargets.playEffect("heal", position);
     mTargets.healPlayer(mHealPercent);
     return true;
 }

@@ -37,6 +37,8 @@ public:
     virtual void strike(WaveKind kind, GameObject& target) = 0;
     // Gives the player back `percent` of its maximum health.
     virtual void healPlayer(int percent) = 0;
+    // Plays the special effect `name` at `position` (a wave's, a heal's).
+    virtual void playEffect(const std::string& name, const Ogre::Vector3& position) = 0;
 };
 
 class CEPower : public ISerializable

@@ -19,9 +19,11 @@ class TiXmlElement;
 namespace Tarvek
 {
 
-class CEPowers : public Singleton<CEPowers>
+class CEPowers
 {
 public:
+    CEPowers(const CEPowers&) = delete;
+    CEPowers& operator=(const CEPowers&) = delete;
     // Whether the campaign counts the level as finished.
     using LevelFinished = std::function<bool(const std::string& level)>;
 

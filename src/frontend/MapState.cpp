@@ -1,7 +1,6 @@
 #include "frontend/MapState.h"
 
 #include "core/Error.h"
-#include "data/Difficulty.h"
 #include "states/Fader.h"
 #include "states/GameStateManager.h"
 #include "frontend/ComicLibrary.h"
@@ -292,7 +291,6 @@ bool MapState::onOk(const CEGUI::EventArgs&)
     const auto selected = [this](const char* name)
     { return static_cast<CEGUI::RadioButton*>(dialog->getChild(name))->isSelected(); };
     const int difficulty = selected("rbEasy") ? Map::kEasy : selected("rbHard") ? Map::kHard : Map::kNormal;
-    currentDifficulty = difficulty;
     Map& map = Map::getSingleton();
     // The mission starts all the same; only the next start's preselection is lost.
     if (!map.setDifficulty(difficulty))

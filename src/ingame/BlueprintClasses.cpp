@@ -48,7 +48,6 @@ void registerBlueprintClasses(ObjectTypeManager& manager)
     RobotType::addSharedParts(manager);
     TurretType::addSharedParts(manager);
     KamikazeRobotType::addSharedParts(manager);
-    manager.addSharedPart(std::make_unique<GenerateEnemyTC>());
 }
 
 } // namespace Tarvek

@@ -9,7 +9,7 @@
 #include "audio/MusicStream.h"
 #include "audio/SoundLibrary.h"
 #include "audio/SoundManager.h"
-#include "data/Difficulty.h"
+#include "frontend/Map.h"
 #include "effects/ExplosionManager.h"
 #include "effects/SpecialEffectManager.h"
 #include "energy/CEPowers.h"
@@ -115,19 +115,16 @@ void IngameState::enter()
     boxes.showTextBox("game_over", false);
     minimapShown = true;
 
-    // A saved game brings its difficulty.
+    // The mission's difficulty: a saved game's own, else the one chosen on the mission map.
+    int difficulty = Map::getSingleton().getDifficulty();
     if (savedGame)
-    {
-        int difficulty = currentDifficulty;
-        if (savedGame->QueryIntAttribute("currentDifficulty", &difficulty) == TIXML_SUCCESS)
-            currentDifficulty = difficulty;
-    }
+        savedGame->QueryIntAttribute("currentDifficulty", &difficulty);
 
     // The physics scene, the per-level managers and the level.
     Physics::World& world = Physics::World::getSingleton();
     const std::string meshLevel =
         savedGame && savedGame->Attribute("name") ? std::string(savedGame->Attribute("name")) : levelName;
-    levelWorld = std::make_unique<LevelWorld>(sceneManager(), world, meshLevel, *this);
+    levelWorld = std::make_unique<LevelWorld>(sceneManager(), world, meshLevel, *this, difficulty);
     level = &levelWorld->getLevel();
     // The remote debugger (this physics layer has none; it keeps the setting).
     const ConfigValues& settings = Settings::getSingleton().values;
@@ -137,6 +134,7 @@ void IngameState::enter()
     Screen::addLanguageListener(this);
     hud = std::make_unique<Hud>();
     floatingBars = std::make_unique<FloatingBarManager>(&hud->sheet());
+    levelWorld->useFloatingBars(*floatingBars);
     setIngameCursorAndFont();
 
     // The level, fresh or from the saved game.
@@ -460,7 +458,7 @@ void IngameState::playStructureAnimation(const std::string& name, const std::str
 
 void IngameState::moveDoor(const std::string& name, bool open)
 {
-    Door& door = Door::find(name);
+    Door& door = Door::find(*level, name);
     if (open)
         door.open();
     else
@@ -469,12 +467,12 @@ void IngameState::moveDoor(const std::string& name, bool open)
 
 void IngameState::bindTeleporters(const std::string& first, const std::string& second)
 {
-    Teleporter::bind(Teleporter::find(first), Teleporter::find(second));
+    Teleporter::bind(Teleporter::find(*level, first), Teleporter::find(*level, second));
 }
 
 void IngameState::setActiveEnemyGenerator(const std::string& name, bool active)
 {
-    EnemyGenerator::setActiveNamed(name, active);
+    EnemyGenerator::setActiveNamed(*level, name, active);
 }
 
 Player& IngameState::scriptPlayer(const char* function) const

@@ -1,6 +1,8 @@
 #include "ingame/LevelPowerTargets.h"
 #include "ai/Enemy.h"
 #include "core/Error.h"
+#include "core/LevelContext.h"
+#include "effects/SpecialEffectManager.h"
 #include "objects/Breakable.h"
 #include "objects/Structure.h"
 #include "player/Player.h"
@@ -41,7 +43,7 @@ void collect(const ObjectRegistry::ObjectMap& objects, const Ogre::Vector3& cent
 void LevelPowerTargets::findTargets(WaveKind kind, const Ogre::Vector3& centre, float radius,
                                     std::vector<GameObject*>& out)
 {
-    const ObjectRegistry& registry = Level::getSingleton().getRegistry();
+    const ObjectRegistry& registry = mLevel.get<Level>().getRegistry();
     const float radiusSq = radius * radius;
     if (kind == WaveKind::EMP)
     {
@@ -70,10 +72,15 @@ void LevelPowerTargets::strike(WaveKind kind, GameObject& target)
 
 void LevelPowerTargets::healPlayer(int percent)
 {
-    auto* player = dynamic_cast<Player*>(Level::getSingleton().getObject("player"));
+    auto* player = dynamic_cast<Player*>(mLevel.get<Level>().getObject("player"));
     if (!player)
         throw GameError("A heal needs the level's player");
     player->addHealthPercent(percent);
+}
+
+void LevelPowerTargets::playEffect(const std::string& name, const Ogre::Vector3& position)
+{
+    mLevel.get<SpecialEffectManager>().play(name, position);
 }
 
 } // namespace Tarvek

@@ -2,6 +2,8 @@
 
 #include "ai/LevelSight.h"
 #include "ai/NavGraph.h"
+#include "audio/SoundLibrary.h"
+#include "audio/SoundManager.h"
 #include "core/AnimationCallback.h"
 #include "core/AutoIncrement.h"
 #include "core/DataPath.h"
@@ -27,6 +29,7 @@
 #include "player/BulletManager.h"
 #include "player/PlayerHurtEffect.h"
 #include "player/WeaponManager.h"
+#include "world/GameCamera.h"
 #include "world/Level.h"
 #include "world/PhysicsListener.h"
 
@@ -47,20 +50,40 @@ bool isLevelFinished(const std::string& level)
     return Map::getSingleton().isMissionComplete(level);
 }
 
-std::unique_ptr<ObjectTypeManager> loadBlueprints()
+// A new manager, listed in the level's context before the next one is made (which may use it).
+template <class T> std::unique_ptr<T> listed(LevelContext& context, std::unique_ptr<T> manager)
 {
-    auto blueprints = std::make_unique<ObjectTypeManager>();
+    context.provide(*manager);
+    return manager;
+}
+
+std::unique_ptr<ObjectTypeManager> loadBlueprints(LevelContext& context, int difficulty)
+{
+    auto blueprints = listed(context, std::make_unique<ObjectTypeManager>(difficulty));
     registerBlueprintClasses(*blueprints);
     blueprints->loadBlueprints();
     return blueprints;
+}
+
+// The services of the whole run that the level's parts reach, listed first. Game owns them;
+// the in-game state makes the world while they live.
+LevelContext& withServicesOfTheRun(LevelContext& context, Ogre::SceneManager& sceneManager)
+{
+    context.provide(sceneManager);
+    context.provide(SoundManager::getSingleton());
+    context.provide(SoundLibrary::getSingleton());
+    context.provide(GameCamera::getSingleton());
+    return context;
 }
 } // namespace
 
 const char* const LevelWorld::kPhysicsScene = "Main";
 
-LevelWorld::SceneOwner::SceneOwner(Physics::World& world, Ogre::SceneManager& sceneManager)
+LevelWorld::SceneOwner::SceneOwner(LevelContext& context, Physics::World& world,
+                                   Ogre::SceneManager& sceneManager)
     : world(world), scene(world.createScene(kPhysicsScene, &sceneManager, kPhysicsSceneParams))
 {
+    context.provide(*scene);
 }
 
 LevelWorld::SceneOwner::~SceneOwner()
@@ -80,28 +103,39 @@ LevelWorld::StepListenerSetting::~StepListenerSetting()
 }
 
 LevelWorld::LevelWorld(Ogre::SceneManager& sceneManager, Physics::World& physicsWorld,
-                       const std::string& meshLevel, GameScriptHooks& scriptHooks)
-    : mScene(physicsWorld, sceneManager), mVars(std::make_unique<ScriptVars>()),
-      mFlags(std::make_unique<ScriptFlags>()), mScripts(std::make_unique<GameScript>(scriptHooks)),
-      mPowerTargets(std::make_unique<LevelPowerTargets>()),
-      mPowers(std::make_unique<CEPowers>(*mPowerTargets)),
-      mTriggers(std::make_unique<TriggerManager>(*mScene.scene, *mScripts)),
-      mObjectives(std::make_unique<LevelObjectiveManager>()), mStatistics(std::make_unique<Statistics>()),
-      mCallbacks(std::make_unique<AnimationCallbackManager>()), mBlueprints(loadBlueprints()),
-      mEffectLibrary(std::make_unique<SpecialEffectLibrary>(dataPath("/levels/special_effects.xml"))),
-      mEffects(std::make_unique<SpecialEffectManager>(sceneManager, mScene.scene)),
+                       const std::string& meshLevel, GameScriptHooks& scriptHooks, int difficulty)
+    : mScene(withServicesOfTheRun(mContext, sceneManager), physicsWorld, sceneManager),
+      mAutoNames(listed(mContext, std::make_unique<AutoIncrement>())),
+      mVars(listed(mContext, std::make_unique<ScriptVars>())),
+      mFlags(listed(mContext, std::make_unique<ScriptFlags>())),
+      mScripts(listed(mContext, std::make_unique<GameScript>(scriptHooks, mContext))),
+      mPowerTargets(std::make_unique<LevelPowerTargets>(mContext)),
+      mPowers(listed(mContext, std::make_unique<CEPowers>(*mPowerTargets))),
+      mTriggers(listed(mContext, std::make_unique<TriggerManager>(*mScene.scene, *mScripts))),
+      mObjectives(listed(mContext, std::make_unique<LevelObjectiveManager>())),
+      mStatistics(listed(mContext, std::make_unique<Statistics>())),
+      mCallbacks(listed(mContext, std::make_unique<AnimationCallbackManager>())),
+      mBlueprints(loadBlueprints(mContext, difficulty)),
+      mEffectLibrary(
+          listed(mContext, std::make_unique<SpecialEffectLibrary>(dataPath("/levels/special_effects.xml")))),
+      mEffects(
+          listed(mContext, std::make_unique<SpecialEffectManager>(sceneManager, mScene.scene, mContext))),
       // The CE streams flow into the player.
-      mStreams(std::make_unique<CEEffectSystemManager>(
-          sceneManager, [this] { return mLevel->getObject("player")->getPosition(); })),
-      mWeapons(std::make_unique<WeaponManager>(sceneManager, mScene.scene)),
-      mBullets(std::make_unique<BulletManager>(sceneManager, mScene.scene)),
-      mMeshes(std::make_unique<MeshManager>(sceneManager, MeshManager::fileOfLevel(meshLevel))),
-      mParticles(std::make_unique<ParticleFXManager>(sceneManager)),
-      mLightLibrary(std::make_unique<DynamicLightLibrary>(dataPath("/levels/dyn_lights.xml"))),
-      mExplosions(std::make_unique<ExplosionManager>()), mAutoNames(std::make_unique<AutoIncrement>()),
-      mHurtEffect(std::make_unique<PlayerHurtEffect>(kHurtFlashSeconds)),
-      mSight(std::make_unique<LevelSight>()), mNavGraph(std::make_unique<NavGraph>(*mSight)),
-      mLevel(std::make_unique<Level>(sceneManager, *mScene.scene)),
+      mStreams(listed(mContext, std::make_unique<CEEffectSystemManager>(
+                                    sceneManager, *mAutoNames,
+                                    [this] { return mLevel->getObject("player")->getPosition(); }))),
+      mWeapons(listed(mContext, std::make_unique<WeaponManager>(mContext, sceneManager, mScene.scene))),
+      mBullets(listed(mContext, std::make_unique<BulletManager>(mContext, sceneManager, mScene.scene))),
+      mMeshes(
+          listed(mContext, std::make_unique<MeshManager>(sceneManager, MeshManager::fileOfLevel(meshLevel)))),
+      mParticles(listed(mContext, std::make_unique<ParticleFXManager>(sceneManager, *mAutoNames))),
+      mLightLibrary(
+          listed(mContext, std::make_unique<DynamicLightLibrary>(dataPath("/levels/dyn_lights.xml")))),
+      mExplosions(listed(mContext, std::make_unique<ExplosionManager>())),
+      mHurtEffect(listed(mContext, std::make_unique<PlayerHurtEffect>(kHurtFlashSeconds))),
+      mSight(std::make_unique<LevelSight>(mContext)),
+      mNavGraph(listed(mContext, std::make_unique<NavGraph>(*mSight))),
+      mLevel(std::make_unique<Level>(mContext, sceneManager, *mScene.scene)),
       mPhysicsListener(std::make_unique<PhysicsListener>(*mLevel)),
       mStepListener(physicsWorld, *mPhysicsListener)
 {

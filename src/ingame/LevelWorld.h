@@ -1,8 +1,11 @@
 // The world of one running level: the physics scene "Main", the per-level managers and the
 // Level, created in dependency order and destroyed in reverse (the level and its objects
-// first, the physics scene last); runs the level's frame (the CE powers, the objects, then
-// the other managers in a fixed order). Owned by the in-game state from entering a level to leaving it.
+// first, the physics scene last), each listed in the level's context as it is made; runs the
+// level's frame (the CE powers, the objects, then the other managers in a fixed order). Owned
+// by the in-game state from entering a level to leaving it.
 #pragma once
+#include "core/LevelContext.h"
+#include "data/Difficulty.h"
 #include <memory>
 #include <string>
 
@@ -40,6 +43,7 @@ class BulletManager;
 class CEEffectSystemManager;
 class DynamicLightLibrary;
 class ExplosionManager;
+class FloatingBarManager;
 class Level;
 class MeshManager;
 class ObjectTypeManager;
@@ -58,12 +62,20 @@ public:
 
     // Creates the physics scene in physicsWorld, the managers of a level and an empty Level;
     // meshLevel names the level whose mesh list is read; level scripts reach the game above
-    // the level through scriptHooks.
+    // the level through scriptHooks; the blueprints are read, and the level saved, at
+    // `difficulty` (Difficulty.h).
     LevelWorld(Ogre::SceneManager& sceneManager, Physics::World& physicsWorld, const std::string& meshLevel,
-               GameScriptHooks& scriptHooks);
+               GameScriptHooks& scriptHooks, int difficulty = Difficulty::Normal);
     ~LevelWorld();
     LevelWorld(const LevelWorld&) = delete;
     LevelWorld& operator=(const LevelWorld&) = delete;
+
+    // What the level's parts reach: every manager below, the physics scene and the services of
+    // the run it was made with.
+    const LevelContext& getContext() const { return mContext; }
+    // The bars over CE receivers, which the screen showing the level makes on its sheet after
+    // the world; they must be given before the level loads and outlive the world.
+    void useFloatingBars(FloatingBarManager& bars) { mContext.provide(bars); }
 
     Level& getLevel() const { return *mLevel; }
     NavGraph& getNavGraph() const { return *mNavGraph; }
@@ -101,7 +113,8 @@ private:
     // Destroys the scene it created when the world goes, after every body in it.
     struct SceneOwner
     {
-        SceneOwner(Physics::World& world, Ogre::SceneManager& sceneManager);
+        // Lists the scene in `context`.
+        SceneOwner(LevelContext& context, Physics::World& world, Ogre::SceneManager& sceneManager);
         ~SceneOwner();
         Physics::World& world;
         Physics::Scene* scene;
@@ -114,7 +127,17 @@ private:
         Physics::World& world;
     };
 
+    // Forgets every manager once the level's objects, the managers' users, are gone.
+    struct ContextClearing
+    {
+        ~ContextClearing() { context.clear(); }
+        LevelContext& context;
+    };
+
+    // Declared first: every member below is listed in it.
+    LevelContext mContext;
     SceneOwner mScene;
+    std::unique_ptr<AutoIncrement> mAutoNames;
     std::unique_ptr<ScriptVars> mVars;
     std::unique_ptr<ScriptFlags> mFlags;
     std::unique_ptr<GameScript> mScripts;
@@ -134,7 +157,6 @@ private:
     std::unique_ptr<ParticleFXManager> mParticles;
     std::unique_ptr<DynamicLightLibrary> mLightLibrary;
     std::unique_ptr<ExplosionManager> mExplosions;
-    std::unique_ptr<AutoIncrement> mAutoNames;
     std::unique_ptr<PlayerHurtEffect> mHurtEffect;
     // The level's sight tests, as the navigation graph asks them, and the graph: the
     // enemies' planners use both until the level's objects are gone.
@@ -142,6 +164,7 @@ private:
     std::unique_ptr<NavGraph> mNavGraph;
     // Made by the first load, when the level's folder is known.
     std::unique_ptr<CircularMap> mMinimap;
+    ContextClearing mClearing{mContext};
     std::unique_ptr<Level> mLevel;
     std::unique_ptr<PhysicsListener> mPhysicsListener;
     StepListenerSetting mStepListener;

@@ -1,4 +1,5 @@
 #include "objects/Breakable.h"
+#include "core/LevelContext.h"
 #include "core/Error.h"
 #include "data/PropertySet.h"
 #include "objects/ObjectActions.h"
@@ -27,7 +28,10 @@ void PropType::readBody(const PropertySet& properties, bool shapedBody)
     mMaxHealth = BlueprintKeys::positiveInt(properties, "maxHealth");
 }
 
-Prop::Prop(const std::string& name, PropType* type) : GameObject(name, type), mHealth(type->getMaxHealth()) {}
+Prop::Prop(const std::string& name, const PropType* type)
+    : GameObject(name, type), mHealth(type->getMaxHealth())
+{
+}
 
 void Prop::place(const TiXmlElement& element)
 {
@@ -98,18 +102,18 @@ void Prop::breakApart()
     const PropType& type = propType();
     const Ogre::Vector3 position = getPosition();
     if (type.explodes())
-        ObjectActions::explode(position, type.getExplosion());
-    ObjectActions::runScriptAt(mScript, position);
-    ObjectActions::playEffect(type.getBreakFX(), position);
-    Level::getSingleton().removeObject(mName);
-    ObjectActions::countDestroyed(joinsTotalWhenBroken());
+        ObjectActions::explode(*this, position, type.getExplosion());
+    ObjectActions::runScriptAt(*this, mScript, position);
+    ObjectActions::playEffect(*this, type.getBreakFX(), position);
+    context().get<Level>().removeObject(mName);
+    ObjectActions::countDestroyed(*this, joinsTotalWhenBroken());
 }
 
 Physics::Body* Prop::createShapedBody(const Ogre::Vector3& position, const Ogre::Quaternion& rotation,
                                       int sides, const std::string& actorParams)
 {
     const PropType& type = propType();
-    return ObjectActions::createStandingBody(mName, type.getMeshName(), type.getColType(), type.getSize(),
+    return ObjectActions::createStandingBody(*this, type.getMeshName(), type.getColType(), type.getSize(),
                                              sides, position, rotation, actorParams);
 }
 
@@ -120,7 +124,7 @@ std::unique_ptr<ObjectType> BreakableObjectType::create(const std::string& name)
     return std::make_unique<BreakableObjectType>(name);
 }
 
-std::unique_ptr<GameObject> BreakableObjectType::createObject(const std::string& name)
+std::unique_ptr<GameObject> BreakableObjectType::createObject(const std::string& name) const
 {
     return std::make_unique<BreakableObject>(name, this);
 }

@@ -9,7 +9,7 @@
 // restored prop keeps the health it had.
 #pragma once
 #include "data/ObjectType.h"
-#include "objects/BlueprintKeys.h"
+#include "data/BlueprintKeys.h"
 #include "world/GameObject.h"
 
 namespace Ogre
@@ -59,7 +59,7 @@ protected:
 class Prop : public GameObject
 {
 public:
-    Prop(const std::string& name, PropType* type);
+    Prop(const std::string& name, const PropType* type);
 
     std::unique_ptr<TiXmlElement> serialize() const override;
     // Placed at "position" and "rotation" with the saved "health".
@@ -105,7 +105,7 @@ class BreakableObjectType : public PropType
 public:
     using PropType::PropType;
     std::unique_ptr<ObjectType> create(const std::string& name) const override;
-    std::unique_ptr<GameObject> createObject(const std::string& name) override;
+    std::unique_ptr<GameObject> createObject(const std::string& name) const override;
     void load(const TiXmlElement& element) override;
     bool isDestructible() const override { return true; }
 };

@@ -1,4 +1,5 @@
 #include "objects/CEObjects.h"
+#include "core/LevelContext.h"
 #include "core/Error.h"
 #include "data/PropertySet.h"
 #include "energy/FloatingBar.h"
@@ -82,7 +83,7 @@ std::unique_ptr<ObjectType> CEBombType::create(const std::string& name) const
     return std::make_unique<CEBombType>(name);
 }
 
-std::unique_ptr<GameObject> CEBombType::createObject(const std::string& name)
+std::unique_ptr<GameObject> CEBombType::createObject(const std::string& name) const
 {
     return std::make_unique<CEBomb>(name, this);
 }
@@ -101,7 +102,7 @@ std::unique_ptr<ObjectType> CEChestType::create(const std::string& name) const
     return std::make_unique<CEChestType>(name);
 }
 
-std::unique_ptr<GameObject> CEChestType::createObject(const std::string& name)
+std::unique_ptr<GameObject> CEChestType::createObject(const std::string& name) const
 {
     return std::make_unique<CEChest>(name, this);
 }
@@ -120,7 +121,7 @@ std::unique_ptr<ObjectType> CEReceiverType::create(const std::string& name) cons
     return std::make_unique<CEReceiverType>(name);
 }
 
-std::unique_ptr<GameObject> CEReceiverType::createObject(const std::string& name)
+std::unique_ptr<GameObject> CEReceiverType::createObject(const std::string& name) const
 {
     return std::make_unique<CEReceiver>(name, this);
 }
@@ -139,7 +140,7 @@ std::unique_ptr<ObjectType> CEAbsorberType::create(const std::string& name) cons
     return std::make_unique<CEAbsorberType>(name);
 }
 
-std::unique_ptr<GameObject> CEAbsorberType::createObject(const std::string& name)
+std::unique_ptr<GameObject> CEAbsorberType::createObject(const std::string& name) const
 {
     return std::make_unique<CEAbsorber>(name, this);
 }
@@ -159,7 +160,7 @@ void CEAbsorberType::load(const TiXmlElement& element)
 // ---------------------------------------------------------------------------------------
 // Receivers
 
-CEReceiverObject::CEReceiverObject(const std::string& name, CEObjectType* type, const char* barPrefix,
+CEReceiverObject::CEReceiverObject(const std::string& name, const CEObjectType* type, const char* barPrefix,
                                    const Ogre::Vector3& barOffset)
     : GameObject(name, type), mBarName(barPrefix + name + "_bar"), mBarOffset(barOffset)
 {
@@ -183,7 +184,7 @@ void CEReceiverObject::removeBar()
     if (!mBar)
         return;
     mBar = nullptr;
-    FloatingBarManager::getSingleton().remove(mBarName);
+    context().get<FloatingBarManager>().remove(mBarName);
 }
 
 void CEReceiverObject::place(const TiXmlElement& element)
@@ -195,8 +196,8 @@ void CEReceiverObject::place(const TiXmlElement& element)
         mScript = properties.get("script").asString();
     mAnimation = ObjectActions::startLoopedAnimation(mName, mActor->getEntity(), ceType().getAnimationName());
     if (!mBar)
-        mBar =
-            &FloatingBarManager::getSingleton().create(mBarName, kBarBack, kBarFront, mSceneNode, mBarOffset);
+        mBar = &context().get<FloatingBarManager>().create(mBarName, kBarBack, kBarFront, mSceneNode,
+                                                           mBarOffset);
 }
 
 void CEReceiverObject::initialize(const TiXmlElement& element)
@@ -249,32 +250,33 @@ int CEReceiverObject::receiveCE(float amount)
     return takeWholeUnits(mRemainder, amount, filled);
 }
 
-CEBomb::CEBomb(const std::string& name, CEBombType* type) : CEReceiverObject(name, type, "cec_", {0, 75, 0})
+CEBomb::CEBomb(const std::string& name, const CEBombType* type)
+    : CEReceiverObject(name, type, "cec_", {0, 75, 0})
 {
 }
 
 Physics::Body* CEBomb::buildBody(const Ogre::Vector3& position, const Ogre::Quaternion& rotation)
 {
     const CEObjectType& type = ceType();
-    return ObjectActions::createStandingBody(mName, type.getMeshName(), type.getColType(), type.getSize(), 16,
+    return ObjectActions::createStandingBody(*this, type.getMeshName(), type.getColType(), type.getSize(), 16,
                                              position, rotation, "kinematic: yes");
 }
 
 void CEBomb::onFull()
 {
     const Ogre::Vector3 position = getPosition();
-    ObjectActions::explode(position, static_cast<const CEBombType&>(*mType).getExplosion());
-    ObjectActions::runScriptAt(mScript, position);
-    if (Player* player = ObjectActions::findPlayer())
+    ObjectActions::explode(*this, position, static_cast<const CEBombType&>(*mType).getExplosion());
+    ObjectActions::runScriptAt(*this, mScript, position);
+    if (Player* player = ObjectActions::findPlayer(*this))
         if (PlayerCamera* camera = player->getCamera())
             camera->shake();
-    ObjectActions::playEffect(ceType().getBreakFX(), position);
+    ObjectActions::playEffect(*this, ceType().getBreakFX(), position);
     removeBar();
-    Level::getSingleton().removeObject(mName);
-    ObjectActions::countDestroyed(false);
+    context().get<Level>().removeObject(mName);
+    ObjectActions::countDestroyed(*this, false);
 }
 
-CEChest::CEChest(const std::string& name, CEChestType* type)
+CEChest::CEChest(const std::string& name, const CEChestType* type)
     : CEReceiverObject(name, type, "cec_", {0, 75, 0})
 {
 }
@@ -283,7 +285,7 @@ Physics::Body* CEChest::buildBody(const Ogre::Vector3& position, const Ogre::Qua
 {
     const CEObjectType& type = ceType();
     Physics::Body* body = ObjectActions::createStandingBody(
-        mName, type.getMeshName(), type.getColType(), type.getSize(), 8, position, rotation,
+        *this, type.getMeshName(), type.getColType(), type.getSize(), 8, position, rotation,
         "Mass: " + Ogre::StringConverter::toString(static_cast<const CEChestType&>(type).getMass()));
     body->setSleepAngularVelocity(225.0f);
     body->setSleepLinearVelocity(196.0f);
@@ -294,13 +296,13 @@ Physics::Body* CEChest::buildBody(const Ogre::Vector3& position, const Ogre::Qua
 void CEChest::onFull()
 {
     const Ogre::Vector3 position = getPosition();
-    ObjectActions::runScriptAt(mScript, position);
-    ObjectActions::playEffect(ceType().getBreakFX(), position);
+    ObjectActions::runScriptAt(*this, mScript, position);
+    ObjectActions::playEffect(*this, ceType().getBreakFX(), position);
     removeBar();
-    Level::getSingleton().removeObject(mName);
+    context().get<Level>().removeObject(mName);
 }
 
-CEReceiver::CEReceiver(const std::string& name, CEReceiverType* type)
+CEReceiver::CEReceiver(const std::string& name, const CEReceiverType* type)
     : CEReceiverObject(name, type, "cer_", {0, 125, 0})
 {
 }
@@ -313,28 +315,28 @@ void CEReceiver::setPose(const Ogre::Vector3&, const Ogre::Quaternion&)
 Physics::Body* CEReceiver::buildBody(const Ogre::Vector3& position, const Ogre::Quaternion& rotation)
 {
     const CEObjectType& type = ceType();
-    return ObjectActions::levelScene(mName).createBody(mName + "; " + type.getMeshName(),
+    return ObjectActions::levelScene(*this).createBody(mName + "; " + type.getMeshName(),
                                                        Physics::TriangleMeshShape(type.getCollisionMesh()),
                                                        Physics::Pose(position, rotation), "static: yes");
 }
 
 void CEReceiver::onFull()
 {
-    ObjectActions::runScriptAt(mScript, getPosition() + Ogre::Vector3(200, 0, 0));
+    ObjectActions::runScriptAt(*this, mScript, getPosition() + Ogre::Vector3(200, 0, 0));
     removeBar();
 }
 
 // ---------------------------------------------------------------------------------------
 // Absorbers
 
-CEAbsorber::CEAbsorber(const std::string& name, CEAbsorberType* type) : GameObject(name, type)
+CEAbsorber::CEAbsorber(const std::string& name, const CEAbsorberType* type) : GameObject(name, type)
 {
     kind = ObjectKind::Absorber;
 }
 
 CEAbsorber::~CEAbsorber()
 {
-    ObjectActions::stopEffect(mEffect);
+    ObjectActions::stopEffect(*this, mEffect);
 }
 
 void CEAbsorber::initialize(const TiXmlElement& element)
@@ -343,14 +345,14 @@ void CEAbsorber::initialize(const TiXmlElement& element)
     const Ogre::Vector3 position = properties.get("position").asVector3();
     const Ogre::Quaternion rotation = properties.get("rotation").asQuaternion();
     const CEAbsorberType& type = absorberType();
-    setActor(ObjectActions::levelScene(mName).createBody(mName + "; " + type.getMeshName(),
+    setActor(ObjectActions::levelScene(*this).createBody(mName + "; " + type.getMeshName(),
                                                          Physics::TriangleMeshShape(type.getCollisionMesh()),
                                                          Physics::Pose(position, rotation), "static: yes"));
     mSceneNode = mActor->getNode();
     if (properties.has("script"))
         mScript = properties.get("script").asString();
     mAnimation = ObjectActions::startLoopedAnimation(mName, mActor->getEntity(), type.getAnimationName());
-    mEffect = ObjectActions::playEffect(type.getSpecialEffect(), position, rotation);
+    mEffect = ObjectActions::playEffect(*this, type.getSpecialEffect(), position, rotation);
 }
 
 void CEAbsorber::deserialize(const TiXmlElement& element)
@@ -376,7 +378,7 @@ void CEAbsorber::update(float dt)
 {
     if (mAnimation)
         mAnimation->addTime(dt);
-    Player* player = ObjectActions::findPlayer();
+    Player* player = ObjectActions::findPlayer(*this);
     if (!player ||
         getPosition().squaredDistance(player->getPosition()) > absorberType().getAbsorbRadiusSquared())
         return;

@@ -13,7 +13,7 @@
 #pragma once
 #include "data/ObjectType.h"
 #include "energy/ICEReceiver.h"
-#include "objects/BlueprintKeys.h"
+#include "data/BlueprintKeys.h"
 #include "world/GameObject.h"
 
 namespace Ogre
@@ -72,7 +72,7 @@ class CEReceiverObject : public GameObject, public ICEReceiver
 {
 public:
     // Bars are named barPrefix + name + "_bar" and float at barOffset above the object.
-    CEReceiverObject(const std::string& name, CEObjectType* type, const char* barPrefix,
+    CEReceiverObject(const std::string& name, const CEObjectType* type, const char* barPrefix,
                      const Ogre::Vector3& barOffset);
     // Takes its bar with it.
     ~CEReceiverObject() override;
@@ -120,7 +120,7 @@ class CEBombType : public CEObjectType
 public:
     using CEObjectType::CEObjectType;
     std::unique_ptr<ObjectType> create(const std::string& name) const override;
-    std::unique_ptr<GameObject> createObject(const std::string& name) override;
+    std::unique_ptr<GameObject> createObject(const std::string& name) const override;
     void load(const TiXmlElement& element) override;
     // Its blast counts among the destroyed.
     bool isDestructible() const override { return true; }
@@ -133,7 +133,7 @@ private:
 class CEBomb : public CEReceiverObject
 {
 public:
-    CEBomb(const std::string& name, CEBombType* type);
+    CEBomb(const std::string& name, const CEBombType* type);
 
 protected:
     // A fixed box or sixteen-sided prism.
@@ -147,7 +147,7 @@ class CEChestType : public CEObjectType
 public:
     using CEObjectType::CEObjectType;
     std::unique_ptr<ObjectType> create(const std::string& name) const override;
-    std::unique_ptr<GameObject> createObject(const std::string& name) override;
+    std::unique_ptr<GameObject> createObject(const std::string& name) const override;
     void load(const TiXmlElement& element) override;
     float getMass() const { return mMass; }
 
@@ -158,7 +158,7 @@ private:
 class CEChest : public CEReceiverObject
 {
 public:
-    CEChest(const std::string& name, CEChestType* type);
+    CEChest(const std::string& name, const CEChestType* type);
 
 protected:
     // A movable box or eight-sided prism, asleep until something pushes it.
@@ -172,14 +172,14 @@ class CEReceiverType : public CEObjectType
 public:
     using CEObjectType::CEObjectType;
     std::unique_ptr<ObjectType> create(const std::string& name) const override;
-    std::unique_ptr<GameObject> createObject(const std::string& name) override;
+    std::unique_ptr<GameObject> createObject(const std::string& name) const override;
     void load(const TiXmlElement& element) override;
 };
 
 class CEReceiver : public CEReceiverObject
 {
 public:
-    CEReceiver(const std::string& name, CEReceiverType* type);
+    CEReceiver(const std::string& name, const CEReceiverType* type);
     // Receivers never move.
     void setPose(const Ogre::Vector3& position, const Ogre::Quaternion& orientation) override;
 
@@ -195,7 +195,7 @@ class CEAbsorberType : public CEObjectType
 public:
     using CEObjectType::CEObjectType;
     std::unique_ptr<ObjectType> create(const std::string& name) const override;
-    std::unique_ptr<GameObject> createObject(const std::string& name) override;
+    std::unique_ptr<GameObject> createObject(const std::string& name) const override;
     void load(const TiXmlElement& element) override;
 
     // Squared when read, as distances are compared squared.
@@ -212,7 +212,7 @@ private:
 class CEAbsorber : public GameObject
 {
 public:
-    CEAbsorber(const std::string& name, CEAbsorberType* type);
+    CEAbsorber(const std::string& name, const CEAbsorberType* type);
     // Its standing effect stops with it.
     ~CEAbsorber() override;
 

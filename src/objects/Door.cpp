@@ -1,7 +1,7 @@
 #include "objects/Door.h"
 #include "core/Error.h"
 #include "data/PropertySet.h"
-#include "objects/BlueprintKeys.h"
+#include "data/BlueprintKeys.h"
 #include "objects/ObjectActions.h"
 #include "physics/Scene.h"
 #include "world/Level.h"
@@ -17,7 +17,7 @@ std::unique_ptr<ObjectType> DoorType::create(const std::string& name) const
     return std::make_unique<DoorType>(name);
 }
 
-std::unique_ptr<GameObject> DoorType::createObject(const std::string& name)
+std::unique_ptr<GameObject> DoorType::createObject(const std::string& name) const
 {
     return std::make_unique<Door>(name, this);
 }
@@ -41,7 +41,7 @@ void DoorType::load(const TiXmlElement& element)
     readMaterial(properties);
 }
 
-Door::Door(const std::string& name, DoorType* type) : GameObject(name, type)
+Door::Door(const std::string& name, const DoorType* type) : GameObject(name, type)
 {
     kind = ObjectKind::Door;
 }
@@ -51,7 +51,7 @@ void Door::build(const Ogre::Vector3& closedPosition, const Ogre::Quaternion& ro
     const DoorType& type = doorType();
     mClosedPosition = closedPosition;
     mOpenPosition = closedPosition + rotation * type.getOpenDirection() * type.getMaxMoveDistance();
-    setActor(ObjectActions::levelScene(mName).createBody(
+    setActor(ObjectActions::levelScene(*this).createBody(
         mName + "; " + type.getMeshName(), Physics::ConvexShape(type.getMeshName()),
         Physics::Pose(closedPosition, rotation), "kinematic: yes"));
     mSceneNode = mActor->getNode();
@@ -93,9 +93,9 @@ std::unique_ptr<TiXmlElement> Door::serialize() const
     return makeObjectElement(properties);
 }
 
-Door& Door::find(const std::string& name)
+Door& Door::find(const Level& level, const std::string& name)
 {
-    auto* door = dynamic_cast<Door*>(Level::getSingleton().getRegistry().getDoor(name));
+    auto* door = dynamic_cast<Door*>(level.getRegistry().getDoor(name));
     if (!door)
         throw GameError("There's no door named \"" + name + "\"");
     return *door;

@@ -15,12 +15,14 @@
 namespace Tarvek
 {
 
+class Level;
+
 class DoorType : public ObjectType
 {
 public:
     using ObjectType::ObjectType;
     std::unique_ptr<ObjectType> create(const std::string& name) const override;
-    std::unique_ptr<GameObject> createObject(const std::string& name) override;
+    std::unique_ptr<GameObject> createObject(const std::string& name) const override;
     // A zero direction, speed or distance is refused: such a door could never move.
     void load(const TiXmlElement& element) override;
 
@@ -49,7 +51,7 @@ public:
         Closed = 3
     };
 
-    Door(const std::string& name, DoorType* type);
+    Door(const std::string& name, const DoorType* type);
 
     // "state", "closedPosition", "movedDistance", "position", "rotation", "script".
     std::unique_ptr<TiXmlElement> serialize() const override;
@@ -62,7 +64,7 @@ public:
     int getAIType() const override { return mType->getAIType(); }
 
     // The running level's door `name`; anything else is an error naming it.
-    static Door& find(const std::string& name);
+    static Door& find(const Level& level, const std::string& name);
     // Nothing when it is open or opening (closed or closing).
     void open();
     void close();

@@ -17,7 +17,7 @@ std::unique_ptr<ObjectType> GrenadeType::create(const std::string& name) const
     return std::make_unique<GrenadeType>(name);
 }
 
-std::unique_ptr<GameObject> GrenadeType::createObject(const std::string& name)
+std::unique_ptr<GameObject> GrenadeType::createObject(const std::string& name) const
 {
     return std::make_unique<Grenade>(name, this);
 }
@@ -79,7 +79,7 @@ std::unique_ptr<ObjectType> LandMineType::create(const std::string& name) const
     return std::make_unique<LandMineType>(name);
 }
 
-std::unique_ptr<GameObject> LandMineType::createObject(const std::string& name)
+std::unique_ptr<GameObject> LandMineType::createObject(const std::string& name) const
 {
     return std::make_unique<LandMine>(name, this);
 }

@@ -17,7 +17,7 @@ class GrenadeType : public PropType
 public:
     using PropType::PropType;
     std::unique_ptr<ObjectType> create(const std::string& name) const override;
-    std::unique_ptr<GameObject> createObject(const std::string& name) override;
+    std::unique_ptr<GameObject> createObject(const std::string& name) const override;
     void load(const TiXmlElement& element) override;
 
     float getDetonationTime() const { return mDetonationTime; }
@@ -60,7 +60,7 @@ class LandMineType : public PropType
 public:
     using PropType::PropType;
     std::unique_ptr<ObjectType> create(const std::string& name) const override;
-    std::unique_ptr<GameObject> createObject(const std::string& name) override;
+    std::unique_ptr<GameObject> createObject(const std::string& name) const override;
     void load(const TiXmlElement& element) override;
     // Counted, as its blast counts among the destroyed.
     bool isDestructible() const override { return true; }

@@ -1,8 +1,9 @@
 #include "objects/Item.h"
+#include "core/LevelContext.h"
 #include "audio/SoundManager.h"
 #include "core/Error.h"
 #include "data/PropertySet.h"
-#include "objects/BlueprintKeys.h"
+#include "data/BlueprintKeys.h"
 #include "objects/ObjectActions.h"
 #include "physics/Scene.h"
 #include "player/Player.h"
@@ -49,7 +50,7 @@ std::unique_ptr<ObjectType> AmmoItemType::create(const std::string& name) const
 {
     return std::make_unique<AmmoItemType>(name);
 }
-std::unique_ptr<GameObject> AmmoItemType::createObject(const std::string& name)
+std::unique_ptr<GameObject> AmmoItemType::createObject(const std::string& name) const
 {
     return std::make_unique<AmmoItem>(name, this);
 }
@@ -63,7 +64,7 @@ std::unique_ptr<ObjectType> WeaponItemType::create(const std::string& name) cons
 {
     return std::make_unique<WeaponItemType>(name);
 }
-std::unique_ptr<GameObject> WeaponItemType::createObject(const std::string& name)
+std::unique_ptr<GameObject> WeaponItemType::createObject(const std::string& name) const
 {
     return std::make_unique<WeaponItem>(name, this);
 }
@@ -76,7 +77,7 @@ std::unique_ptr<ObjectType> HealthItemType::create(const std::string& name) cons
 {
     return std::make_unique<HealthItemType>(name);
 }
-std::unique_ptr<GameObject> HealthItemType::createObject(const std::string& name)
+std::unique_ptr<GameObject> HealthItemType::createObject(const std::string& name) const
 {
     return std::make_unique<HealthItem>(name, this);
 }
@@ -89,7 +90,7 @@ std::unique_ptr<ObjectType> ScriptedItemType::create(const std::string& name) co
 {
     return std::make_unique<ScriptedItemType>(name);
 }
-std::unique_ptr<GameObject> ScriptedItemType::createObject(const std::string& name)
+std::unique_ptr<GameObject> ScriptedItemType::createObject(const std::string& name) const
 {
     return std::make_unique<ScriptedItem>(name, this);
 }
@@ -97,7 +98,7 @@ std::unique_ptr<GameObject> ScriptedItemType::createObject(const std::string& na
 // ---------------------------------------------------------------------------------------
 // Items
 
-Item::Item(const std::string& name, ItemType* type) : GameObject(name, type)
+Item::Item(const std::string& name, const ItemType* type) : GameObject(name, type)
 {
     kind = ObjectKind::Item;
 }
@@ -126,7 +127,7 @@ void Item::place(const TiXmlElement& element)
     if (properties.has("script"))
         mScript = properties.get("script").asString();
 
-    Physics::Scene& scene = ObjectActions::levelScene(mName);
+    Physics::Scene& scene = ObjectActions::levelScene(*this);
     Ogre::SceneManager* manager = scene.getSceneManager();
     if (!manager)
         throw GameError("Item \"" + mName + "\" needs a scene to be shown in");
@@ -202,15 +203,15 @@ void Item::onCharacterEnter(Physics::Trigger*, Physics::Character* character)
 void Item::taken(const char* sound)
 {
     mPicked = true;
-    SoundManager::getSingleton().play(sound, Ogre::Vector3::ZERO);
-    Level::getSingleton().removeObject(mName);
+    context().get<SoundManager>().play(sound, Ogre::Vector3::ZERO);
+    context().get<Level>().removeObject(mName);
 }
 
 void AmmoItem::pickUp(Player& player)
 {
     const auto& type = static_cast<const AmmoItemType&>(itemType());
     const std::string& weapon = type.getWeaponName();
-    WeaponManager& weapons = WeaponManager::getSingleton();
+    WeaponManager& weapons = context().get<WeaponManager>();
     // Without the weapon, or with it full, the box stays for later.
     if (!player.hasWeapon(weapon) ||
         weapons.getWeapon(weapon).getBulletCount() >= weapons.getWeaponType(weapon).getMaxBulletCount())
@@ -221,12 +222,13 @@ void AmmoItem::pickUp(Player& player)
 
 void AmmoItem::checkData() const
 {
-    WeaponManager::getSingleton().getWeaponType(static_cast<const AmmoItemType&>(itemType()).getWeaponName());
+    context().get<WeaponManager>().getWeaponType(
+        static_cast<const AmmoItemType&>(itemType()).getWeaponName());
 }
 
 void WeaponItem::checkData() const
 {
-    WeaponManager::getSingleton().getWeaponType(
+    context().get<WeaponManager>().getWeaponType(
         static_cast<const WeaponItemType&>(itemType()).getWeaponName());
 }
 
@@ -254,7 +256,7 @@ void ScriptedItem::initialize(const TiXmlElement& element)
 void ScriptedItem::pickUp(Player&)
 {
     taken(kItemSound);
-    ObjectActions::runScriptAt(mScript, getPosition());
+    ObjectActions::runScriptAt(*this, mScript, getPosition());
 }
 
 } // namespace Tarvek

@@ -50,7 +50,7 @@ private:
 class Item : public GameObject, public Physics::TriggerCallback
 {
 public:
-    Item(const std::string& name, ItemType* type);
+    Item(const std::string& name, const ItemType* type);
     ~Item() override;
 
     // "position", "rotation" (its spin now) and "script".
@@ -97,7 +97,7 @@ class AmmoItemType : public ItemType
 public:
     using ItemType::ItemType;
     std::unique_ptr<ObjectType> create(const std::string& name) const override;
-    std::unique_ptr<GameObject> createObject(const std::string& name) override;
+    std::unique_ptr<GameObject> createObject(const std::string& name) const override;
     const std::string& getWeaponName() const { return mWeaponName; }
     int getAmount() const { return mAmount; }
 
@@ -127,7 +127,7 @@ class WeaponItemType : public ItemType
 public:
     using ItemType::ItemType;
     std::unique_ptr<ObjectType> create(const std::string& name) const override;
-    std::unique_ptr<GameObject> createObject(const std::string& name) override;
+    std::unique_ptr<GameObject> createObject(const std::string& name) const override;
     const std::string& getWeaponName() const { return mWeaponName; }
 
 protected:
@@ -154,7 +154,7 @@ class HealthItemType : public ItemType
 public:
     using ItemType::ItemType;
     std::unique_ptr<ObjectType> create(const std::string& name) const override;
-    std::unique_ptr<GameObject> createObject(const std::string& name) override;
+    std::unique_ptr<GameObject> createObject(const std::string& name) const override;
     int getHealthAmount() const { return mHealthAmount; }
 
 protected:
@@ -180,7 +180,7 @@ class ScriptedItemType : public ItemType
 public:
     using ItemType::ItemType;
     std::unique_ptr<ObjectType> create(const std::string& name) const override;
-    std::unique_ptr<GameObject> createObject(const std::string& name) override;
+    std::unique_ptr<GameObject> createObject(const std::string& name) const override;
 };
 
 class ScriptedItem : public Item

@@ -1,10 +1,10 @@
 #include "objects/ObjectActions.h"
 #include "core/Error.h"
+#include "core/LevelContext.h"
 #include "effects/ExplosionManager.h"
 #include "effects/SpecialEffectManager.h"
-#include "objects/BlueprintKeys.h"
+#include "data/BlueprintKeys.h"
 #include "physics/Scene.h"
-#include "physics/World.h"
 #include "player/Player.h"
 #include "script/GameScript.h"
 #include "script/Objectives.h"
@@ -20,22 +20,22 @@ namespace Tarvek
 namespace ObjectActions
 {
 
-Physics::Scene& levelScene(const std::string& who)
+Physics::Scene& levelScene(const GameObject& who)
 {
-    Physics::Scene* scene = Physics::World::getSingleton().getScene("Main");
-    if (!scene)
-        throw GameError("Object \"" + who + "\" needs the physics scene \"Main\"");
-    return *scene;
+    Physics::Scene& scene = who.context().get<Physics::Scene>();
+    if (!scene.getSceneManager())
+        throw GameError("\"" + who.getName() + "\" needs the physics scene \"Main\" with a scene manager");
+    return scene;
 }
 
-Physics::Body* createStandingBody(const std::string& who, const std::string& meshName, int colType,
+Physics::Body* createStandingBody(const GameObject& who, const std::string& meshName, int colType,
                                   const Ogre::Vector3& size, int sides, const Ogre::Vector3& position,
                                   const Ogre::Quaternion& rotation, const std::string& actorParams)
 {
     const std::string offset =
         "offset: " + Ogre::StringConverter::toString(Ogre::Vector3(0, size.y * 0.5f, 0));
     Physics::Scene& scene = levelScene(who);
-    const std::string identifier = who + "; " + meshName;
+    const std::string identifier = who.getName() + "; " + meshName;
     const Physics::Pose pose(position, rotation);
     if (colType == 3)
         return scene.createBody(identifier, Physics::PrismShape(size.x, size.y, sides, offset), pose,
@@ -57,57 +57,45 @@ Ogre::AnimationState* startLoopedAnimation(const std::string& who, Ogre::Entity*
     return animation;
 }
 
-SpecialEffect* playEffect(const std::string& name, const Ogre::Vector3& position,
+SpecialEffect* playEffect(const GameObject& who, const std::string& name, const Ogre::Vector3& position,
                           const Ogre::Quaternion& orientation)
 {
     if (name.empty())
         return nullptr;
-    return SpecialEffectManager::getSingleton().play(name, position, orientation);
+    return who.context().get<SpecialEffectManager>().play(name, position, orientation);
 }
 
-void stopEffect(SpecialEffect*& effect)
+void stopEffect(const GameObject& who, SpecialEffect*& effect)
 {
-    if (!effect)
-        return;
-    try
-    {
-        SpecialEffectManager& manager = SpecialEffectManager::getSingleton();
-        for (const auto& running : manager.getRunning())
-            if (running.get() == effect)
-            {
-                manager.stop(effect);
-                break;
-            }
-    }
-    catch (const GameError&)
-    {
-        // No manager: its effects went with it.
-    }
+    // Without a manager, its effects went with it.
+    if (effect && who.context().has<SpecialEffectManager>())
+        who.context().get<SpecialEffectManager>().stopIfRunning(effect);
     effect = nullptr;
 }
 
-void explode(const Ogre::Vector3& position, const ExplosionParams& params)
+void explode(const GameObject& who, const Ogre::Vector3& position, const ExplosionParams& params)
 {
-    ExplosionManager::getSingleton().createExplosion(position, params.speed, params.radius, params.power);
+    who.context().get<ExplosionManager>().createExplosion(position, params.speed, params.radius,
+                                                          params.power);
 }
 
-void runScriptAt(const std::string& script, const Ogre::Vector3& position)
+void runScriptAt(const GameObject& who, const std::string& script, const Ogre::Vector3& position)
 {
     if (!script.empty())
-        GameScript::getSingleton().runLevelScriptAt(script, position);
+        who.context().get<GameScript>().runLevelScriptAt(script, position);
 }
 
-void countDestroyed(bool joinsTotal)
+void countDestroyed(const GameObject& who, bool joinsTotal)
 {
-    Statistics& statistics = Statistics::getSingleton();
+    Statistics& statistics = who.context().get<Statistics>();
     if (joinsTotal)
         statistics.destructiblesJoined(1);
     statistics.destructibleDestroyed();
 }
 
-Player* findPlayer()
+Player* findPlayer(const GameObject& who)
 {
-    Level& level = Level::getSingleton();
+    Level& level = who.context().get<Level>();
     return level.hasObject("player") ? dynamic_cast<Player*>(level.getObject("player")) : nullptr;
 }
 

@@ -1,4 +1,5 @@
 #include "objects/ShootingTarget.h"
+#include "core/LevelContext.h"
 #include "core/Error.h"
 #include "data/PropertySet.h"
 #include "physics/World.h"
@@ -13,7 +14,7 @@ std::unique_ptr<ObjectType> TargetType::create(const std::string& name) const
     return std::make_unique<TargetType>(name);
 }
 
-std::unique_ptr<GameObject> TargetType::createObject(const std::string& name)
+std::unique_ptr<GameObject> TargetType::createObject(const std::string& name) const
 {
     return std::make_unique<ShootingTarget>(name, this);
 }
@@ -30,13 +31,11 @@ void TargetType::load(const TiXmlElement& element)
     readMaterial(properties);
 }
 
-ShootingTarget::ShootingTarget(const std::string& name, TargetType* type) : GameObject(name, type) {}
+ShootingTarget::ShootingTarget(const std::string& name, const TargetType* type) : GameObject(name, type) {}
 
 void ShootingTarget::create(const Ogre::Vector3& position, const Ogre::Quaternion& rotation)
 {
-    Physics::Scene* scene = Physics::World::getSingleton().getScene("Main");
-    if (!scene)
-        throw GameError("Target \"" + mName + "\" needs the physics scene \"Main\"");
+    Physics::Scene* scene = &context().get<Physics::Scene>();
     const auto& type = static_cast<const TargetType&>(*mType);
     const Ogre::Vector3& size = type.getSize();
     const std::string offset = "offset: 0 " + std::to_string(size.y * 0.5f) + " 0";

@@ -15,7 +15,7 @@ public:
     using ObjectType::ObjectType;
 
     std::unique_ptr<ObjectType> create(const std::string& name) const override;
-    std::unique_ptr<GameObject> createObject(const std::string& name) override;
+    std::unique_ptr<GameObject> createObject(const std::string& name) const override;
     // "meshName", "size" (every side above 0), "ai_type", "material".
     void load(const TiXmlElement& element) override;
 
@@ -30,7 +30,7 @@ private:
 class ShootingTarget : public GameObject
 {
 public:
-    ShootingTarget(const std::string& name, TargetType* type);
+    ShootingTarget(const std::string& name, const TargetType* type);
 
     // "position", "rotation" and "hits".
     std::unique_ptr<TiXmlElement> serialize() const override;

@@ -24,7 +24,7 @@ std::unique_ptr<ObjectType> StructureType::create(const std::string& name) const
     return std::make_unique<StructureType>(name);
 }
 
-std::unique_ptr<GameObject> StructureType::createObject(const std::string& name)
+std::unique_ptr<GameObject> StructureType::createObject(const std::string& name) const
 {
     return std::make_unique<Structure>(name, this);
 }
@@ -52,7 +52,7 @@ void StructureType::load(const TiXmlElement& element)
         mExplodes = properties.get("explodes").asBool();
         if (mExplodes)
             mExplosion = ExplosionParams::read(properties);
-        mCE = BlueprintKeys::ceStore(properties);
+        mCE = CEStoreSpec::read(properties);
     }
     readMaterial(properties);
     if (properties.has("special_effect"))
@@ -64,7 +64,7 @@ std::unique_ptr<ObjectType> SFXStructureType::create(const std::string& name) co
     return std::make_unique<SFXStructureType>(name);
 }
 
-std::unique_ptr<GameObject> SFXStructureType::createObject(const std::string& name)
+std::unique_ptr<GameObject> SFXStructureType::createObject(const std::string& name) const
 {
     return std::make_unique<SFXStructure>(name, this);
 }
@@ -79,7 +79,7 @@ void SFXStructureType::load(const TiXmlElement& element)
 // ---------------------------------------------------------------------------------------
 // Structures
 
-Structure::Structure(const std::string& name, StructureType* type)
+Structure::Structure(const std::string& name, const StructureType* type)
     : GameObject(name, type), mCE(*this, type->getCE())
 {
     kind = ObjectKind::Absorber;
@@ -89,7 +89,7 @@ Structure::Structure(const std::string& name, StructureType* type)
 
 Structure::~Structure()
 {
-    ObjectActions::stopEffect(mStandingEffect);
+    ObjectActions::stopEffect(*this, mStandingEffect);
 }
 
 Ogre::Entity* Structure::getEntity() const
@@ -100,7 +100,7 @@ Ogre::Entity* Structure::getEntity() const
 void Structure::buildIntactBody(const Ogre::Vector3& position, const Ogre::Quaternion& rotation)
 {
     const StructureType& type = structureType();
-    Physics::Scene& scene = ObjectActions::levelScene(mName);
+    Physics::Scene& scene = ObjectActions::levelScene(*this);
     const std::string identifier = mName + "; " + type.getMeshName();
     const Physics::Pose pose(position, rotation);
     // A breakable one may be swapped for its ruin, which a triangle mesh could not be moved for.
@@ -121,7 +121,7 @@ void Structure::buildBrokenBody(const Ogre::Vector3& position, const Ogre::Quate
     mAnimation = nullptr;
     destroyActor();
     mActor = nullptr;
-    Physics::Scene& scene = ObjectActions::levelScene(mName);
+    Physics::Scene& scene = ObjectActions::levelScene(*this);
     setActor(scene.createBody(mName + "; " + type.getBrokenMeshName(),
                               Physics::TriangleMeshShape(type.getBrokenCollisionMesh()),
                               Physics::Pose(position, rotation), "static: yes"));
@@ -133,8 +133,9 @@ void Structure::startStandingEffect()
     // The structure never moves: the effect stands at its pose rather than on its scene node,
     // which goes with the body when it breaks.
     if (!mStandingEffect && mActor)
-        mStandingEffect = ObjectActions::playEffect(
-            structureType().getSpecialEffect(), mActor->getGlobalPosition(), mActor->getGlobalOrientation());
+        mStandingEffect =
+            ObjectActions::playEffect(*this, structureType().getSpecialEffect(), mActor->getGlobalPosition(),
+                                      mActor->getGlobalOrientation());
 }
 
 void Structure::initialize(const TiXmlElement& element)
@@ -246,20 +247,20 @@ void Structure::damage(int amount)
         return;
     mHealth = 0;
     const StructureType& type = structureType();
-    ObjectActions::runScriptAt(mScript, Ogre::Vector3::ZERO);
+    ObjectActions::runScriptAt(*this, mScript, Ogre::Vector3::ZERO);
     if (type.shakesScreen())
-        if (Player* player = ObjectActions::findPlayer())
+        if (Player* player = ObjectActions::findPlayer(*this))
             if (PlayerCamera* camera = player->getCamera())
                 camera->shake();
     mBroken = true;
     const Ogre::Vector3 position = getPosition();
     const Ogre::Quaternion orientation = mActor->getGlobalOrientation();
     buildBrokenBody(position, orientation);
-    ObjectActions::stopEffect(mStandingEffect);
-    ObjectActions::playEffect(type.getBreakFX(), position, orientation);
+    ObjectActions::stopEffect(*this, mStandingEffect);
+    ObjectActions::playEffect(*this, type.getBreakFX(), position, orientation);
     if (type.explodes())
-        ObjectActions::explode(position, type.getExplosion());
-    ObjectActions::countDestroyed(false);
+        ObjectActions::explode(*this, position, type.getExplosion());
+    ObjectActions::countDestroyed(*this, false);
     if (type.getCE().amount > 0)
         mCE.fill(position);
 }
@@ -267,14 +268,14 @@ void Structure::damage(int amount)
 // ---------------------------------------------------------------------------------------
 // Effect anchors
 
-SFXStructure::SFXStructure(const std::string& name, SFXStructureType* type) : GameObject(name, type)
+SFXStructure::SFXStructure(const std::string& name, const SFXStructureType* type) : GameObject(name, type)
 {
     kind = ObjectKind::Absorber;
 }
 
 SFXStructure::~SFXStructure()
 {
-    ObjectActions::stopEffect(mEffect);
+    ObjectActions::stopEffect(*this, mEffect);
     if (mSceneNode)
         mSceneNode->getCreator()->destroySceneNode(mSceneNode);
 }
@@ -286,12 +287,12 @@ void SFXStructure::initialize(const TiXmlElement& element)
     const Ogre::Quaternion rotation = properties.get("rotation").asQuaternion();
     if (properties.has("script"))
         mScript = properties.get("script").asString();
-    Ogre::SceneManager* manager = ObjectActions::levelScene(mName).getSceneManager();
+    Ogre::SceneManager* manager = ObjectActions::levelScene(*this).getSceneManager();
     if (!manager)
         throw GameError("Effect structure \"" + mName + "\" needs a scene");
     mSceneNode = manager->getRootSceneNode()->createChildSceneNode(position, rotation);
-    mEffect = ObjectActions::playEffect(static_cast<const SFXStructureType&>(*mType).getSpecialEffect(),
-                                        position, rotation);
+    mEffect = ObjectActions::playEffect(
+        *this, static_cast<const SFXStructureType&>(*mType).getSpecialEffect(), position, rotation);
 }
 
 void SFXStructure::deserialize(const TiXmlElement& element)

@@ -14,8 +14,8 @@
 // and the optional "special_effect" that runs at it while it stands.
 #pragma once
 #include "data/ObjectType.h"
-#include "objects/BlueprintKeys.h"
-#include "objects/CEStore.h"
+#include "data/BlueprintKeys.h"
+#include "energy/CEStore.h"
 #include "world/GameObject.h"
 
 namespace Ogre
@@ -34,7 +34,7 @@ class StructureType : public ObjectType
 public:
     using ObjectType::ObjectType;
     std::unique_ptr<ObjectType> create(const std::string& name) const override;
-    std::unique_ptr<GameObject> createObject(const std::string& name) override;
+    std::unique_ptr<GameObject> createObject(const std::string& name) const override;
     void load(const TiXmlElement& element) override;
     bool isDestructible() const override { return mBreakable; }
 
@@ -68,7 +68,7 @@ private:
 class Structure : public GameObject
 {
 public:
-    Structure(const std::string& name, StructureType* type);
+    Structure(const std::string& name, const StructureType* type);
     // Its CE glow and standing effect stop with it (a script may remove it).
     ~Structure() override;
 
@@ -125,7 +125,7 @@ class SFXStructureType : public ObjectType
 public:
     using ObjectType::ObjectType;
     std::unique_ptr<ObjectType> create(const std::string& name) const override;
-    std::unique_ptr<GameObject> createObject(const std::string& name) override;
+    std::unique_ptr<GameObject> createObject(const std::string& name) const override;
     void load(const TiXmlElement& element) override;
     const std::string& getSpecialEffect() const { return mSpecialEffect; }
 
@@ -136,7 +136,7 @@ private:
 class SFXStructure : public GameObject
 {
 public:
-    SFXStructure(const std::string& name, SFXStructureType* type);
+    SFXStructure(const std::string& name, const SFXStructureType* type);
     ~SFXStructure() override;
 
     // "position", "rotation", "script".

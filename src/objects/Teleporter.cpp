@@ -1,9 +1,10 @@
 #include "objects/Teleporter.h"
+#include "core/LevelContext.h"
 #include "audio/SoundManager.h"
 #include "core/Error.h"
 #include "data/PropertySet.h"
 #include "energy/FloatingBar.h"
-#include "objects/BlueprintKeys.h"
+#include "data/BlueprintKeys.h"
 #include "objects/CEObjects.h"
 #include "objects/ObjectActions.h"
 #include "physics/Scene.h"
@@ -26,7 +27,7 @@ std::unique_ptr<ObjectType> TeleporterType::create(const std::string& name) cons
     return std::make_unique<TeleporterType>(name);
 }
 
-std::unique_ptr<GameObject> TeleporterType::createObject(const std::string& name)
+std::unique_ptr<GameObject> TeleporterType::createObject(const std::string& name) const
 {
     return std::make_unique<Teleporter>(name, this);
 }
@@ -42,7 +43,7 @@ void TeleporterType::load(const TiXmlElement& element)
     mTeleportEffect = properties.get("teleportEffect").asString();
 }
 
-Teleporter::Teleporter(const std::string& name, TeleporterType* type) : GameObject(name, type)
+Teleporter::Teleporter(const std::string& name, const TeleporterType* type) : GameObject(name, type)
 {
     kind = ObjectKind::CEObject;
 }
@@ -77,7 +78,7 @@ Teleporter::~Teleporter()
 void Teleporter::build(const Ogre::Vector3& position, const Ogre::Quaternion& rotation)
 {
     const TeleporterType& type = teleporterType();
-    Physics::Scene& scene = ObjectActions::levelScene(mName);
+    Physics::Scene& scene = ObjectActions::levelScene(*this);
     Ogre::SceneManager* manager = scene.getSceneManager();
     if (!manager)
         throw GameError("Teleporter \"" + mName + "\" needs a scene");
@@ -87,8 +88,8 @@ void Teleporter::build(const Ogre::Vector3& position, const Ogre::Quaternion& ro
                               Physics::TriangleMeshShape(type.getMeshName()),
                               Physics::Pose(position, rotation), "static: yes"));
     mSceneNode = mActor->getNode();
-    mBar = &FloatingBarManager::getSingleton().create("cec_" + mName + "_bar", "FloatingBarBack",
-                                                      "FloatingBarBlue", mSceneNode, {0, 75, 0});
+    mBar = &context().get<FloatingBarManager>().create("cec_" + mName + "_bar", "FloatingBarBack",
+                                                       "FloatingBarBlue", mSceneNode, {0, 75, 0});
     const Ogre::Vector3& size = type.getTriggerSize();
     mTrigger = scene.createTrigger(
         mName,
@@ -127,7 +128,7 @@ void Teleporter::deserialize(const TiXmlElement& element)
     else
         mBar->setProgress(mCurrentCE / maxCE);
     if (mTeleportTimer > 0.0f)
-        if (Player* player = ObjectActions::findPlayer())
+        if (Player* player = ObjectActions::findPlayer(*this))
         {
             player->setAcceptsControl(false);
             player->getInput().clearMovement();
@@ -169,7 +170,7 @@ void Teleporter::removeBar()
     if (!mBar)
         return;
     mBar = nullptr;
-    FloatingBarManager::getSingleton().remove("cec_" + mName + "_bar");
+    context().get<FloatingBarManager>().remove("cec_" + mName + "_bar");
 }
 
 void Teleporter::switchOn()
@@ -178,7 +179,7 @@ void Teleporter::switchOn()
     mSceneNode->detachObject(mEntity);
     mSceneNode->attachObject(mActivatedEntity);
     mTriggerEnabled = true;
-    SoundManager::getSingleton().play("activate_teleporter", getPosition());
+    context().get<SoundManager>().play("activate_teleporter", getPosition());
 }
 
 int Teleporter::receiveCE(float amount)
@@ -221,9 +222,9 @@ void Teleporter::onCharacterLeave(Physics::Trigger*, Physics::Character* charact
         mTriggerEnabled = true;
 }
 
-Teleporter& Teleporter::find(const std::string& name)
+Teleporter& Teleporter::find(const Level& level, const std::string& name)
 {
-    auto* pad = dynamic_cast<Teleporter*>(Level::getSingleton().getObject(name));
+    auto* pad = dynamic_cast<Teleporter*>(level.getObject(name));
     if (!pad)
         throw GameError("There's no teleporter named \"" + name + "\"");
     return *pad;
@@ -245,14 +246,17 @@ void Teleporter::startTeleport()
     if (!mTriggerEnabled || !mPartner)
         return;
     if (!mScript.empty())
-        GameScript::getSingleton().runFile(GameScript::getSingleton().levelScriptPath(mScript));
+    {
+        GameScript& scripts = context().get<GameScript>();
+        scripts.runFile(scripts.levelScriptPath(mScript));
+    }
     mTriggerEnabled = false;
     mPartner->mTriggerEnabled = false;
     const std::string& effect = teleporterType().getTeleportEffect();
-    ObjectActions::playEffect(effect, getPosition());
-    ObjectActions::playEffect(effect, mPartner->getPosition());
-    SoundManager::getSingleton().play("teleporter", Ogre::Vector3::ZERO);
-    if (Player* player = ObjectActions::findPlayer())
+    ObjectActions::playEffect(*this, effect, getPosition());
+    ObjectActions::playEffect(*this, effect, mPartner->getPosition());
+    context().get<SoundManager>().play("teleporter", Ogre::Vector3::ZERO);
+    if (Player* player = ObjectActions::findPlayer(*this))
     {
         player->setAcceptsControl(false);
         player->getInput().clearMovement();
@@ -266,7 +270,7 @@ void Teleporter::update(float dt)
     {
         mTeleportTimer = std::max(0.0f, mTeleportTimer - dt);
         if (mTeleportTimer == 0.0f)
-            if (Player* player = ObjectActions::findPlayer())
+            if (Player* player = ObjectActions::findPlayer(*this))
             {
                 player->setAcceptsControl(true);
                 if (mPartner)
@@ -280,7 +284,7 @@ void Teleporter::postStep()
 {
     if (mSavedPartner.empty() || mPartner)
         return;
-    Level& level = Level::getSingleton();
+    Level& level = context().get<Level>();
     auto* partner =
         level.hasObject(mSavedPartner) ? dynamic_cast<Teleporter*>(level.getObject(mSavedPartner)) : nullptr;
     mSavedPartner.clear();

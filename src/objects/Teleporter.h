@@ -22,6 +22,8 @@ class Entity;
 namespace Tarvek
 {
 
+class Level;
+
 class FloatingBar;
 
 class TeleporterType : public ObjectType
@@ -29,7 +31,7 @@ class TeleporterType : public ObjectType
 public:
     using ObjectType::ObjectType;
     std::unique_ptr<ObjectType> create(const std::string& name) const override;
-    std::unique_ptr<GameObject> createObject(const std::string& name) override;
+    std::unique_ptr<GameObject> createObject(const std::string& name) const override;
     void load(const TiXmlElement& element) override;
 
     const std::string& getMeshName() const { return mMeshName; }
@@ -50,7 +52,7 @@ public:
     // How long the player waits without control before he arrives, in seconds.
     static constexpr float kTeleportSeconds = 1.0f;
 
-    Teleporter(const std::string& name, TeleporterType* type);
+    Teleporter(const std::string& name, const TeleporterType* type);
     // Its entities, its volume and its bar go with it; a partner forgets it.
     ~Teleporter() override;
 
@@ -80,7 +82,7 @@ public:
     void onCharacterLeave(Physics::Trigger* trigger, Physics::Character* character) override;
 
     // The running level's pad `name`; anything else is an error naming it.
-    static Teleporter& find(const std::string& name);
+    static Teleporter& find(const Level& level, const std::string& name);
     // Both pads point at each other (a pad paired before lets its old partner go).
     static void bind(Teleporter& first, Teleporter& second);
     // Starts the countdown when the pad is armed: its script, both pads disarmed, the effect

@@ -1,4 +1,5 @@
 #include "player/Bullet.h"
+#include "core/LevelContext.h"
 #include "core/Error.h"
 #include "data/PropertySet.h"
 #include "effects/SpecialEffectManager.h"
@@ -46,26 +47,26 @@ void BulletType::startBullet(Bullet& bullet, const Ogre::Vector3& position,
     bullet.mAlive = true;
 }
 
-void BulletType::playEffect(const std::string& name, const Ogre::Vector3& position,
+void BulletType::playEffect(const LevelContext& level, const std::string& name, const Ogre::Vector3& position,
                             const Ogre::Quaternion& orientation)
 {
     if (!name.empty())
-        SpecialEffectManager::getSingleton().play(name, position, orientation);
+        level.get<SpecialEffectManager>().play(name, position, orientation);
 }
 
-void BulletType::playCollisionFX(const std::string& material, const Ogre::Vector3& position,
-                                 const Ogre::Quaternion& orientation) const
+void BulletType::playCollisionFX(const LevelContext& level, const std::string& material,
+                                 const Ogre::Vector3& position, const Ogre::Quaternion& orientation) const
 {
     const Ogre::Quaternion& turn = mOrientCollisionFX ? orientation : Ogre::Quaternion::IDENTITY;
     const auto it = mCollisionEffects.find(material);
     if (it == mCollisionEffects.end())
     {
-        playEffect(mDefaultCollisionFX, position, turn);
+        playEffect(level, mDefaultCollisionFX, position, turn);
         return;
     }
     if (it->second.useDefault)
-        playEffect(mDefaultCollisionFX, position, turn);
-    playEffect(it->second.sfx, position, turn);
+        playEffect(level, mDefaultCollisionFX, position, turn);
+    playEffect(level, it->second.sfx, position, turn);
 }
 
 std::unique_ptr<TiXmlElement> Bullet::serialize() const

@@ -13,6 +13,8 @@
 namespace Tarvek
 {
 
+class LevelContext;
+
 class Bullet;
 class PropertySet;
 
@@ -41,10 +43,11 @@ public:
     // The impact effect for a struck surface material at a point: the material's own effect
     // (after the default one when its entry says so), or the default effect for a material
     // without an entry. Effects turn by `orientation` only when orientCollisionFX is set.
-    void playCollisionFX(const std::string& material, const Ogre::Vector3& position,
-                         const Ogre::Quaternion& orientation) const;
-    // Shows one special effect at a point, unattached; an empty name shows nothing.
-    static void playEffect(const std::string& name, const Ogre::Vector3& position,
+    void playCollisionFX(const LevelContext& level, const std::string& material,
+                         const Ogre::Vector3& position, const Ogre::Quaternion& orientation) const;
+    // Shows one special effect of the level at a point, unattached; an empty name shows nothing
+    // (and asks the level for nothing).
+    static void playEffect(const LevelContext& level, const std::string& name, const Ogre::Vector3& position,
                            const Ogre::Quaternion& orientation);
 
     struct CollisionEffect

@@ -1,9 +1,11 @@
 #include "player/BulletManager.h"
+#include "core/LevelContext.h"
 #include "core/Error.h"
 #include "core/DataError.h"
 #include "data/ObjectType.h"
 #include "effects/ExplosionManager.h"
 #include "effects/SpecialEffectLibrary.h"
+#include "effects/SpecialEffectManager.h"
 #include "player/ParticleBulletType.h"
 #include "player/ProjectileBulletType.h"
 #include "player/WeaponManager.h"
@@ -19,16 +21,17 @@ namespace
 {
 
 // A special effect a bullet type names must exist, or the first impact would end the game.
-void requireEffect(const std::string& name)
+void requireEffect(const LevelContext& level, const std::string& name)
 {
-    if (!name.empty() && !SpecialEffectLibrary::getSingleton().has(name))
+    if (!name.empty() && !level.get<SpecialEffectLibrary>().has(name))
         throw GameError("Special effect \"" + name + "\" not found.");
 }
 
 } // namespace
 
-BulletManager::BulletManager(Ogre::SceneManager& sceneManager, Physics::Scene* physicsScene,
-                             const std::string& path)
+BulletManager::BulletManager(const LevelContext& level, Ogre::SceneManager& sceneManager,
+                             Physics::Scene* physicsScene, const std::string& path)
+    : mLevel(level)
 {
     mPrototypes["particle"] = std::make_unique<ParticleBulletType>("particle", sceneManager);
     mPrototypes["projectile"] = std::make_unique<ProjectileBulletType>("projectile", sceneManager);
@@ -65,9 +68,9 @@ void BulletManager::load(const std::string& path)
                                 throw GameError("\"" + kind + "\" type blueprint doesn't exist");
                             std::unique_ptr<BulletType> type = prototype->second->clone(name);
                             type->deserialize(element);
-                            requireEffect(type->getDefaultCollisionFX());
+                            requireEffect(mLevel, type->getDefaultCollisionFX());
                             for (const auto& effect : type->getCollisionEffects())
-                                requireEffect(effect.second.sfx);
+                                requireEffect(mLevel, effect.second.sfx);
                             mTypes[name] = std::move(type);
                         });
 }
@@ -182,18 +185,18 @@ bool BulletManager::hit(Bullet& bullet, const HitRecord& record)
     // One explosion per impact (a second ring at the same point would deal its damage twice).
     if (type.explodesOnImpact())
     {
-        ExplosionManager::getSingleton().createExplosion(record.point, type.getExplosionSpeed(),
-                                                         type.getExplosionRadius(), type.getExplosionPower());
+        mLevel.get<ExplosionManager>().createExplosion(record.point, type.getExplosionSpeed(),
+                                                       type.getExplosionRadius(), type.getExplosionPower());
     }
 
     if (object)
-        type.playCollisionFX(object->getType() ? object->getType()->getMaterial() : std::string(),
+        type.playCollisionFX(mLevel, object->getType() ? object->getType()->getMaterial() : std::string(),
                              record.point, orientation);
     else if (const auto* terrain =
                  kind == ObjectKind::SolidTerrain ? dynamic_cast<TerrainCollision*>(record.data) : nullptr)
-        type.playCollisionFX(terrain->getMaterial(), record.point, orientation);
+        type.playCollisionFX(mLevel, terrain->getMaterial(), record.point, orientation);
     else
-        BulletType::playEffect(type.getDefaultCollisionFX(), record.point, orientation);
+        BulletType::playEffect(mLevel, type.getDefaultCollisionFX(), record.point, orientation);
     return true;
 }
 

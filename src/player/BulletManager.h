@@ -4,8 +4,8 @@
 // the same frame. A hit calls the struck object's onBulletHit when the shot may damage it,
 // shows an impact effect chosen by the struck surface's material and may start an explosion.
 //
-// Owner: the in-game state creates it on entry and destroys it on exit (with every type,
-// bullet and queued shot). Bullets in flight are not saved.
+// Owner: the level world, one per running level; it goes with every type, bullet and queued
+// shot. Bullets in flight are not saved.
 #pragma once
 #include "core/DataPath.h"
 #include "core/Singleton.h"
@@ -25,11 +25,15 @@ class SceneManager;
 namespace Tarvek
 {
 
+class LevelContext;
+
 class WeaponManager;
 
-class BulletManager : public Singleton<BulletManager>
+class BulletManager
 {
 public:
+    BulletManager(const BulletManager&) = delete;
+    BulletManager& operator=(const BulletManager&) = delete;
     // Kind masks of the hit tests.
     enum HitMask : int
     {
@@ -44,8 +48,9 @@ public:
     // Reads the bullet types of `path` ("bullet" elements: "name", "type" "particle" or
     // "projectile", a "property_set"). Shows bullets in sceneManager; hit tests run in
     // physicsScene (none without one). Errors name the file and the bullet; a special effect
-    // the types name that the loaded special-effect definitions lack is refused here.
-    BulletManager(Ogre::SceneManager& sceneManager, Physics::Scene* physicsScene,
+    // the types name that the level's special-effect definitions lack is refused here. Impacts
+    // play effects and explosions of the level of `level`.
+    BulletManager(const LevelContext& level, Ogre::SceneManager& sceneManager, Physics::Scene* physicsScene,
                   const std::string& path = dataPath("/levels/bullets.xml"));
     ~BulletManager();
 
@@ -71,6 +76,7 @@ public:
     size_t getRequestCount() const { return mRequests.size(); }
 
 private:
+    const LevelContext& mLevel;
     std::string mPath;
 
     struct Request

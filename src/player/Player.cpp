@@ -1,4 +1,5 @@
 #include "player/Player.h"
+#include "core/LevelContext.h"
 #include "core/AnimationCallback.h"
 #include "core/DataPath.h"
 #include "core/Error.h"
@@ -53,9 +54,9 @@ std::string real6(Ogre::Real value)
 
 // Whether the campaign counts the level as finished: only what the player learnt or picked up
 // in a finished mission goes on into the next one.
-bool isMissionComplete(const std::string& level)
+bool isMissionComplete(const LevelContext& context, const std::string& level)
 {
-    return Level::getSingleton().isFinished(level);
+    return context.get<Level>().isFinished(level);
 }
 
 Ogre::AnimationState* animationOf(Ogre::Entity& entity, const std::string& name)
@@ -67,11 +68,11 @@ Ogre::AnimationState* animationOf(Ogre::Entity& entity, const std::string& name)
 }
 } // namespace
 
-Player::Player(const std::string& name, PlayerType* type)
+Player::Player(const std::string& name, const PlayerType* type)
     : GameObject(name, type), mPlayerType(type), mHealth(type->maxHealth),
       mEnergy(type->maxCE, type->cyberEnergySpeed),
       mWeapons([this](Weapon* previous, Weapon* selected) { holdWeapon(previous, selected); },
-               isMissionComplete)
+               [this](const std::string& level) { return isMissionComplete(context(), level); })
 {
 }
 
@@ -129,8 +130,8 @@ void Player::create(const Ogre::Vector3& position, const Ogre::Quaternion& orien
 {
     if (mCharacter)
         throw GameError("The player \"" + mName + "\" was created twice");
-    Physics::Scene* scene = Physics::World::getSingleton().getScene(kPhysicsScene);
-    if (!scene || !scene->getSceneManager())
+    Physics::Scene* scene = &context().get<Physics::Scene>();
+    if (!scene->getSceneManager())
         throw GameError("The player needs the physics scene \"Main\" with a scene manager");
     mSceneManager = scene->getSceneManager();
     const PlayerType& type = *mPlayerType;
@@ -150,7 +151,7 @@ void Player::create(const Ogre::Vector3& position, const Ogre::Quaternion& orien
     scene->getCharacterController().addHitReport(mCollisionReport.get());
     mCharacterNode = mCharacter->createNode();
     mPlayerNode = mCharacterNode->createChildSceneNode(mName);
-    mEnergy.attach(*scene, *mPlayerNode);
+    mEnergy.attach(context(), *scene, *mPlayerNode);
 
     // The mesh, its feet at the capsule's bottom.
     try
@@ -188,7 +189,8 @@ void Player::create(const Ogre::Vector3& position, const Ogre::Quaternion& orien
         animationOf(*mEntity, *name);
 
     // The camera rig, with the game camera on it.
-    mCamera = std::make_unique<PlayerCamera>(*mPlayerNode);
+    GameCamera& camera = context().get<GameCamera>();
+    mCamera = std::make_unique<PlayerCamera>(*mPlayerNode, camera);
     for (const PlayerType::CameraSlot& slot : type.cameraSlots)
         mCamera->addSlot(slot.position, slot.target);
     // The camera keeps in front of the walls seen from the player's head.
@@ -196,7 +198,6 @@ void Player::create(const Ogre::Vector3& position, const Ogre::Quaternion& orien
     mCamera->setClearance([this](const Ogre::Vector3& from, const Ogre::Vector3& to)
                           { return (*mCameraClearance)(from, to); },
                           Ogre::Vector3(0, type.size.y * kCameraPivotHeight, 0));
-    GameCamera& camera = GameCamera::getSingleton();
     camera.setPosition(Ogre::Vector3::ZERO);
     camera.lookAt(Ogre::Vector3::ZERO);
     camera.attachTo(mCamera->getCameraNode());
@@ -216,7 +217,7 @@ void Player::create(const Ogre::Vector3& position, const Ogre::Quaternion& orien
 void Player::createLight()
 {
     // The level read its "player_light.xml" with its other files.
-    const Level& level = Level::getSingleton();
+    const Level& level = context().get<Level>();
     const TiXmlElement& root = level.getPlayerLight();
     mLight = mSceneManager->createLight(mName + "_light");
     mLight->setType(Ogre::Light::LT_SPOTLIGHT);
@@ -275,7 +276,7 @@ void Player::initialize(const TiXmlElement& element)
     mAcceptsControl = true;
     create(properties.get("position").asVector3(), properties.get("rotation").asQuaternion());
     // What the player brings from the previous level, when the level carries its record.
-    const TiXmlElement* carried = Level::getSingleton().getCarriedState();
+    const TiXmlElement* carried = context().get<Level>().getCarriedState();
     const TiXmlElement* objects = carried ? carried->FirstChildElement("objects") : nullptr;
     for (const TiXmlElement* object = objects ? objects->FirstChildElement("object") : nullptr; object;
          object = object->NextSiblingElement("object"))
@@ -288,7 +289,8 @@ void Player::initialize(const TiXmlElement& element)
             const PropertySet previous = PropertySet::fromChildOf(*object);
             // CE learnt in a level left unfinished is forgotten.
             const std::string learntIn = previous.get("ceEnabledInLevel").asString();
-            mEnergy.restore(0, isMissionComplete(learntIn) && previous.get("ceEnabled").asBool(), learntIn);
+            mEnergy.restore(0, isMissionComplete(context(), learntIn) && previous.get("ceEnabled").asBool(),
+                            learntIn);
             if (const TiXmlElement* weapons = object->FirstChildElement("available_weapons"))
                 mWeapons.restore(*weapons, false);
         }
@@ -318,9 +320,9 @@ Ogre::Vector3 Player::getPosition() const
 
 void Player::createWeapons()
 {
-    WeaponManager& registry = WeaponManager::getSingleton();
+    WeaponManager& registry = context().get<WeaponManager>();
     const auto& weapons = registry.getWeapons();
-    AnimationCallbackManager* callbacks = &AnimationCallbackManager::getSingleton();
+    AnimationCallbackManager* callbacks = &context().get<AnimationCallbackManager>();
     {
         for (const auto& entry : weapons)
         {
@@ -328,7 +330,7 @@ void Player::createWeapons()
             try
             {
                 callbacks->addCallback(animationOf(*mEntity, type.getShootAnimation()), type.getShootTime(),
-                                       &WeaponShootAC::getSingleton(), entry.second->getHandle());
+                                       &registry.getShootCallback(), entry.second->getHandle());
             }
             catch (...)
             {
@@ -349,7 +351,7 @@ void Player::createWeapons()
 void Player::releaseWeapons()
 {
     {
-        AnimationCallbackManager* callbacks = &AnimationCallbackManager::getSingleton();
+        AnimationCallbackManager* callbacks = &context().get<AnimationCallbackManager>();
         if (mEntity && mEntity->getAllAnimationStates())
         {
             for (const auto& entry : mEntity->getAllAnimationStates()->getAnimationStates())
@@ -454,9 +456,9 @@ void Player::hurt(int damage)
 {
     if (mEndOfLevel)
         return;
-    SoundManager::getSingleton().play(kHurtSounds[randomInt(0, 2)], Ogre::Vector3::ZERO);
+    context().get<SoundManager>().play(kHurtSounds[randomInt(0, 2)], Ogre::Vector3::ZERO);
     mHealth -= damage;
-    PlayerHurtEffect::getSingleton().flash();
+    context().get<PlayerHurtEffect>().flash();
     if (mHealth < 1)
     {
         mAlive = false;
@@ -481,8 +483,8 @@ void Player::addHealthPercent(int percent)
 
 Player::PowerUse Player::usePower(const std::string& name)
 {
-    CEPower* power = CEPowers::getSingleton().findKnown(name);
-    SoundManager& sounds = SoundManager::getSingleton();
+    CEPower* power = context().get<CEPowers>().findKnown(name);
+    SoundManager& sounds = context().get<SoundManager>();
     if (!power || !power->isEnabled())
     {
         sounds.play(kPowerRefused, Ogre::Vector3::ZERO);
@@ -507,7 +509,7 @@ Player::PowerUse Player::usePower(const std::string& name)
 void Player::enableCE(bool flag)
 {
     if (!mEnergy.isEnabled())
-        mEnergy.enable(flag, Level::getSingleton().getName());
+        mEnergy.enable(flag, context().get<Level>().getName());
 }
 
 // ---------------------------------------------------------------------------------------
@@ -606,8 +608,8 @@ void Player::postStep()
     }
 
     // The listener hears from the player's place, facing its way.
-    SoundLibrary::getSingleton().setListener(mPlayerNode->_getDerivedPosition(),
-                                             mPlayerNode->_getDerivedOrientation() * Ogre::Vector3::UNIT_X);
+    context().get<SoundLibrary>().setListener(mPlayerNode->_getDerivedPosition(),
+                                              mPlayerNode->_getDerivedOrientation() * Ogre::Vector3::UNIT_X);
 }
 
 void Player::enterTrigger(Trigger& trigger)
@@ -615,7 +617,7 @@ void Player::enterTrigger(Trigger& trigger)
     if (&trigger == mCurrentTrigger)
         return;
     mCurrentTrigger = &trigger;
-    TriggerManager::getSingleton().runEnterScript(trigger);
+    context().get<TriggerManager>().runEnterScript(trigger);
 }
 
 void Player::leaveTrigger(Trigger& trigger)
@@ -627,7 +629,7 @@ void Player::leaveTrigger(Trigger& trigger)
 void Player::activate()
 {
     if (mCurrentTrigger)
-        TriggerManager::getSingleton().runActionScript(*mCurrentTrigger);
+        context().get<TriggerManager>().runActionScript(*mCurrentTrigger);
 }
 
 } // namespace Tarvek

@@ -52,7 +52,7 @@ class WeaponManager;
 class Player : public GameObject, public IWeaponOwner, public TriggerListener
 {
 public:
-    Player(const std::string& name, PlayerType* type);
+    Player(const std::string& name, const PlayerType* type);
     ~Player() override;
 
     // The "object" element: name, type, the property set and the carried weapons.
@@ -157,7 +157,7 @@ public:
     bool isCEEnabled() const { return mEnergy.isEnabled(); }
     const std::string& getCEEnabledInLevel() const { return mEnergy.getEnabledInLevel(); }
 
-    PlayerType& getPlayerType() const { return *mPlayerType; }
+    const PlayerType& getPlayerType() const { return *mPlayerType; }
     PlayerCamera* getCamera() const { return mCamera.get(); }
     Physics::Character* getCharacter() const { return mCharacter; }
     Ogre::Entity* getEntity() const { return mEntity; }
@@ -187,7 +187,7 @@ private:
     // Disables the playing animation of a body half and enables `name` looping in its place.
     void switchAnimation(Ogre::AnimationState*& playing, const std::string& name);
 
-    PlayerType* mPlayerType;
+    const PlayerType* mPlayerType;
     Ogre::SceneManager* mSceneManager = nullptr;
     int mHealth;
     Ogre::Entity* mEntity = nullptr;

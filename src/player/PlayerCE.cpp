@@ -1,4 +1,5 @@
 #include "player/PlayerCE.h"
+#include "core/LevelContext.h"
 #include "effects/CEEffectSystem.h"
 #include "effects/SpecialEffectManager.h"
 #include "energy/ICEReceiver.h"
@@ -34,13 +35,15 @@ void PlayerCE::detach()
     mNode = nullptr;
 }
 
-void PlayerCE::attach(Physics::Scene& scene, Ogre::SceneNode& node)
+void PlayerCE::attach(const LevelContext& level, Physics::Scene& scene, Ogre::SceneNode& node)
 {
+    mLevel = &level;
     mNode = &node;
     mRay = std::make_unique<FilteredRaycast>(AimMask, Ogre::Vector3::ZERO, Ogre::Vector3::UNIT_X, AimLength,
                                              Physics::RayCastType::All, &scene);
     if (!mAimSource)
-        mAimSource = &WeaponManager::cursorAimRay;
+        mAimSource = [&level](Ogre::Ray& ray)
+        { return WeaponManager::cursorAimRay(level.get<GameCamera>(), ray); };
 }
 
 void PlayerCE::setReticleView(ReticleView view)
@@ -100,7 +103,7 @@ void PlayerCE::start()
         mSource = aimed.source;
         mTarget = nullptr;
         mInUse = aimed.object;
-        mStream = &CEEffectSystemManager::getSingleton().add(aimed.object->getPosition());
+        mStream = &mLevel->get<CEEffectSystemManager>().add(aimed.object->getPosition());
         mUsing = true;
     }
     else if (mCE > 0 && aimed.receiver)
@@ -110,8 +113,8 @@ void PlayerCE::start()
         mInUse = aimed.object;
         mUsing = true;
         if (!mGiveEffect)
-            mGiveEffect = SpecialEffectManager::getSingleton().play(kGiveEffect, Ogre::Vector3::ZERO,
-                                                                    Ogre::Quaternion::IDENTITY, mNode);
+            mGiveEffect = mLevel->get<SpecialEffectManager>().play(kGiveEffect, Ogre::Vector3::ZERO,
+                                                                   Ogre::Quaternion::IDENTITY, mNode);
     }
 }
 
@@ -191,7 +194,7 @@ void PlayerCE::stopStream()
         return;
     CEEffectSystem* stream = mStream;
     mStream = nullptr;
-    for (const auto& system : CEEffectSystemManager::getSingleton().getSystems())
+    for (const auto& system : mLevel->get<CEEffectSystemManager>().getSystems())
         if (system.get() == stream)
             stream->stopEmitting();
 }
@@ -203,13 +206,7 @@ void PlayerCE::endGiveEffect()
     SpecialEffect* effect = mGiveEffect;
     mGiveEffect = nullptr;
     // A quick load clears the running effects before the player goes.
-    SpecialEffectManager& effects = SpecialEffectManager::getSingleton();
-    for (const auto& running : effects.getRunning())
-        if (running.get() == effect)
-        {
-            effects.stop(effect);
-            return;
-        }
+    mLevel->get<SpecialEffectManager>().stopIfRunning(effect);
 }
 
 void PlayerCE::showReticle(bool onCE)

@@ -23,6 +23,8 @@ class SceneNode;
 namespace Tarvek
 {
 
+class LevelContext;
+
 class CEEffectSystem;
 class GameObject;
 class ICEReceiver;
@@ -51,8 +53,9 @@ public:
     PlayerCE(const PlayerCE&) = delete;
     PlayerCE& operator=(const PlayerCE&) = delete;
 
-    // The player's body is made: the aim casts in `scene`, the give effect hangs on `node`.
-    void attach(Physics::Scene& scene, Ogre::SceneNode& node);
+    // The player's body is made in the level of `level`: the aim casts in `scene`, the give
+    // effect hangs on `node`, the streams and effects are the level's.
+    void attach(const LevelContext& level, Physics::Scene& scene, Ogre::SceneNode& node);
     // The body goes: the exchange ends and the aim stops.
     void detach();
     // The default aim follows the reticle (the weapons' aim); tests give their own.
@@ -101,6 +104,7 @@ private:
     void endGiveEffect();
     void showReticle(bool onCE);
 
+    const LevelContext* mLevel = nullptr;
     int mMaxCE;
     float mSpeed;
     int mCE = 0;

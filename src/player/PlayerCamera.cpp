@@ -11,8 +11,8 @@ namespace Tarvek
 
 const Ogre::Vector3 PlayerCamera::kShakeRange(10.0f, 70.0f, 50.0f);
 
-PlayerCamera::PlayerCamera(Ogre::SceneNode& parent)
-    : mCameraNode(parent.createChildSceneNode("player_camera")),
+PlayerCamera::PlayerCamera(Ogre::SceneNode& parent, GameCamera& camera)
+    : mGameCamera(camera), mCameraNode(parent.createChildSceneNode("player_camera")),
       mTargetNode(parent.createChildSceneNode("player_camera_target"))
 {
 }
@@ -20,9 +20,8 @@ PlayerCamera::PlayerCamera(Ogre::SceneNode& parent)
 PlayerCamera::~PlayerCamera()
 {
     // The game camera must not keep pointing at nodes that go now.
-    GameCamera& camera = GameCamera::getSingleton();
-    if (camera.getAttachedNode() == mCameraNode || camera.getTrackedNode() == mTargetNode)
-        camera.detach();
+    if (mGameCamera.getAttachedNode() == mCameraNode || mGameCamera.getTrackedNode() == mTargetNode)
+        mGameCamera.detach();
     Ogre::SceneManager* manager = mCameraNode->getCreator();
     manager->destroySceneNode(mCameraNode);
     manager->destroySceneNode(mTargetNode);

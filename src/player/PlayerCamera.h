@@ -17,6 +17,8 @@ class SceneNode;
 namespace Tarvek
 {
 
+class GameCamera;
+
 class PlayerCamera
 {
 public:
@@ -26,8 +28,9 @@ public:
         Ogre::Vector3 target;
     };
 
-    // Creates "player_camera" and "player_camera_target" under parent.
-    explicit PlayerCamera(Ogre::SceneNode& parent);
+    // Creates "player_camera" and "player_camera_target" under parent; `camera` (the game's)
+    // is let go of the nodes when they go.
+    PlayerCamera(Ogre::SceneNode& parent, GameCamera& camera);
     ~PlayerCamera();
     PlayerCamera(const PlayerCamera&) = delete;
     PlayerCamera& operator=(const PlayerCamera&) = delete;
@@ -64,6 +67,7 @@ public:
     static const Ogre::Vector3 kShakeRange;
 
 private:
+    GameCamera& mGameCamera;
     Ogre::SceneNode* mCameraNode;
     Ogre::SceneNode* mTargetNode;
     std::vector<CameraSlot> mSlots;

@@ -1,7 +1,7 @@
 // The red full-screen flash when the player is hurt: an overlay panel with the material
 // "hurt" whose second texture unit's alpha rises from 0 to 1 and back over `duration`
-// seconds. A flash already running is not restarted. One instance, created by the in-game
-// state (0.1 s) and updated by the level every frame. Without an overlay system (tests)
+// seconds. A flash already running is not restarted. One per running level, owned by the level
+// world (0.1 s), which updates it every frame. Without an overlay system (tests)
 // it keeps time and alpha only.
 #pragma once
 #include "core/Singleton.h"
@@ -16,9 +16,11 @@ class TextureUnitState;
 namespace Tarvek
 {
 
-class PlayerHurtEffect : public Singleton<PlayerHurtEffect>
+class PlayerHurtEffect
 {
 public:
+    PlayerHurtEffect(const PlayerHurtEffect&) = delete;
+    PlayerHurtEffect& operator=(const PlayerHurtEffect&) = delete;
     explicit PlayerHurtEffect(float duration);
     ~PlayerHurtEffect();
 

@@ -11,7 +11,7 @@ std::unique_ptr<ObjectType> PlayerType::create(const std::string& name) const
     return std::make_unique<PlayerType>(name);
 }
 
-std::unique_ptr<GameObject> PlayerType::createObject(const std::string& name)
+std::unique_ptr<GameObject> PlayerType::createObject(const std::string& name) const
 {
     return std::make_unique<Player>(name, this);
 }

@@ -16,7 +16,7 @@ public:
     explicit PlayerType(std::string name) : ObjectType(std::move(name)) {}
 
     std::unique_ptr<ObjectType> create(const std::string& name) const override;
-    std::unique_ptr<GameObject> createObject(const std::string& name) override;
+    std::unique_ptr<GameObject> createObject(const std::string& name) const override;
     void load(const TiXmlElement& element) override;
 
     struct CameraSlot

@@ -1,4 +1,5 @@
 #include "player/Weapon.h"
+#include "core/LevelContext.h"
 #include "core/AutoIncrement.h"
 #include "core/Error.h"
 #include "data/PropertySet.h"
@@ -17,8 +18,10 @@
 namespace Tarvek
 {
 
-Weapon::Weapon(const std::string& name, WeaponType& type, Ogre::SceneManager& sceneManager)
-    : mName(name), mType(&type), mSceneManager(&sceneManager), mBulletCount(type.getInitialBulletCount())
+Weapon::Weapon(const std::string& name, WeaponType& type, Ogre::SceneManager& sceneManager,
+               const LevelContext& level)
+    : mName(name), mType(&type), mSceneManager(&sceneManager), mLevel(level),
+      mBulletCount(type.getInitialBulletCount())
 {
     try
     {
@@ -80,9 +83,9 @@ void Weapon::addBullets(int count)
 // towards the aim point; straight up stays straight up.
 void Weapon::throwGrenade(const Ogre::Vector3& origin, const Ogre::Vector3& direction)
 {
-    const std::string name = "__auto_name_bullet__" + std::to_string(AutoIncrement::getSingleton().next());
+    const std::string name = "__auto_name_bullet__" + std::to_string(mLevel.get<AutoIncrement>().next());
     GameObject& grenade =
-        Level::getSingleton().spawnObject(GrenadeBlueprint, name, origin, Ogre::Quaternion::IDENTITY, "");
+        mLevel.get<Level>().spawnObject(GrenadeBlueprint, name, origin, Ogre::Quaternion::IDENTITY, "");
     auto* throwable = dynamic_cast<IThrowable*>(&grenade);
     if (!throwable)
         throw GameError("Blueprint \"" + std::string(GrenadeBlueprint) + "\" of weapon \"" + mName +
@@ -113,14 +116,14 @@ void Weapon::shoot()
     const Ogre::Vector3 origin = shootingNode->_getDerivedPosition();
     Ogre::Vector3 direction = mOwner->getOrientation() * Ogre::Vector3::UNIT_X;
     Ogre::Vector3 aimPoint;
-    if (WeaponManager::getSingleton().findAimPoint(aimPoint))
+    if (mLevel.get<WeaponManager>().findAimPoint(aimPoint))
     {
         const Ogre::Vector3 toAim = aimPoint - origin;
         if (toAim.squaredLength() > 1e-6f)
             direction = toAim.normalisedCopy();
     }
 
-    BulletManager* bullets = &BulletManager::getSingleton();
+    BulletManager* bullets = &mLevel.get<BulletManager>();
     const int count = mType->getNumBullets();
     if (mType->getBulletName() == WeaponType::GrenadeBullet)
         throwGrenade(origin, direction);
@@ -134,8 +137,8 @@ void Weapon::shoot()
     }
 
     if (!mType->getShootEffect().empty())
-        SpecialEffectManager::getSingleton().play(mType->getShootEffect(), Ogre::Vector3::ZERO,
-                                                  Ogre::Quaternion::IDENTITY, shootingNode);
+        mLevel.get<SpecialEffectManager>().play(mType->getShootEffect(), Ogre::Vector3::ZERO,
+                                                Ogre::Quaternion::IDENTITY, shootingNode);
 
     if (mBulletCount == 0)
         mOwner->nextWeapon();

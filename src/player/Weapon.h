@@ -16,6 +16,8 @@ class SceneManager;
 namespace Tarvek
 {
 
+class LevelContext;
+
 class IWeaponOwner;
 class WeaponType;
 
@@ -28,8 +30,10 @@ public:
     static constexpr const char* GrenadeBlueprint = "Grenade01";
     static constexpr float kGrenadeRaise = 0.2f;
 
-    // Creates the entity from the type's "meshName"; starts with "initialBulletCount".
-    Weapon(const std::string& name, WeaponType& type, Ogre::SceneManager& sceneManager);
+    // Creates the entity from the type's "meshName"; starts with "initialBulletCount". Its
+    // shots fly in the level of `level`.
+    Weapon(const std::string& name, WeaponType& type, Ogre::SceneManager& sceneManager,
+           const LevelContext& level);
     ~Weapon() override;
     Weapon(const Weapon&) = delete;
     Weapon& operator=(const Weapon&) = delete;
@@ -68,6 +72,7 @@ private:
     std::string mName;
     WeaponType* mType;
     Ogre::SceneManager* mSceneManager;
+    const LevelContext& mLevel;
     Ogre::Entity* mEntity = nullptr;
     IWeaponOwner* mOwner = nullptr;
     std::string mPickUpInLevel;

@@ -1,4 +1,5 @@
 #include "player/WeaponInventory.h"
+#include "core/LevelContext.h"
 #include "core/DataError.h"
 #include "core/Error.h"
 #include "player/Weapon.h"
@@ -64,7 +65,7 @@ Weapon& WeaponInventory::add(const std::string& name)
         mSlots[index]->addBullets(weapon.getType().getInitialBulletCount());
     else
     {
-        weapon.setPickUpInLevel(Level::getSingleton().getName());
+        weapon.setPickUpInLevel(mRegistry->level().get<Level>().getName());
         weapon.setBulletCount(weapon.getType().getInitialBulletCount());
         mSlots[index] = &weapon;
     }

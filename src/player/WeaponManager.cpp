@@ -1,4 +1,5 @@
 #include "player/WeaponManager.h"
+#include "core/LevelContext.h"
 #include "core/Error.h"
 #include "world/GameCamera.h"
 #include "core/DataError.h"
@@ -14,9 +15,10 @@
 namespace Tarvek
 {
 
-WeaponManager::WeaponManager(Ogre::SceneManager& sceneManager, Physics::Scene* physicsScene,
-                             const std::string& path)
-    : mShootCallback(std::make_unique<WeaponShootAC>()), mAimSource(&WeaponManager::cursorAimRay)
+WeaponManager::WeaponManager(const LevelContext& level, Ogre::SceneManager& sceneManager,
+                             Physics::Scene* physicsScene, const std::string& path)
+    : mLevel(level), mShootCallback(std::make_unique<WeaponShootAC>()),
+      mAimSource([&level](Ogre::Ray& ray) { return cursorAimRay(level.get<GameCamera>(), ray); })
 {
     if (physicsScene)
         mAimRay = std::make_unique<FilteredRaycast>(AimMask, Ogre::Vector3::ZERO, Ogre::Vector3::UNIT_X,
@@ -44,10 +46,10 @@ void WeaponManager::load(const std::string& path, Ogre::SceneManager& sceneManag
                             auto type = std::make_unique<WeaponType>(name);
                             type->deserialize(element);
                             if (!type->getShootEffect().empty() &&
-                                !SpecialEffectLibrary::getSingleton().has(type->getShootEffect()))
+                                !mLevel.get<SpecialEffectLibrary>().has(type->getShootEffect()))
                                 throw GameError("Special effect \"" + type->getShootEffect() +
                                                 "\" not found.");
-                            std::unique_ptr<Weapon> weapon = type->createWeapon(name, sceneManager);
+                            std::unique_ptr<Weapon> weapon = type->createWeapon(name, sceneManager, mLevel);
                             mTypes[name] = std::move(type);
                             mWeapons[name] = std::move(weapon);
                         });
@@ -98,9 +100,8 @@ bool WeaponManager::findAimPoint(Ogre::Vector3& point)
     return true;
 }
 
-bool WeaponManager::cursorAimRay(Ogre::Ray& ray)
+bool WeaponManager::cursorAimRay(const GameCamera& camera, Ogre::Ray& ray)
 {
-    GameCamera* gameCamera = &GameCamera::getSingleton();
     // Without a GUI (a windowless run) there is no cursor to aim at.
     CEGUI::System* gui = CEGUI::System::getSingletonPtr();
     if (!gui)
@@ -109,7 +110,7 @@ bool WeaponManager::cursorAimRay(Ogre::Ray& ray)
     if (!(height > 0.0f))
         return false;
     const float y = gui->getDefaultGUIContext().getMouseCursor().getPosition().d_y / height;
-    ray = gameCamera->getCamera()->getCameraToViewportRay(0.5f, y);
+    ray = camera.getCamera()->getCameraToViewportRay(0.5f, y);
     return true;
 }
 

@@ -1,8 +1,8 @@
 // The weapon registry: every weapon type of "/levels/weapons.xml" and the one weapon of each
 // type, both by name, and the aim that the player's shots follow.
 //
-// Owner: the in-game state creates it on entry and destroys it on exit, with every type and
-// weapon (and their entities). It owns the WeaponShootAC callback.
+// Owner: the level world, one per running level; it goes with every type and weapon (and
+// their entities). It owns the callback of the weapons' shoot animations.
 #pragma once
 #include "core/DataPath.h"
 #include "core/Singleton.h"
@@ -21,6 +21,9 @@ class SceneManager;
 namespace Tarvek
 {
 
+class GameCamera;
+class LevelContext;
+
 class Weapon;
 class WeaponShootAC;
 class WeaponType;
@@ -37,8 +40,9 @@ public:
     // Reads `path`: each "weapon" element ("name", a "property_set" with every key) becomes a
     // type and its weapon. Errors name the file and the weapon; the types' "index" values must
     // be 0 .. (number of types - 1), each once, as they number the player's weapon slots.
-    // Weapon entities are made in sceneManager; the aim is cast in physicsScene.
-    WeaponManager(Ogre::SceneManager& sceneManager, Physics::Scene* physicsScene,
+    // Weapon entities are made in sceneManager; the aim is cast in physicsScene; the weapons
+    // shoot in the level of `level`, whose special effects the types' names are checked against.
+    WeaponManager(const LevelContext& level, Ogre::SceneManager& sceneManager, Physics::Scene* physicsScene,
                   const std::string& path = dataPath("/levels/weapons.xml"));
     ~WeaponManager();
 
@@ -56,12 +60,17 @@ public:
     // The nearest point under the aim of a kind in AimMask; false when the aim finds nothing.
     bool findAimPoint(Ogre::Vector3& point);
 
-    // The default aim source.
-    static bool cursorAimRay(Ogre::Ray& ray);
+    // The default aim: through the GUI cursor from `camera`.
+    static bool cursorAimRay(const GameCamera& camera, Ogre::Ray& ray);
+
+    // The shoot callback the weapons' shoot animations call.
+    WeaponShootAC& getShootCallback() const { return *mShootCallback; }
+    const LevelContext& level() const { return mLevel; }
 
 private:
     void load(const std::string& path, Ogre::SceneManager& sceneManager);
 
+    const LevelContext& mLevel;
     std::unique_ptr<WeaponShootAC> mShootCallback;
     std::map<std::string, std::unique_ptr<WeaponType>> mTypes;
     std::map<std::string, std::unique_ptr<Weapon>> mWeapons;

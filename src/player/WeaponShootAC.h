@@ -4,12 +4,11 @@
 // weapon registry.
 #pragma once
 #include "core/AnimationCallback.h"
-#include "core/Singleton.h"
 
 namespace Tarvek
 {
 
-class WeaponShootAC : public AnimationCallback, public Singleton<WeaponShootAC>
+class WeaponShootAC : public AnimationCallback
 {
 public:
     void execute(unsigned int) override {}

@@ -64,9 +64,10 @@ void WeaponType::deserialize(const TiXmlElement& element)
         throw GameError("Property \"numBullets\" must not be negative");
 }
 
-std::unique_ptr<Weapon> WeaponType::createWeapon(const std::string& name, Ogre::SceneManager& sceneManager)
+std::unique_ptr<Weapon> WeaponType::createWeapon(const std::string& name, Ogre::SceneManager& sceneManager,
+                                                 const LevelContext& level)
 {
-    return std::make_unique<Weapon>(name, *this, sceneManager);
+    return std::make_unique<Weapon>(name, *this, sceneManager, level);
 }
 
 } // namespace Tarvek

@@ -15,6 +15,8 @@ class SceneManager;
 namespace Tarvek
 {
 
+class LevelContext;
+
 class Weapon;
 
 class WeaponType : public ISerializable
@@ -34,7 +36,8 @@ public:
     // "Property \"<key>\" doesn't exist", a value out of its range says which and why.
     void deserialize(const TiXmlElement& element) override;
     // The one weapon of this type, named `name`, with its entity made in sceneManager.
-    virtual std::unique_ptr<Weapon> createWeapon(const std::string& name, Ogre::SceneManager& sceneManager);
+    virtual std::unique_ptr<Weapon> createWeapon(const std::string& name, Ogre::SceneManager& sceneManager,
+                                                 const LevelContext& level);
 
     const std::string& getName() const { return mName; }
     int getIndex() const { return mIndex; }

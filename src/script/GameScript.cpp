@@ -3,6 +3,7 @@
 #include "core/AutoIncrement.h"
 #include "core/DataError.h"
 #include "core/Error.h"
+#include "core/LevelContext.h"
 #include "core/TextForms.h"
 #include "data/MeshManager.h"
 #include "data/ObjectType.h"
@@ -32,74 +33,86 @@ int pushBool(lua_State* L, bool value)
     return 1;
 }
 
-std::string autoName()
+// The host that runs the script calling a function, and the level it runs in.
+GameScript& host(lua_State* L)
 {
-    return "__auto_name__" + std::to_string(AutoIncrement::getSingleton().next());
+    return static_cast<GameScript&>(Script::hostOf(L));
+}
+const LevelContext& level(lua_State* L)
+{
+    return host(L).level();
+}
+
+std::string autoName(lua_State* L)
+{
+    return "__auto_name__" + std::to_string(level(L).get<AutoIncrement>().next());
 }
 
 // Enemies that join a running level count into its total as their kills will.
-template <class Spawn> void countingEnemies(Spawn spawn)
+template <class Spawn> void countingEnemies(const LevelContext& context, Spawn spawn)
 {
-    Level& level = Level::getSingleton();
+    Level& level = context.get<Level>();
     const size_t before = level.getRegistry().getEnemies().size();
     spawn(level);
     const size_t after = level.getRegistry().getEnemies().size();
     if (after > before)
-        Statistics::getSingleton().enemiesJoined(static_cast<int>(after - before));
+        context.get<Statistics>().enemiesJoined(static_cast<int>(after - before));
 }
 
-void spawnAt(const std::string& name, const std::string& type, const std::string& script,
+void spawnAt(lua_State* L, const std::string& name, const std::string& type, const std::string& script,
              const Ogre::Vector3& position)
 {
     if (!script.empty())
         requireNameInsideFolder(script);
-    countingEnemies(
-        [&](Level& level)
-        {
-            GameObject& object = level.spawnObject(type, name, position, Ogre::Quaternion::IDENTITY, script);
-            if (object.getType() && object.getType()->isDestructible())
-                Statistics::getSingleton().destructiblesJoined(1);
-        });
+    const LevelContext& context = level(L);
+    countingEnemies(context,
+                    [&](Level& level)
+                    {
+                        GameObject& object =
+                            level.spawnObject(type, name, position, Ogre::Quaternion::IDENTITY, script);
+                        if (object.getType() && object.getType()->isDestructible())
+                            context.get<Statistics>().destructiblesJoined(1);
+                    });
 }
 
 int setVar(lua_State* L)
 {
-    ScriptVars::getSingleton().setVar(stringArg(L, 1, "setVar"), intArg(L, 2));
+    level(L).get<ScriptVars>().setVar(stringArg(L, 1, "setVar"), intArg(L, 2));
     return 0;
 }
 int createVar(lua_State* L)
 {
-    ScriptVars::getSingleton().createVar(stringArg(L, 1, "createVar"));
+    level(L).get<ScriptVars>().createVar(stringArg(L, 1, "createVar"));
     return 0;
 }
 int getVar(lua_State* L)
 {
-    return pushNumber(L, ScriptVars::getSingleton().getVar(stringArg(L, 1, "getVar")));
+    return pushNumber(L, level(L).get<ScriptVars>().getVar(stringArg(L, 1, "getVar")));
 }
 int incVar(lua_State* L)
 {
-    ScriptVars::getSingleton().incVar(stringArg(L, 1, "incVar"), 1);
+    level(L).get<ScriptVars>().incVar(stringArg(L, 1, "incVar"), 1);
     return 0;
 }
 int setFlag(lua_State* L)
 {
-    ScriptFlags::getSingleton().setFlag(stringArg(L, 1, "setFlag"), boolArg(L, 2));
-    GameScript::getSingleton().hooks().flagsChanged();
+    level(L).get<ScriptFlags>().setFlag(stringArg(L, 1, "setFlag"), boolArg(L, 2));
+    host(L).hooks().flagsChanged();
     return 0;
 }
 int createFlag(lua_State* L)
 {
-    ScriptFlags::getSingleton().createFlag(stringArg(L, 1, "createFlag"));
+    level(L).get<ScriptFlags>().createFlag(stringArg(L, 1, "createFlag"));
     return 0;
 }
 int getFlag(lua_State* L)
 {
-    return pushBool(L, ScriptFlags::getSingleton().getFlag(stringArg(L, 1, "getFlag")));
+    return pushBool(L, level(L).get<ScriptFlags>().getFlag(stringArg(L, 1, "getFlag")));
 }
 int flipFlag(lua_State* L)
 {
-    ScriptFlags::getSingleton().flipFlag(stringArg(L, 1, "flipFlag"));
-    GameScript::getSingleton().hooks().flagsChanged();
+    level(L).get<ScriptFlags>().flipFlag(stringArg(L, 1, "flipFlag"));
+    host(L).hooks().flagsChanged();
     return 0;
 }
 int getRandomFloat(lua_State* L)
@@ -109,41 +122,42 @@ int getRandomFloat(lua_State* L)
 }
 int enableTrigger(lua_State* L)
 {
-    TriggerManager::getSingleton().setEnabled(stringArg(L, 1, "enableTrigger"), boolArg(L, 2));
+    level(L).get<TriggerManager>().setEnabled(stringArg(L, 1, "enableTrigger"), boolArg(L, 2));
     return 0;
 }
 int addObjective(lua_State* L)
 {
     const std::string name = stringArg(L, 1, "addObjective");
-    LevelObjectiveManager::getSingleton().addObjective(name, stringArg(L, 2, "addObjective"), boolArg(L, 3));
+    level(L).get<LevelObjectiveManager>().addObjective(name, stringArg(L, 2, "addObjective"), boolArg(L, 3));
     return 0;
 }
 int setObjectiveComplete(lua_State* L)
 {
-    LevelObjectiveManager::getSingleton().setObjectiveComplete(stringArg(L, 1, "setObjectiveComplete"));
-    GameScript::getSingleton().hooks().showObjectiveCompleted();
+    level(L).get<LevelObjectiveManager>().setObjectiveComplete(stringArg(L, 1, "setObjectiveComplete"));
+    host(L).hooks().showObjectiveCompleted();
     return 0;
 }
 int isObjectiveComplete(lua_State* L)
 {
     return pushBool(
-        L, LevelObjectiveManager::getSingleton().isObjectiveComplete(stringArg(L, 1, "isObjectiveComplete")));
+        L, level(L).get<LevelObjectiveManager>().isObjectiveComplete(stringArg(L, 1, "isObjectiveComplete")));
 }
 int setObjectiveCounterMax(lua_State* L)
 {
-    LevelObjectiveManager::getSingleton().getObjective(stringArg(L, 1, "setObjectiveCounterMax")).maxCounter =
+    level(L).get<LevelObjectiveManager>().getObjective(stringArg(L, 1, "setObjectiveCounterMax")).maxCounter =
         intArg(L, 2);
     return 0;
 }
 int getObjectiveCounterMax(lua_State* L)
 {
-    return pushNumber(L, LevelObjectiveManager::getSingleton()
+    return pushNumber(L, level(L)
+                             .get<LevelObjectiveManager>()
                              .getObjective(stringArg(L, 1, "getObjectiveCounterMax"))
                              .maxCounter);
 }
 int setObjectiveCounter(lua_State* L)
 {
-    LevelObjectiveManager::getSingleton().getObjective(stringArg(L, 1, "setObjectiveCounter")).counter =
+    level(L).get<LevelObjectiveManager>().getObjective(stringArg(L, 1, "setObjectiveCounter")).counter =
         intArg(L, 2);
     return 0;
 }
@@ -151,34 +165,34 @@ int setObjectiveCounter(lua_State* L)
 int getObjetiveCounter(lua_State* L)
 {
     return pushNumber(
-        L, LevelObjectiveManager::getSingleton().getObjective(stringArg(L, 1, "getObjetiveCounter")).counter);
+        L, level(L).get<LevelObjectiveManager>().getObjective(stringArg(L, 1, "getObjetiveCounter")).counter);
 }
-int showSecretFound(lua_State*)
+int showSecretFound(lua_State* L)
 {
-    GameScript::getSingleton().hooks().showSecretFound();
+    host(L).hooks().showSecretFound();
     return 0;
 }
 int showMesh(lua_State* L)
 {
-    MeshManager::getSingleton().show(stringArg(L, 1, "showMesh"));
+    level(L).get<MeshManager>().show(stringArg(L, 1, "showMesh"));
     return 0;
 }
 int hideMesh(lua_State* L)
 {
-    MeshManager::getSingleton().hide(stringArg(L, 1, "hideMesh"));
+    level(L).get<MeshManager>().hide(stringArg(L, 1, "hideMesh"));
     return 0;
 }
 int spawnObject(lua_State* L)
 {
-    spawnAt(stringArg(L, 1, "spawnObject"), stringArg(L, 2, "spawnObject"), stringArg(L, 3, "spawnObject"),
-            GameScript::getSingleton().getScriptPosition());
+    spawnAt(L, stringArg(L, 1, "spawnObject"), stringArg(L, 2, "spawnObject"), stringArg(L, 3, "spawnObject"),
+            host(L).getScriptPosition());
     return 0;
 }
 int spawnObjectAutoName(lua_State* L)
 {
     const std::string type = stringArg(L, 1, "spawnObjectAutoName");
     const std::string script = stringArg(L, 2, "spawnObjectAutoName");
-    spawnAt(autoName(), type, script, GameScript::getSingleton().getScriptPosition());
+    spawnAt(L, autoName(L), type, script, host(L).getScriptPosition());
     return 0;
 }
 int spawnObjectAutoNamePos(lua_State* L)
@@ -189,7 +203,7 @@ int spawnObjectAutoNamePos(lua_State* L)
     Ogre::Vector3 position = Ogre::Vector3::ZERO;
     if (!parseVector3(positionText, position))
         throw GameError("spawnObjectAutoNamePos: \"" + positionText + "\" is not a position (three numbers)");
-    spawnAt(autoName(), type, script, position);
+    spawnAt(L, autoName(L), type, script, position);
     return 0;
 }
 int spawnObjectXML(lua_State* L)
@@ -197,37 +211,38 @@ int spawnObjectXML(lua_State* L)
     const std::string fileName = stringArg(L, 1, "spawnObjectXML");
     requireNameInsideFolder(fileName);
     const bool autoName = boolArg(L, 2);
-    countingEnemies(
-        [&](Level& level)
-        {
-            if (const int destructibles = level.loadObjectsFromFile(fileName, autoName))
-                Statistics::getSingleton().destructiblesJoined(destructibles);
-        });
+    const LevelContext& context = level(L);
+    countingEnemies(context,
+                    [&](Level& level)
+                    {
+                        if (const int destructibles = level.loadObjectsFromFile(fileName, autoName))
+                            context.get<Statistics>().destructiblesJoined(destructibles);
+                    });
     return 0;
 }
 int removeStructure(lua_State* L)
 {
     const std::string name = stringArg(L, 1, "removeStructure");
-    Level& level = Level::getSingleton();
-    if (level.getRegistry().getStructures().count(name))
-        level.removeObject(name);
+    Level& running = level(L).get<Level>();
+    if (running.getRegistry().getStructures().count(name))
+        running.removeObject(name);
     return 0;
 }
 int runScript(lua_State* L)
 {
-    GameScript::getSingleton().runLevelScript(stringArg(L, 1, "runScript"));
+    host(L).runLevelScript(stringArg(L, 1, "runScript"));
     return 0;
 }
-int setMissionComplete(lua_State*)
+int setMissionComplete(lua_State* L)
 {
-    Level::getSingleton().setMissionComplete(true);
+    level(L).get<Level>().setMissionComplete(true);
     return 0;
 }
-int setDemoComplete(lua_State*)
+int setDemoComplete(lua_State* L)
 {
-    Level& level = Level::getSingleton();
-    level.setMissionComplete(true);
-    level.setDemoComplete(true);
+    Level& running = level(L).get<Level>();
+    running.setMissionComplete(true);
+    running.setDemoComplete(true);
     return 0;
 }
 int setCamera(lua_State* L)
@@ -238,50 +253,49 @@ int setCamera(lua_State* L)
                              static_cast<float>(numberArg(L, first + 1)),
                              static_cast<float>(numberArg(L, first + 2)));
     };
-    GameScript::getSingleton().hooks().setCamera(at(1), at(4));
+    host(L).hooks().setCamera(at(1), at(4));
     return 0;
 }
 int playMusic(lua_State* L)
 {
     const std::string fileName = stringArg(L, 1, "playMusic");
     requireNameInsideFolder(fileName);
-    GameScript::getSingleton().hooks().playMusic(fileName);
+    host(L).hooks().playMusic(fileName);
     return 0;
 }
-int stopMusic(lua_State*)
+int stopMusic(lua_State* L)
 {
-    GameScript::getSingleton().hooks().stopMusic();
+    host(L).hooks().stopMusic();
     return 0;
 }
 int play3DSound(lua_State* L)
 {
     const std::string name = stringArg(L, 1, "play3DSound");
-    SoundManager::getSingleton().play(name, Ogre::Vector3(static_cast<float>(numberArg(L, 2)),
+    level(L).get<SoundManager>().play(name, Ogre::Vector3(static_cast<float>(numberArg(L, 2)),
                                                           static_cast<float>(numberArg(L, 3)),
                                                           static_cast<float>(numberArg(L, 4))));
     return 0;
 }
 int play2DSound(lua_State* L)
 {
-    SoundManager::getSingleton().play(stringArg(L, 1, "play2DSound"), Ogre::Vector3::ZERO);
+    level(L).get<SoundManager>().play(stringArg(L, 1, "play2DSound"), Ogre::Vector3::ZERO);
     return 0;
 }
 int addPlayerWeapon(lua_State* L)
 {
-    GameScript::getSingleton().hooks().addPlayerWeapon(stringArg(L, 1, "addPlayerWeapon"));
+    host(L).hooks().addPlayerWeapon(stringArg(L, 1, "addPlayerWeapon"));
     return 0;
 }
 
 int showGUIMessage(lua_State* L)
 {
-    GameScript::getSingleton().hooks().showGUIMessage(
-        stringArg(L, 1, "showGUIMessage"), stringArg(L, 2, "showGUIMessage"),
-        stringArg(L, 3, "showGUIMessage"), static_cast<float>(numberArg(L, 4)));
+    host(L).hooks().showGUIMessage(stringArg(L, 1, "showGUIMessage"), stringArg(L, 2, "showGUIMessage"),
+                                   stringArg(L, 3, "showGUIMessage"), static_cast<float>(numberArg(L, 4)));
     return 0;
 }
-int hideGUIMessage(lua_State*)
+int hideGUIMessage(lua_State* L)
 {
-    GameScript::getSingleton().hooks().hideGUIMessage();
+    host(L).hooks().hideGUIMessage();
     return 0;
 }
 
@@ -289,74 +303,74 @@ int playStructureAnimation(lua_State* L)
 {
     const std::string name = stringArg(L, 1, "playStructureAnimation");
     const std::string animation = stringArg(L, 2, "playStructureAnimation");
-    GameScript::getSingleton().hooks().playStructureAnimation(name, animation, boolArg(L, 3));
+    host(L).hooks().playStructureAnimation(name, animation, boolArg(L, 3));
     return 0;
 }
 
 int openDoor(lua_State* L)
 {
-    GameScript::getSingleton().hooks().moveDoor(stringArg(L, 1, "openDoor"), true);
+    host(L).hooks().moveDoor(stringArg(L, 1, "openDoor"), true);
     return 0;
 }
 
 int closeDoor(lua_State* L)
 {
-    GameScript::getSingleton().hooks().moveDoor(stringArg(L, 1, "closeDoor"), false);
+    host(L).hooks().moveDoor(stringArg(L, 1, "closeDoor"), false);
     return 0;
 }
 
 int bindTeleporters(lua_State* L)
 {
     const std::string first = stringArg(L, 1, "bindTeleporters");
-    GameScript::getSingleton().hooks().bindTeleporters(first, stringArg(L, 2, "bindTeleporters"));
+    host(L).hooks().bindTeleporters(first, stringArg(L, 2, "bindTeleporters"));
     return 0;
 }
 
 int showComic(lua_State* L)
 {
-    GameScript::getSingleton().hooks().showComic(stringArg(L, 1, "showComic"));
+    host(L).hooks().showComic(stringArg(L, 1, "showComic"));
     return 0;
 }
 
 int showFinalComic(lua_State* L)
 {
     const std::string name = stringArg(L, 1, "showFinalComic");
-    GameScript::getSingleton().hooks().showFinalComic(name, static_cast<float>(numberArg(L, 2)));
+    host(L).hooks().showFinalComic(name, static_cast<float>(numberArg(L, 2)));
     return 0;
 }
 
 int showMapPoint(lua_State* L)
 {
-    GameScript::getSingleton().hooks().showMapPoint(stringArg(L, 1, "showMapPoint"), boolArg(L, 2));
+    host(L).hooks().showMapPoint(stringArg(L, 1, "showMapPoint"), boolArg(L, 2));
     return 0;
 }
 
-int getCE(lua_State*)
+int getCE(lua_State* L)
 {
-    GameScript::getSingleton().hooks().enablePlayerCE();
+    host(L).hooks().enablePlayerCE();
     return 0;
 }
 
-int getEMPPower(lua_State*)
+int getEMPPower(lua_State* L)
 {
-    GameScript::getSingleton().hooks().learnPower("emp");
+    host(L).hooks().learnPower("emp");
     return 0;
 }
-int getHealPower(lua_State*)
+int getHealPower(lua_State* L)
 {
-    GameScript::getSingleton().hooks().learnPower("heal");
+    host(L).hooks().learnPower("heal");
     return 0;
 }
-int getDestructionPower(lua_State*)
+int getDestructionPower(lua_State* L)
 {
-    GameScript::getSingleton().hooks().learnPower("destruction");
+    host(L).hooks().learnPower("destruction");
     return 0;
 }
 
 int setActiveEnemyGenerator(lua_State* L)
 {
     const std::string name = stringArg(L, 1, "setActiveEnemyGenerator");
-    GameScript::getSingleton().hooks().setActiveEnemyGenerator(name, boolArg(L, 2));
+    host(L).hooks().setActiveEnemyGenerator(name, boolArg(L, 2));
     return 0;
 }
 
@@ -424,7 +438,7 @@ const std::vector<GameScript::Function>& GameScript::functions()
 }
 #undef ZELVANE_FUNCTION
 
-GameScript::GameScript(GameScriptHooks& hooks) : mHooks(hooks)
+GameScript::GameScript(GameScriptHooks& hooks, const LevelContext& level) : mHooks(hooks), mLevel(level)
 {
     init();
 }

@@ -11,6 +11,8 @@
 namespace Tarvek
 {
 
+class LevelContext;
+
 // What scripts ask of the game above the level: music, the camera, the player. The in-game
 // state implements it.
 class GameScriptHooks
@@ -61,7 +63,8 @@ public:
 class GameScript : public Script, public Singleton<GameScript>
 {
 public:
-    explicit GameScript(GameScriptHooks& hooks);
+    // Scripts act on the level of `level` and, above it, on `hooks`.
+    GameScript(GameScriptHooks& hooks, const LevelContext& level);
 
     // Runs "<level folder>/scripts/<name>" at the place scripts spawn objects now.
     void runLevelScript(const std::string& name);
@@ -76,6 +79,7 @@ public:
     // Where "spawnObject" puts objects: (0,0,0) unless a position-bound run is going on.
     const Ogre::Vector3& getScriptPosition() const { return mScriptPosition; }
     GameScriptHooks& hooks() const { return mHooks; }
+    const LevelContext& level() const { return mLevel; }
 
     // The script functions in the order they are registered.
     struct Function
@@ -90,6 +94,7 @@ protected:
 
 private:
     GameScriptHooks& mHooks;
+    const LevelContext& mLevel;
     std::string mLevelFolder;
     Ogre::Vector3 mScriptPosition = Ogre::Vector3::ZERO;
 };

@@ -12,17 +12,9 @@ namespace Tarvek
 namespace
 {
 
-// Where the host keeps its own address in the Lua registry, for the count hook.
+// Where the host keeps its own address in the Lua registry, for the count hook and the
+// host's functions.
 const char kHostKey = 0;
-
-Script& hostOf(lua_State* L)
-{
-    lua_pushlightuserdata(L, const_cast<char*>(&kHostKey));
-    lua_rawget(L, LUA_REGISTRYINDEX);
-    auto* host = static_cast<Script*>(lua_touserdata(L, -1));
-    lua_pop(L, 1);
-    return *host;
-}
 
 // The libraries scripts get, with the functions removed from them.
 const struct
@@ -62,6 +54,15 @@ void Script::init()
     lua_pushlightuserdata(mLuaState, this);
     lua_rawset(mLuaState, LUA_REGISTRYINDEX);
     registerFunctions();
+}
+
+Script& Script::hostOf(lua_State* L)
+{
+    lua_pushlightuserdata(L, const_cast<char*>(&kHostKey));
+    lua_rawget(L, LUA_REGISTRYINDEX);
+    auto* host = static_cast<Script*>(lua_touserdata(L, -1));
+    lua_pop(L, 1);
+    return *host;
 }
 
 void Script::registerFunction(const char* name, int (*function)(lua_State*))

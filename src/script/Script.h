@@ -31,6 +31,10 @@ public:
 
     lua_State* getLuaState() const { return mLuaState; }
 
+    // The host of a Lua state it made: how the host's C functions, which Lua calls with the
+    // state alone, find their host.
+    static Script& hostOf(lua_State* L);
+
 protected:
     Script() = default;
     // Creates the Lua state, opens the base library and registers the host's functions.

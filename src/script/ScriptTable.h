@@ -71,7 +71,7 @@ extern template class ScriptTable<int>;
 extern template class ScriptTable<bool>;
 
 // Whole-number script variables ("numSecrets", counters of a level's puzzles).
-// Owned by the in-game state for its whole stay; saved with the level.
+// Owned by the level world for the whole stay in a level; saved with the level.
 class ScriptVars : public ScriptTable<int>, public Singleton<ScriptVars>
 {
 public:
@@ -82,7 +82,7 @@ public:
 };
 
 // True/false script flags ("card_B", doors a script has opened).
-// Owned by the in-game state for its whole stay; saved with the level.
+// Owned by the level world for the whole stay in a level; saved with the level.
 class ScriptFlags : public ScriptTable<bool>, public Singleton<ScriptFlags>
 {
 public:

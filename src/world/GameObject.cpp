@@ -1,4 +1,5 @@
 #include "world/GameObject.h"
+#include "core/Error.h"
 #include "data/ObjectType.h"
 #include "data/PropertySet.h"
 #include "physics/Scene.h"
@@ -8,7 +9,14 @@
 namespace Tarvek
 {
 
-GameObject::GameObject(const std::string& name, ObjectType* type) : mName(name), mType(type) {}
+GameObject::GameObject(const std::string& name, const ObjectType* type) : mName(name), mType(type) {}
+
+const LevelContext& GameObject::context() const
+{
+    if (!mContext)
+        throw GameError("The object \"" + mName + "\" is in no level");
+    return *mContext;
+}
 
 GameObject::~GameObject()
 {

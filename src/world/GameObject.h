@@ -3,7 +3,8 @@
 // within the level, made from a blueprint it does not own, owning at most one physics actor
 // (destroyed with it, through its scene), saving itself as an "object" element with "name"
 // and "type" attributes and a "property_set" child, and updated once per frame by the level.
-// Objects must be deleted before the physics scene their actor lives in.
+// Objects must be deleted before the physics scene their actor lives in. An object reaches the
+// level's managers through the level's context, which it is handed as it joins the level.
 #pragma once
 #include "core/ISerializable.h"
 #include "world/NxCustomData.h"
@@ -21,6 +22,7 @@ namespace Tarvek
 {
 
 class Bullet;
+class LevelContext;
 class ObjectType;
 class PropertySet;
 
@@ -28,7 +30,7 @@ class GameObject : public ISerializable, public NxCustomData
 {
 public:
     // kind -1, no actor, no script, not absorbable.
-    GameObject(const std::string& name, ObjectType* type);
+    GameObject(const std::string& name, const ObjectType* type);
     ~GameObject() override;
 
     // The "object" element of a saved game.
@@ -62,11 +64,16 @@ public:
     virtual bool hasCE() const;
 
     const std::string& getName() const { return mName; }
-    ObjectType* getType() const { return mType; }
+    const ObjectType* getType() const { return mType; }
     Physics::Actor* getActor() const { return mActor; }
     Ogre::SceneNode* getSceneNode() const { return mSceneNode; }
     const std::string& getScript() const { return mScript; }
     bool isAbsorbable() const { return mAbsorbable; }
+
+    // The level the object joined: its registry hands it the level's context before the object
+    // is placed, restored or updated. Throws when the object is in no level.
+    const LevelContext& context() const;
+    void joinLevel(const LevelContext& context) { mContext = &context; }
     void setAbsorbable(bool absorbable) { mAbsorbable = absorbable; }
 
 protected:
@@ -77,11 +84,14 @@ protected:
     void destroyActor();
 
     std::string mName;
-    ObjectType* mType;
+    const ObjectType* mType;
     Physics::Actor* mActor = nullptr;
     Ogre::SceneNode* mSceneNode = nullptr;
     std::string mScript;
     bool mAbsorbable = false;
+
+private:
+    const LevelContext* mContext = nullptr;
 };
 
 } // namespace Tarvek

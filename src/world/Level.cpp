@@ -3,10 +3,11 @@
 #include "core/AutoIncrement.h"
 #include "core/DataPath.h"
 #include "core/Error.h"
+#include "core/LevelContext.h"
 #include "core/DataError.h"
 #include "data/MeshManager.h"
 #include "effects/DynamicLight.h"
-#include "data/Difficulty.h"
+#include "data/ObjectTypeManager.h"
 #include "world/LevelLights.h"
 #include "world/Terrain.h"
 #include <OgreControllerManager.h>
@@ -22,20 +23,32 @@ namespace
 const char* const kLevelGroup = "LevelGroup";
 } // namespace
 
-Level::Level() : mSight(nullptr), mLights(std::make_unique<LevelLights>(nullptr)) {}
+Level::Level(LevelContext& context)
+    : mContext(context), mSight(nullptr), mLights(std::make_unique<LevelLights>(nullptr))
+{
+    mContext.provide(*this);
+}
 
-Level::Level(Ogre::SceneManager& sceneManager, Physics::Scene& physicsScene)
-    : mSceneManager(&sceneManager), mPhysicsScene(&physicsScene), mSight(&physicsScene),
+Level::Level(LevelContext& context, Ogre::SceneManager& sceneManager, Physics::Scene& physicsScene)
+    : mContext(context), mSceneManager(&sceneManager), mPhysicsScene(&physicsScene), mSight(&physicsScene),
       mLights(std::make_unique<LevelLights>(&sceneManager))
 {
+    mContext.provide(*this);
 }
 
 Level::~Level()
 {
     mObjects.clear();
     mLights->destroy();
-    mDynamicLights.reset();
+    dropDynamicLights();
     mTerrain.reset();
+    mContext.withdraw<Level>();
+}
+
+void Level::dropDynamicLights()
+{
+    mContext.withdraw<DynamicLightManager>();
+    mDynamicLights.reset();
 }
 
 std::string Level::folderOf(const std::string& name)
@@ -93,7 +106,9 @@ void Level::loadLevelFile(const std::string& name)
 
     mLights->create(mFolder + "/lights.xml");
     // The lights that effects switch on and off.
-    mDynamicLights = std::make_unique<DynamicLightManager>(*mSceneManager);
+    dropDynamicLights();
+    mDynamicLights = std::make_unique<DynamicLightManager>(*mSceneManager, mContext);
+    mContext.provide(*mDynamicLights);
 }
 
 void Level::createTerrain()
@@ -122,11 +137,11 @@ void Level::clear()
 {
     // The auto-name counter (a saved game brings its own); the animation callbacks go with
     // their objects.
-    AutoIncrement::getSingleton().reset();
+    mContext.get<AutoIncrement>().reset();
     mObjects.clear();
     mNumDestructibles = 0;
     mLights->destroy();
-    mDynamicLights.reset();
+    dropDynamicLights();
     mTerrain.reset();
     mLoader.forgetLevelFile();
     mMissionComplete = false;
@@ -137,10 +152,10 @@ std::unique_ptr<TiXmlElement> Level::serialize() const
 {
     auto level = std::make_unique<TiXmlElement>("level");
     level->SetAttribute("name", mName);
-    level->SetAttribute("currentDifficulty", currentDifficulty);
+    level->SetAttribute("currentDifficulty", mContext.get<ObjectTypeManager>().getDifficulty());
     // The level world inserts its managers' parts between these.
-    level->LinkEndChild(AutoIncrement::getSingleton().serialize().release());
-    level->LinkEndChild(MeshManager::getSingleton().serialize().release());
+    level->LinkEndChild(mContext.get<AutoIncrement>().serialize().release());
+    level->LinkEndChild(mContext.get<MeshManager>().serialize().release());
     auto* objects = new TiXmlElement("objects");
     level->LinkEndChild(objects);
     mObjects.serialize(*objects);
@@ -168,12 +183,12 @@ void Level::loadSavedState(const TiXmlElement& element)
     loadLevelFile(name);
     try
     {
-        AutoIncrement& counter = AutoIncrement::getSingleton();
+        AutoIncrement& counter = mContext.get<AutoIncrement>();
         counter.reset();
         if (const TiXmlElement* saved = element.FirstChildElement("auto_increment"))
             counter.deserialize(*saved);
         if (const TiXmlElement* saved = element.FirstChildElement("meshes"))
-            MeshManager::getSingleton().deserialize(*saved);
+            mContext.get<MeshManager>().deserialize(*saved);
     }
     catch (...)
     {
@@ -203,7 +218,7 @@ bool Level::hasQuickSave(const TiXmlElement* save) const
     int difficulty = -1;
     return name && mName == name &&
            save->QueryIntAttribute("currentDifficulty", &difficulty) == TIXML_SUCCESS &&
-           difficulty == currentDifficulty;
+           difficulty == mContext.get<ObjectTypeManager>().getDifficulty();
 }
 
 void Level::loadQuickSave(const TiXmlElement& quickSave)

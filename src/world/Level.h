@@ -35,16 +35,19 @@ class Scene;
 }
 
 class DynamicLightManager;
+class LevelContext;
 class LevelLights;
 class Terrain;
 
 class Level : public ISerializable, public Singleton<Level>
 {
 public:
-    // A level without a scene keeps objects only (nothing can be loaded into it).
-    Level();
+    // A level without a scene keeps objects only (nothing can be loaded into it). The level
+    // lists itself, and its dynamic lights while it has them, in `context`, whose managers its
+    // objects use.
+    explicit Level(LevelContext& context);
     // A level whose lights and terrain go into sceneManager and whose bodies live in physicsScene.
-    Level(Ogre::SceneManager& sceneManager, Physics::Scene& physicsScene);
+    Level(LevelContext& context, Ogre::SceneManager& sceneManager, Physics::Scene& physicsScene);
     ~Level() override;
 
     // The folder of a level in the data folder; a name leaving "/levels/" is refused.
@@ -136,15 +139,18 @@ private:
     // Everything of the running mission goes; the level is as after construction.
     void clear();
     void requireScene() const;
+    // The dynamic lights go, and leave the context first.
+    void dropDynamicLights();
 
+    LevelContext& mContext;
     Ogre::SceneManager* mSceneManager = nullptr;
     Physics::Scene* mPhysicsScene = nullptr;
     bool mPlayerLightCastsShadows = false;
 
     std::string mName;
     std::string mFolder;
-    ObjectRegistry mObjects;
-    LevelLoader mLoader{mObjects};
+    ObjectRegistry mObjects{mContext};
+    LevelLoader mLoader{mContext, mObjects};
     LineOfSight mSight;
     std::unique_ptr<LevelLights> mLights;
     std::unique_ptr<Terrain> mTerrain;

@@ -3,6 +3,7 @@
 #include "core/DataError.h"
 #include "core/DataPath.h"
 #include "core/Error.h"
+#include "core/LevelContext.h"
 #include "data/ObjectTypeManager.h"
 #include "data/PropertySet.h"
 #include "world/GameObject.h"
@@ -27,7 +28,10 @@ void checkScriptOf(const TiXmlElement& object)
 
 } // namespace
 
-LevelLoader::LevelLoader(ObjectRegistry& objects) : mObjects(objects) {}
+LevelLoader::LevelLoader(const LevelContext& context, ObjectRegistry& objects)
+    : mContext(context), mObjects(objects)
+{
+}
 
 LevelLoader::~LevelLoader() = default;
 
@@ -96,7 +100,7 @@ int LevelLoader::createObjects(const TiXmlElement& parent, const std::string& fi
                             const std::string type = requireAttribute(element, "type");
                             const std::string name =
                                 autoName
-                                    ? kAutoNamePrefix + std::to_string(AutoIncrement::getSingleton().next())
+                                    ? kAutoNamePrefix + std::to_string(mContext.get<AutoIncrement>().next())
                                     : requireAttribute(element, "name");
                             checkScriptOf(element);
                             GameObject& object = createObject(type, name);
@@ -113,7 +117,7 @@ int LevelLoader::createObjects(const TiXmlElement& parent, const std::string& fi
 
 GameObject& LevelLoader::createObject(const std::string& blueprint, const std::string& name)
 {
-    ObjectType& type = ObjectTypeManager::getSingleton().getBlueprint(blueprint);
+    const ObjectType& type = mContext.get<ObjectTypeManager>().getBlueprint(blueprint);
     if (mObjects.hasObject(name))
         throw GameError("There's already an object named \"" + name + "\"");
     return mObjects.addObject(type.createObject(name));

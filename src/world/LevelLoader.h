@@ -16,6 +16,7 @@ namespace Tarvek
 {
 
 class GameObject;
+class LevelContext;
 class ObjectRegistry;
 
 class LevelLoader
@@ -31,7 +32,8 @@ public:
         SavedGame
     };
 
-    explicit LevelLoader(ObjectRegistry& objects);
+    // Makes objects from the blueprints of `context` into `objects`.
+    LevelLoader(const LevelContext& context, ObjectRegistry& objects);
     ~LevelLoader();
     LevelLoader(const LevelLoader&) = delete;
     LevelLoader& operator=(const LevelLoader&) = delete;
@@ -68,6 +70,7 @@ public:
 private:
     GameObject& createObject(const std::string& blueprint, const std::string& name);
 
+    const LevelContext& mContext;
     ObjectRegistry& mObjects;
     std::unique_ptr<TiXmlDocument> mLevelDoc; // kept for its "terrain" element
     Ogre::Vector3 mWorldMin = Ogre::Vector3::ZERO;

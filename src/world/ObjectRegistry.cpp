@@ -34,6 +34,7 @@ GameObject& ObjectRegistry::addObject(std::unique_ptr<GameObject> object)
     if (hasObject(name))
         throw GameError("There's already an object named \"" + name + "\"");
     GameObject& added = *object;
+    added.joinLevel(mContext);
     mObjects.emplace(name, std::move(object));
     if (ObjectMap* category = categoryOf(added))
         (*category)[name] = &added;
@@ -103,10 +104,10 @@ void ObjectRegistry::deleteObject(const std::string& name)
     for (ObjectMap* category :
          {&mDoors, &mBreakables, &mStructures, &mEnemyGenerators, &mEnemies, &mLandMines})
         category->erase(name);
-    // Through its NxCustomData part, as anything holding only the physics side would.
-    NxCustomData* data = found->second.release();
+    // Out of the registry before it goes: what its destructor does finds it gone.
+    std::unique_ptr<GameObject> doomed = std::move(found->second);
     mObjects.erase(found);
-    delete data;
+    doomed.reset();
 }
 
 void ObjectRegistry::clear()

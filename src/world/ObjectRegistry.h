@@ -16,13 +16,16 @@ class TiXmlElement;
 namespace Tarvek
 {
 
+class LevelContext;
+
 // What explosions damage: the objects of the categories below, then the player.
 class ObjectRegistry : public ExplosionTargets
 {
 public:
     using ObjectMap = std::map<std::string, GameObject*>;
 
-    ObjectRegistry() = default;
+    // Objects added join the level of `context`.
+    explicit ObjectRegistry(const LevelContext& context) : mContext(context) {}
     ~ObjectRegistry() override;
     ObjectRegistry(const ObjectRegistry&) = delete;
     ObjectRegistry& operator=(const ObjectRegistry&) = delete;
@@ -32,7 +35,8 @@ public:
     GameObject* getDoor(const std::string& name) const;
     bool hasObject(const std::string& name) const { return mObjects.count(name) != 0; }
 
-    // Registers an object by name, category and AI type; a name in use throws.
+    // Registers an object by name, category and AI type and hands it the level's context; a
+    // name in use throws.
     GameObject& addObject(std::unique_ptr<GameObject> object);
     // Takes the object out of the category registries now (doors stay) and deletes it after
     // the next physics step; until then getObject still finds it.
@@ -67,6 +71,7 @@ private:
     void deleteObject(const std::string& name);
     ObjectMap* categoryOf(const GameObject& object);
 
+    const LevelContext& mContext;
     std::map<std::string, std::unique_ptr<GameObject>> mObjects;
     ObjectMap mDoors, mBreakables, mStructures, mEnemyGenerators, mEnemies, mLandMines;
     std::map<int, std::list<GameObject*>> mObjectsByAIType;

@@ -1,5 +1,6 @@
 // The enemies' framework without a scene: the state machine's order of calls, steering,
 // turning and the soldiers' movement controller.
+#include "ErrorOf.h"
 #include "ai/AIStateMachine.h"
 #include "ai/SoldierMovementController.h"
 #include "ai/Steering.h"
@@ -47,24 +48,29 @@ struct Alarm : SharedState<Alarm, Walker>
 
 } // namespace
 
+// One instance of each state, as an enemy class's state set holds them.
+struct WalkerStates : SharedPart
+{
+    Rest rest;
+    Hunt hunt;
+    Alarm alarm;
+};
+
 TEST(AIStateMachine, EntersAtOnceRunsTheGlobalStateFirstAndChangesByExitThenEnter)
 {
-    ObjectTypeManager registry;
-    Rest::addTo(registry);
-    Hunt::addTo(registry);
-    Alarm::addTo(registry);
+    WalkerStates states;
     Walker a, b;
-    AIStateMachine<Walker> machineA(a, Rest::getSingleton(), &Alarm::getSingleton());
-    AIStateMachine<Walker> machineB(b, Rest::getSingleton());
+    AIStateMachine<Walker> machineA(a, states.rest, &states.alarm);
+    AIStateMachine<Walker> machineB(b, states.rest);
     EXPECT_EQ(a.calls, (std::vector<std::string>{"enter Rest"}));
 
     machineA.update(0.1f);
-    machineA.changeState(Hunt::getSingleton());
+    machineA.changeState(states.hunt);
     machineA.update(0.1f);
     EXPECT_EQ(a.calls, (std::vector<std::string>{"enter Rest", "global", "execute Rest", "exit Rest",
                                                  "enter Hunt", "global", "execute Hunt"}));
-    EXPECT_EQ(machineA.getPreviousState(), &Rest::getSingleton());
-    EXPECT_TRUE(machineA.isInState(Hunt::getSingleton()));
+    EXPECT_EQ(machineA.getPreviousState(), &states.rest);
+    EXPECT_TRUE(machineA.isInState(states.hunt));
 
     // The same state objects serve another owner, whose data stays its own.
     machineB.update(0.1f);
@@ -73,14 +79,17 @@ TEST(AIStateMachine, EntersAtOnceRunsTheGlobalStateFirstAndChangesByExitThenEnte
     EXPECT_EQ(b.frames, 0);
 }
 
-TEST(AIStateMachine, SharedStatesLiveAsLongAsTheirRegistry)
+TEST(AIStateMachine, TheRegistryKeepsAStateSetThatEnemiesFindByClass)
 {
-    {
-        ObjectTypeManager registry;
-        Rest::addTo(registry);
-        EXPECT_NO_THROW(Rest::getSingleton());
-    }
-    EXPECT_THROW(Rest::getSingleton(), GameError);
+    ObjectTypeManager registry;
+    const std::string missing = TestKit::errorOf([&] { registry.getSharedPart<WalkerStates>(); });
+    EXPECT_NE(missing.find("The blueprint registry keeps no"), std::string::npos) << missing;
+    EXPECT_NE(missing.find("WalkerStates"), std::string::npos) << missing;
+
+    auto states = std::make_unique<WalkerStates>();
+    WalkerStates* kept = states.get();
+    registry.addSharedPart(std::move(states));
+    EXPECT_EQ(&registry.getSharedPart<WalkerStates>(), kept);
 }
 
 TEST(Steering, TurningBlendsClampsAndTurnsRoundWithoutNaN)

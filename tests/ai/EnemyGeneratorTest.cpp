@@ -52,7 +52,7 @@ TEST_F(GeneratorInLevel, SoldiersJumpOutABatchPerApproachUpToItsCapAndCountIntoT
     const int batch = g.generatorType().maxGeneration;
     run(0.1f);
     ASSERT_EQ(children().size(), 1u) << "the first at once";
-    EXPECT_TRUE(children()[0]->machine().isInState(BasicSoldierJumpState::getSingleton()));
+    EXPECT_TRUE(children()[0]->machine().isInState(statesOf<BasicSoldierStates>().jump));
     EXPECT_EQ(children()[0]->kind, ObjectKind::JumpingSoldier);
     run(g.generatorType().generationTime * (batch + 1));
     EXPECT_EQ(static_cast<int>(children().size()), batch) << "one batch per approach";
@@ -137,11 +137,11 @@ TEST_F(GeneratorInLevel, ScriptsNamingNoGeneratorAreIgnoredAndASaveNamingNoSoldi
     EnemyGenerator& g = generator({0, 0, 0});
     run(0.1f);
     ASSERT_EQ(children().size(), 1u);
-    EXPECT_FALSE(EnemyGenerator::setActiveNamed("nowhere", false));
-    EXPECT_FALSE(EnemyGenerator::setActiveNamed(children()[0]->getName(), false))
+    EXPECT_FALSE(EnemyGenerator::setActiveNamed(*level, "nowhere", false));
+    EXPECT_FALSE(EnemyGenerator::setActiveNamed(*level, children()[0]->getName(), false))
         << "a soldier is no generator";
     EXPECT_TRUE(g.isActive());
-    EXPECT_TRUE(EnemyGenerator::setActiveNamed("generator", false));
+    EXPECT_TRUE(EnemyGenerator::setActiveNamed(*level, "generator", false));
     EXPECT_FALSE(g.isActive());
 
     const std::unique_ptr<TiXmlElement> save = level->serialize();
@@ -198,7 +198,7 @@ TEST_F(GeneratorInLevel, ABlueprintMakingAnythingButASoldierIsRefusedWhenTheLeve
 TEST_F(GeneratorInLevel, BlastsAndTheDestructionWaveBreakItWithinTheirReach)
 {
     placePlayer({-2500, 0, 0});
-    LevelPowerTargets powers;
+    LevelPowerTargets powers(made->world.getContext());
     struct Case
     {
         const char* what;

@@ -1,5 +1,5 @@
-// The world-object test level with what walking and shooting machines need besides: the
-// navigation graph (empty unless a test loads one) and its sight tests. Its shipped blueprints
+// The world-object test level with what walking and shooting machines need besides: the level
+// world's navigation graph (empty unless a test loads one). Its shipped blueprints
 // include the robots, turrets, kamikaze robots and enemy generators; the effects they play are
 // sounds, so a test sees which ran.
 #pragma once
@@ -18,12 +18,7 @@ protected:
     void SetUp() override
     {
         ObjectLevel::SetUp();
-        graph = std::make_unique<Tarvek::NavGraph>(sight);
-    }
-    void TearDown() override
-    {
-        graph.reset();
-        ObjectLevel::TearDown();
+        graph = &made->world.getNavGraph();
     }
 
     // The state machine's states a run went through, each once per stay.
@@ -53,10 +48,11 @@ protected:
         world->simulate(dt);
         return shots;
     }
+    // The states of an enemy class, in the set the level's blueprint registry keeps.
+    template <class S> S& statesOf() const { return blueprints->getSharedPart<S>(); }
     void placePlayer(const Ogre::Vector3& at) { player().setPose(at, Ogre::Quaternion::IDENTITY); }
 
-    Tarvek::LevelSight sight;
-    std::unique_ptr<Tarvek::NavGraph> graph;
+    Tarvek::NavGraph* graph = nullptr;
 };
 
 } // namespace TestSupport

@@ -51,11 +51,11 @@ TEST_F(KamikazeInLevel, RunsAtThePlayerWithItsAlarmAndBlowsUpOnceBesideHim)
         if (blownUp)
             break;
         log.note(k.machine().getCurrentState());
-        if (k.machine().isInState(KamikazeRobotSeekingState::getSingleton()))
+        if (k.machine().isInState(statesOf<KamikazeRobotStates>().seeking))
             alarmWhileSeeking = k.isAlarmOn() && alarms() == 1;
     }
-    const std::vector<const AIState<KamikazeRobot>*> expected{&KamikazeRobotIdleState::getSingleton(),
-                                                              &KamikazeRobotSeekingState::getSingleton()};
+    const std::vector<const AIState<KamikazeRobot>*> expected{&statesOf<KamikazeRobotStates>().idle,
+                                                              &statesOf<KamikazeRobotStates>().seeking};
     EXPECT_EQ(log.states, expected);
     EXPECT_TRUE(alarmWhileSeeking);
     ASSERT_TRUE(blownUp) << "it reached him";
@@ -98,18 +98,18 @@ TEST_F(KamikazeInLevel, WandersSilentlyIgnoresEMPsAndAPlayersDeathCallsItOff)
         farthest = std::max(farthest, k.getPosition().distance(start));
         ASSERT_EQ(alarms(), 0u);
     }
-    EXPECT_TRUE(k.machine().isInState(KamikazeRobotIdleState::getSingleton()));
+    EXPECT_TRUE(k.machine().isInState(statesOf<KamikazeRobotStates>().idle));
     EXPECT_GT(farthest, 20.0f) << "it wanders";
     k.hitByEMP();
     EXPECT_EQ(k.getEMPTime(), 0.0f);
     EXPECT_EQ(running("enemy_emp"), 0);
 
     placePlayer({1700, 0, 0});
-    k.machine().changeState(KamikazeRobotSeekingState::getSingleton());
+    k.machine().changeState(statesOf<KamikazeRobotStates>().seeking);
     EXPECT_EQ(alarms(), 1u);
     player().hurt(10000);
     run(0.1f);
-    EXPECT_TRUE(k.machine().isInState(KamikazeRobotIdleState::getSingleton()));
+    EXPECT_TRUE(k.machine().isInState(statesOf<KamikazeRobotStates>().idle));
     EXPECT_EQ(alarms(), 0u);
 }
 

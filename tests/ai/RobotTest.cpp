@@ -47,12 +47,12 @@ TEST_F(RobotInLevel, NoticesThePlayerWalksToHimAndFiresBurstsFromEachMuzzle)
             if (shots > 0)
                 ticks.push_back(shots);
             log.note(r.machine().getCurrentState());
-            if (shotsAtFirstReload < 0 && r.machine().isInState(RobotReloadingState::getSingleton()))
+            if (shotsAtFirstReload < 0 && r.machine().isInState(statesOf<RobotStates>().reloading))
                 shotsAtFirstReload = static_cast<int>(ticks.size());
         }
         const std::vector<const AIState<Robot>*> expected{
-            &RobotIdleState::getSingleton(), &RobotSeekingState::getSingleton(),
-            &RobotShootingState::getSingleton(), &RobotReloadingState::getSingleton()};
+            &statesOf<RobotStates>().idle, &statesOf<RobotStates>().seeking,
+            &statesOf<RobotStates>().shooting, &statesOf<RobotStates>().reloading};
         EXPECT_EQ(log.states, expected);
         EXPECT_EQ(shotsAtFirstReload, r.type().maxBurst) << "a burst is max_burst ticks";
         for (size_t shots : ticks)
@@ -82,13 +82,13 @@ TEST_F(RobotInLevel, AGunlessRobotGoesThroughItsBurstsWithoutFiring)
     blueprints->loadBlueprints((data.path / "gunless.xml").string());
     placePlayer({0, 0, 0});
     Robot& r = robot({600, 0, 0}, "Gunless");
-    r.machine().changeState(RobotShootingState::getSingleton());
+    r.machine().changeState(statesOf<RobotStates>().shooting);
     size_t shots = 0;
     bool reloaded = false;
     for (int frame = 0; frame < 300; ++frame)
     {
         shots += stepCountingShots(0.02f);
-        reloaded = reloaded || r.machine().isInState(RobotReloadingState::getSingleton());
+        reloaded = reloaded || r.machine().isInState(statesOf<RobotStates>().reloading);
     }
     EXPECT_TRUE(reloaded) << "its bursts are counted all the same";
     EXPECT_EQ(shots, 0u);
@@ -124,18 +124,17 @@ TEST_F(RobotInLevel, AnEMPStunsItEvenWhenThePlayerDiesAndFarAwayItFreezes)
     const Ogre::Vector3 farAt = far.getPosition();
     r.hitByEMP();
     far.hitByEMP();
-    EXPECT_TRUE(r.machine().isInState(RobotEMPState::getSingleton()));
+    EXPECT_TRUE(r.machine().isInState(statesOf<RobotStates>().emp));
     const Ogre::Vector3 stunnedAt = r.getPosition();
     player().hurt(10000);
     size_t shots = 0;
     for (int frame = 0; frame < 250; ++frame)
         shots += stepCountingShots(0.02f);
-    EXPECT_TRUE(r.machine().isInState(RobotEMPState::getSingleton()))
-        << "the player's death does not wake it";
+    EXPECT_TRUE(r.machine().isInState(statesOf<RobotStates>().emp)) << "the player's death does not wake it";
     EXPECT_EQ(shots, 0u);
     EXPECT_TRUE(r.getPosition().positionEquals(stunnedAt, 2.0f));
     run(10.5f);
-    EXPECT_TRUE(r.machine().isInState(RobotIdleState::getSingleton()));
+    EXPECT_TRUE(r.machine().isInState(statesOf<RobotStates>().idle));
     EXPECT_EQ(far.getEMPTime(), Enemy::kMaxEMPTime) << "3100 away nothing runs, the stun included";
     EXPECT_TRUE(far.getPosition().positionEquals(farAt, 1.0f));
 }
@@ -151,7 +150,7 @@ TEST_F(RobotInLevel, TheEndOfAStunLeavesAloneAnEMPEffectThatEndedBefore)
     effects->clear();
     const SpecialEffect* other = effects->play("enemy_emp", {0, 0, 0});
     run(Enemy::kMaxEMPTime + 0.5f);
-    ASSERT_FALSE(r.machine().isInState(RobotEMPState::getSingleton()));
+    ASSERT_FALSE(r.machine().isInState(statesOf<RobotStates>().emp));
     bool running = false;
     for (const auto& effect : effects->getRunning())
         running = running || effect.get() == other;
@@ -192,7 +191,7 @@ TEST_F(RobotInLevel, ASaveBringsBackARobotMidFightAndAWreckWithItsEnergy)
     placePlayer({0, 0, 0});
     Robot& fighting = robot({800, 0, 200}, "Robot2Guns", "fighting");
     Robot& wreck = robot({-800, 0, 0}, "Robot1Gun", "wreck");
-    fighting.machine().changeState(RobotShootingState::getSingleton());
+    fighting.machine().changeState(statesOf<RobotStates>().shooting);
     run(0.5f);
     fighting.damage(20);
     wreck.damage(1000);

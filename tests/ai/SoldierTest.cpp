@@ -5,6 +5,7 @@
 #include "ErrorOf.h"
 #include "GameServices.h"
 #include "TestFiles.h"
+#include "TestLevelWorld.h"
 #include "ai/BasicSoldier.h"
 #include "ai/BasicSoldierStates.h"
 #include "ai/LevelSight.h"
@@ -23,6 +24,7 @@
 #include "player/PlayerHurtEffect.h"
 #include "player/WeaponManager.h"
 #include "script/GameScript.h"
+#include "script/NoScriptHooks.h"
 #include "script/Objectives.h"
 #include "script/ScriptTable.h"
 #include "world/Level.h"
@@ -114,7 +116,7 @@ std::string soundEffect(const std::string& name)
 class Machine : public Enemy
 {
 public:
-    explicit Machine(ObjectType* type) : Enemy("machine", type, 10) { mIsCyber = true; }
+    explicit Machine(const ObjectType* type) : Enemy("machine", type, 10) { mIsCyber = true; }
     std::unique_ptr<TiXmlElement> serialize() const override { return nullptr; }
     void deserialize(const TiXmlElement&) override {}
     void initialize(const TiXmlElement&) override {}
@@ -181,48 +183,27 @@ protected:
                 property("numBullets", "1") + property("bulletAngle", "0") +
                 "</property_set></weapon></weapons>");
         TestFiles::writeAll(levels / "bullets.xml", kBullets);
-        TestFiles::writeAll(levels / "effects.xml", "<special_effects>" + soundEffect("muzzle") +
-                                                        soundEffect("fall") + soundEffect("enemy_emp") +
-                                                        "</special_effects>");
+        TestFiles::writeAll(levels / "special_effects.xml",
+                            "<special_effects>" + soundEffect("muzzle") + soundEffect("fall") +
+                                soundEffect("enemy_emp") + "</special_effects>");
         fs::current_path(data.path);
 
+        TestKit::addSharedLevelFiles(levels);
         services = std::make_unique<TestKit::GameServices>(*ogre->sceneManager);
         world = std::make_unique<Physics::World>();
-        scene = world->createScene("Main", ogre->sceneManager, "gravity:0 -980 0, floor:no");
-        callbacks = std::make_unique<AnimationCallbackManager>();
-        blueprints = std::make_unique<ObjectTypeManager>();
-        registerBlueprintClasses(*blueprints);
-        blueprints->loadBlueprints();
-        effectLibrary = std::make_unique<SpecialEffectLibrary>((levels / "effects.xml").string());
-        effects = std::make_unique<SpecialEffectManager>(*ogre->sceneManager, scene);
-        effects->setSoundPlayer([](const std::string&, const Ogre::Vector3&) {});
-        weapons = std::make_unique<WeaponManager>(*ogre->sceneManager, scene);
-        bullets = std::make_unique<BulletManager>(*ogre->sceneManager, scene);
-        meshes = std::make_unique<MeshManager>(*ogre->sceneManager, MeshManager::fileOfLevel("test"));
-        autoNames = std::make_unique<AutoIncrement>();
-        statistics = std::make_unique<Statistics>();
-        graph = std::make_unique<NavGraph>(sight);
-        level = std::make_unique<Level>(*ogre->sceneManager, *scene);
-        listener = std::make_unique<PhysicsListener>(*level);
-        world->setStepListener(listener.get());
+        made = std::make_unique<TestKit::TestLevelWorld>(*ogre->sceneManager, *world, hooks);
+        callbacks = &made->get<AnimationCallbackManager>();
+        effects = &made->get<SpecialEffectManager>();
+        bullets = &made->get<BulletManager>();
+        statistics = &made->get<Statistics>();
+        graph = &made->world.getNavGraph();
+        blueprints = &made->get<ObjectTypeManager>();
+        level = &made->world.getLevel();
         level->loadNew("test");
     }
     void TearDown() override
     {
-        world->setStepListener(nullptr);
-        effects->clear();
-        level.reset();
-        listener.reset();
-        graph.reset();
-        statistics.reset();
-        autoNames.reset();
-        meshes.reset();
-        bullets.reset();
-        weapons.reset();
-        effects.reset();
-        effectLibrary.reset();
-        callbacks.reset();
-        blueprints.reset();
+        made.reset();
         world.reset();
         services.reset();
         fs::current_path(previous);
@@ -235,6 +216,8 @@ protected:
             type, name, at, Ogre::Quaternion(Ogre::Degree(180), Ogre::Vector3::UNIT_Y), ""));
     }
     Player& player() { return dynamic_cast<Player&>(*level->getObject("player")); }
+    // The soldiers' states, in the set the level's blueprint registry keeps.
+    template <class S> S& statesOf() const { return blueprints->getSharedPart<S>(); }
 
     // Frames as the level world runs them, at 40 a second; calls watch after each.
     template <class Watch> void run(float seconds, Watch watch)
@@ -263,21 +246,16 @@ protected:
     fs::path previous;
     std::unique_ptr<TestKit::GameServices> services;
     std::unique_ptr<Physics::World> world;
-    Physics::Scene* scene = nullptr;
-    PlayerHurtEffect hurtEffect{10.0f};
-    std::unique_ptr<AnimationCallbackManager> callbacks;
-    std::unique_ptr<ObjectTypeManager> blueprints;
-    std::unique_ptr<SpecialEffectLibrary> effectLibrary;
-    std::unique_ptr<SpecialEffectManager> effects;
-    std::unique_ptr<WeaponManager> weapons;
-    std::unique_ptr<BulletManager> bullets;
-    std::unique_ptr<MeshManager> meshes;
-    std::unique_ptr<AutoIncrement> autoNames;
-    std::unique_ptr<Statistics> statistics;
-    LevelSight sight;
-    std::unique_ptr<NavGraph> graph;
-    std::unique_ptr<Level> level;
-    std::unique_ptr<PhysicsListener> listener;
+    NoScriptHooks hooks;
+    // The level world, and its managers the tests drive by hand.
+    std::unique_ptr<TestKit::TestLevelWorld> made;
+    AnimationCallbackManager* callbacks = nullptr;
+    SpecialEffectManager* effects = nullptr;
+    BulletManager* bullets = nullptr;
+    Statistics* statistics = nullptr;
+    NavGraph* graph = nullptr;
+    ObjectTypeManager* blueprints = nullptr;
+    Level* level = nullptr;
 };
 
 } // namespace
@@ -298,14 +276,14 @@ TEST_F(SoldierInLevel, NoticesThePlayerRunsToHimFiresBurstsThatHurtAndReloads)
             if (states.back() == now)
                 return;
             states.push_back(now);
-            if (now == &BasicSoldierReloadingState::getSingleton() && shotsAtFirstReload < 0)
+            if (now == &statesOf<BasicSoldierStates>().reloading && shotsAtFirstReload < 0)
                 shotsAtFirstReload = soldier.memory().burstCount;
         });
     ASSERT_GE(states.size(), 5u);
     const std::vector<const AIState<BasicSoldier>*> expected{
-        &BasicSoldierIdleState::getSingleton(), &BasicSoldierSeekingState::getSingleton(),
-        &BasicSoldierShootingState::getSingleton(), &BasicSoldierReloadingState::getSingleton(),
-        &BasicSoldierShootingState::getSingleton()};
+        &statesOf<BasicSoldierStates>().idle, &statesOf<BasicSoldierStates>().seeking,
+        &statesOf<BasicSoldierStates>().shooting, &statesOf<BasicSoldierStates>().reloading,
+        &statesOf<BasicSoldierStates>().shooting};
     EXPECT_EQ(std::vector<const AIState<BasicSoldier>*>(states.begin(), states.begin() + 5), expected);
     EXPECT_EQ(shotsAtFirstReload, 3) << "a burst is max_burst shots";
     // It ran round the wall's end into shooting range, and it faces the player.
@@ -322,9 +300,9 @@ TEST_F(SoldierInLevel, ReachesAHiddenPlayerAlongTheGraphAndGivesUpWithoutAWay)
     BasicSoldier& soldier = spawn({1300, 0, 0});
     run(0.1f);
     // Without a graph there is no way round: the soldier goes back to idling where he is.
-    soldier.machine().changeState(BasicSoldierSeekingState::getSingleton());
+    soldier.machine().changeState(statesOf<BasicSoldierStates>().seeking);
     run(0.5f);
-    EXPECT_TRUE(soldier.machine().isInState(BasicSoldierIdleState::getSingleton()));
+    EXPECT_TRUE(soldier.machine().isInState(statesOf<BasicSoldierStates>().idle));
     EXPECT_TRUE(soldier.getPosition().positionEquals({1300, 0, 0}, 5.0f)) << soldier.getPosition();
 
     // Waypoints round the wall's north end lead him to the player.
@@ -333,14 +311,14 @@ TEST_F(SoldierInLevel, ReachesAHiddenPlayerAlongTheGraphAndGivesUpWithoutAWay)
                         "<node position=\"900 0 -400\"/><node position=\"800 0 0\"/></graph>");
     graph->load(level->getFolder());
     ASSERT_EQ(graph->getEdges(1).size(), 2u); // the north corner sees both sides
-    soldier.machine().changeState(BasicSoldierSeekingState::getSingleton());
+    soldier.machine().changeState(statesOf<BasicSoldierStates>().seeking);
     float northmost = 0;
     bool shot = false;
     run(6.0f,
         [&]
         {
             northmost = std::min(northmost, soldier.getPosition().z);
-            shot = shot || soldier.machine().isInState(BasicSoldierShootingState::getSingleton());
+            shot = shot || soldier.machine().isInState(statesOf<BasicSoldierStates>().shooting);
         });
     EXPECT_LT(northmost, -300.0f) << "round the wall's end";
     EXPECT_TRUE(soldier.seesPlayer()) << soldier.getPosition();
@@ -361,15 +339,15 @@ TEST_F(SoldierInLevel, WithoutAChanceItNeverNoticesAndFarAwayItFreezes)
         far.getCurrentAnimation() == BasicSoldier::Rest01 ? "idle" : "crouch");
     const float farTime = farAnimation->getTimePosition();
     run(4.0f);
-    EXPECT_TRUE(blind.machine().isInState(BasicSoldierIdleState::getSingleton()));
-    EXPECT_TRUE(far.machine().isInState(BasicSoldierIdleState::getSingleton()));
+    EXPECT_TRUE(blind.machine().isInState(statesOf<BasicSoldierStates>().idle));
+    EXPECT_TRUE(far.machine().isInState(statesOf<BasicSoldierStates>().idle));
     EXPECT_TRUE(far.getPosition().positionEquals(farStart, 1.0f)) << far.getPosition();
     EXPECT_EQ(farAnimation->getTimePosition(), farTime) << "even its animation stands still";
 
     // Nearer than 3000 it wakes up and comes.
     player().setPose({1600, 0, 0}, Ogre::Quaternion::IDENTITY);
     run(1.0f);
-    EXPECT_FALSE(far.machine().isInState(BasicSoldierIdleState::getSingleton()));
+    EXPECT_FALSE(far.machine().isInState(statesOf<BasicSoldierStates>().idle));
 }
 
 TEST_F(SoldierInLevel, DiesOnceByBulletsOrExplosionsCountedWithOneDeathEffectAndLiesThere)
@@ -383,15 +361,13 @@ TEST_F(SoldierInLevel, DiesOnceByBulletsOrExplosionsCountedWithOneDeathEffectAnd
     for (int i = 0; i < 4; ++i)
         bullets->fire("slug", {-300, 100, 400}, Ogre::Vector3::UNIT_X);
     // An explosion's ring reaches the other one (and hurts it once).
-    ExplosionManager explosions;
-    explosions.setTargets(&level->getRegistry());
+    ExplosionManager& explosions = made->get<ExplosionManager>();
     explosions.createExplosion({0, 50, -400}, 2000, 300, 50);
     for (int i = 0; i < 12; ++i)
     {
         explosions.update(0.025f);
         run(0.025f);
     }
-    explosions.setTargets(nullptr);
     for (BasicSoldier* soldier : {&shot, &blown})
     {
         EXPECT_TRUE(soldier->isDying()) << soldier->getName();
@@ -419,9 +395,8 @@ TEST_F(SoldierInLevel, DiesOnceByBulletsOrExplosionsCountedWithOneDeathEffectAnd
 
 TEST_F(SoldierInLevel, ItsDeathRunsItsScriptWhereItFellAndEnemiesSpawnedLaterCountIntoTheTotal)
 {
-    NoScriptHooks hooks;
-    ScriptVars vars;
-    GameScript scripts(hooks);
+    ScriptVars& vars = made->get<ScriptVars>();
+    GameScript& scripts = made->get<GameScript>();
     vars.createVar("kills");
     scripts.setLevelFolder(level->getFolder());
     fs::create_directories(fs::path(level->getFolder()) / "scripts");
@@ -476,6 +451,7 @@ TEST_F(SoldierInLevel, ASaveBringsBackTheLivingAsTheyWereAndTheDyingDeadWithoutT
 TEST_F(SoldierInLevel, AnEMPParalysesAMachineOnceFromTheFirstHitAndASoldierNotAtAll)
 {
     Machine machine(&blueprints->getBlueprint("TestSoldier"));
+    machine.joinLevel(made->world.getContext());
     machine.hitByEMP();
     EXPECT_EQ(machine.getEMPTime(), Enemy::kMaxEMPTime);
     machine.update(10.0f);

@@ -44,7 +44,7 @@ protected:
                 break;
             log.note(t.machine().getCurrentState());
             const bool firing = enemyShots() > before || t.shootTimer().getState() != Timer::Stopped;
-            if (shotWhileAiming && firing && t.machine().isInState(TurretAimingState::getSingleton()))
+            if (shotWhileAiming && firing && t.machine().isInState(statesOf<TurretStates>().aiming))
                 *shotWhileAiming = true;
         }
         return log;
@@ -96,16 +96,16 @@ TEST_F(TurretInLevel, WakesTurnsFiresInItsConeAndHurtsThePlayerOnlyWhenAimedIfIt
         // The player stands straight behind it, out of reach first.
         Turret& t = turret({1600, 0, 0}, blueprint, blueprint);
         run(0.5f);
-        EXPECT_TRUE(t.machine().isInState(TurretIdleState::getSingleton())) << "out of its radius";
+        EXPECT_TRUE(t.machine().isInState(statesOf<TurretStates>().idle)) << "out of its radius";
         EXPECT_EQ(enemyShots(), 0u);
 
         const int health = player().getHealth();
         placePlayer({700, 0, 0});
         bool shotWhileAiming = false;
         const StateLog<Turret> log = runWatching(t, 4.0f, &shotWhileAiming);
-        const std::vector<const AIState<Turret>*> expected{&TurretIdleState::getSingleton(),
-                                                           &TurretAimingState::getSingleton(),
-                                                           &TurretShootingState::getSingleton()};
+        const std::vector<const AIState<Turret>*> expected{&statesOf<TurretStates>().idle,
+                                                           &statesOf<TurretStates>().aiming,
+                                                           &statesOf<TurretStates>().shooting};
         EXPECT_EQ(log.states, expected) << "from behind it turns all the way before it fires";
         EXPECT_EQ(shotWhileAiming, firesWhileAiming);
         EXPECT_LT(std::fabs(t.aimError()), t.type().maxAimAngle);
@@ -126,7 +126,7 @@ TEST_F(TurretInLevel, KeepsFiringInTheWideConeBeyondItsRadiusAndStopsOutsideItOr
     Turret& t = turret({0, 0, 0});
     t.getRotorNode()->setOrientation(Ogre::Quaternion(Ogre::Degree(180), Ogre::Vector3::UNIT_Y));
     runWatching(t, 1.0f);
-    ASSERT_TRUE(t.machine().isInState(TurretShootingState::getSingleton()));
+    ASSERT_TRUE(t.machine().isInState(statesOf<TurretStates>().shooting));
 
     // Sideways to about 0.2 rad off its aim and beyond its 1300 radius: it fires on without
     // turning, so a strafing player can leave its cone.
@@ -134,27 +134,26 @@ TEST_F(TurretInLevel, KeepsFiringInTheWideConeBeyondItsRadiusAndStopsOutsideItOr
     placePlayer({-1500, 0, 300});
     const size_t shots = enemyShots();
     runWatching(t, 1.0f);
-    EXPECT_TRUE(t.machine().isInState(TurretShootingState::getSingleton()));
+    EXPECT_TRUE(t.machine().isInState(statesOf<TurretStates>().shooting));
     EXPECT_GT(enemyShots(), shots);
     EXPECT_TRUE(t.getRotorNode()->_getDerivedOrientation().equals(aim, Ogre::Degree(0.01f)))
         << "it turned while it fired";
     // Strafing on, a step a frame, he passes out of the wider cone: it stops firing to turn.
-    for (float z = 300; z < 900 && t.machine().isInState(TurretShootingState::getSingleton()); z += 10)
+    for (float z = 300; z < 900 && t.machine().isInState(statesOf<TurretStates>().shooting); z += 10)
     {
         placePlayer({-1500, 0, z});
         runWatching(t, 0.02f);
     }
-    EXPECT_TRUE(t.machine().isInState(TurretAimingState::getSingleton())) << "it followed him out";
+    EXPECT_TRUE(t.machine().isInState(statesOf<TurretStates>().aiming)) << "it followed him out";
     placePlayer({-800, 0, 0});
     runWatching(t, 1.0f);
-    ASSERT_TRUE(t.machine().isInState(TurretShootingState::getSingleton()));
+    ASSERT_TRUE(t.machine().isInState(statesOf<TurretStates>().shooting));
 
     // Far to its side: back to aiming, and beyond its radius it rests.
     placePlayer({-200, 0, 1500});
     const StateLog<Turret> leaving = runWatching(t, 0.1f);
-    const std::vector<const AIState<Turret>*> expected{&TurretShootingState::getSingleton(),
-                                                       &TurretAimingState::getSingleton(),
-                                                       &TurretIdleState::getSingleton()};
+    const std::vector<const AIState<Turret>*> expected{
+        &statesOf<TurretStates>().shooting, &statesOf<TurretStates>().aiming, &statesOf<TurretStates>().idle};
     EXPECT_EQ(leaving.states, expected) << "it learns where he went a frame later";
 
     // Near but behind a pylon: it turns to him and holds its fire.
@@ -162,7 +161,7 @@ TEST_F(TurretInLevel, KeepsFiringInTheWideConeBeyondItsRadiusAndStopsOutsideItOr
     spawn<GameObject>("Pylon", "cover", {-300, 0, 0});
     bullets->clear();
     runWatching(t, 2.0f);
-    EXPECT_TRUE(t.machine().isInState(TurretAimingState::getSingleton()));
+    EXPECT_TRUE(t.machine().isInState(statesOf<TurretStates>().aiming));
     EXPECT_FALSE(t.seesPlayer());
     EXPECT_EQ(enemyShots(), 0u);
     EXPECT_LT(std::fabs(t.aimError()), 0.1f) << "it turned to him all the same";
@@ -178,7 +177,7 @@ TEST_F(TurretInLevel, AimsItsHeadUpAndDownAtThePlayersEyes)
     {
         SCOPED_TRACE(height);
         placePlayer({-700, height, 0});
-        t.machine().changeState(TurretAimingState::getSingleton());
+        t.machine().changeState(statesOf<TurretStates>().aiming);
         t.turnToPlayer(0.02f);
         const Ogre::Vector3 muzzle = t.getHeadNode()->_getDerivedOrientation() * Ogre::Vector3::UNIT_X;
         const Ogre::Vector3 toEyes =
@@ -193,18 +192,17 @@ TEST_F(TurretInLevel, AnEMPStunsItEvenWhenThePlayerDiesAndItWakesAfterwards)
     Turret& t = turret({0, 0, 0});
     run(0.5f);
     t.hitByEMP();
-    EXPECT_TRUE(t.machine().isInState(TurretEMPState::getSingleton()));
+    EXPECT_TRUE(t.machine().isInState(statesOf<TurretStates>().emp));
     EXPECT_EQ(running("enemy_emp"), 1);
     bullets->clear();
     player().hurt(10000);
     ASSERT_FALSE(player().isAlive());
     run(5.0f);
-    EXPECT_TRUE(t.machine().isInState(TurretEMPState::getSingleton()))
-        << "the player's death does not wake it";
+    EXPECT_TRUE(t.machine().isInState(statesOf<TurretStates>().emp)) << "the player's death does not wake it";
     EXPECT_EQ(enemyShots(), 0u);
     EXPECT_FALSE(t.isShootingAnimation());
     run(10.5f);
-    EXPECT_TRUE(t.machine().isInState(TurretIdleState::getSingleton()));
+    EXPECT_TRUE(t.machine().isInState(statesOf<TurretStates>().idle));
     EXPECT_EQ(running("enemy_emp"), 0);
 }
 
@@ -284,14 +282,14 @@ TEST_F(TurretInLevel, ASaveBringsBackATurretMidFightAndAWreckWithItsEnergy)
     size_t shots = 0;
     for (int frame = 0; frame < 150; ++frame)
         shots += stepCountingShots(0.02f);
-    EXPECT_TRUE(back.machine().isInState(TurretShootingState::getSingleton()));
+    EXPECT_TRUE(back.machine().isInState(statesOf<TurretStates>().shooting));
     EXPECT_GT(shots, 0u);
 
     // Stunned when saved: stunned when restored, for the time that was left.
     back.hitByEMP();
     run(5.0f);
     Turret& stunned = saveAndRestore(back);
-    EXPECT_TRUE(stunned.machine().isInState(TurretEMPState::getSingleton()));
+    EXPECT_TRUE(stunned.machine().isInState(statesOf<TurretStates>().emp));
     EXPECT_NEAR(stunned.getEMPTime(), 10.0f, 0.05f);
 }
 

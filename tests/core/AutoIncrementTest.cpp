@@ -26,7 +26,6 @@ const bool kRandomRestartsForEachTest = []
 TEST(AutoIncrement, NumbersAreHandedOutSavedAndRestored)
 {
     AutoIncrement counter;
-    EXPECT_EQ(&AutoIncrement::getSingleton(), &counter);
     EXPECT_EQ(counter.next(), 0);
     EXPECT_EQ(counter.next(), 1);
     EXPECT_EQ(counter.next(), 2);

@@ -24,7 +24,10 @@ public:
         return std::make_unique<CrateType>(name);
     }
     // Objects are outside this test: the registry only hands out blueprints.
-    std::unique_ptr<GameObject> createObject(const std::string&) override { throw GameError("not used"); }
+    std::unique_ptr<GameObject> createObject(const std::string&) const override
+    {
+        throw GameError("not used");
+    }
     void load(const TiXmlElement& element) override
     {
         const PropertySet properties = readProperties(element);
@@ -66,7 +69,6 @@ class Blueprints : public ::testing::Test
 {
 protected:
     Blueprints() { manager.registerPrototype(std::make_unique<CrateType>("crate")); }
-    ~Blueprints() override { currentDifficulty = 1; }
 
     const CrateType& blueprint(const std::string& name)
     {
@@ -130,7 +132,7 @@ TEST_F(Blueprints, DifficultyChoosesTheKey)
     } cases[] = {{0, 5}, {1, 10}, {2, 20}};
     for (const auto& c : cases)
     {
-        currentDifficulty = c.difficulty;
+        manager.setDifficulty(c.difficulty);
         manager.loadBlueprints(all);
         EXPECT_EQ(blueprint("c").maxHealth, c.health) << "difficulty " << c.difficulty;
     }
@@ -138,9 +140,9 @@ TEST_F(Blueprints, DifficultyChoosesTheKey)
     // Only the current difficulty's key is looked at.
     const std::string normalOnly = writeFile(
         "types_normal_only.xml", "<t>" + crate("c", kCommon + property("maxHealth", "10")) + "</t>");
-    currentDifficulty = 2;
+    manager.setDifficulty(Difficulty::Hard);
     EXPECT_THAT(loadError(normalOnly), ::testing::StartsWith("Property \"maxHealth_hard\" doesn't exist"));
-    currentDifficulty = 1;
+    manager.setDifficulty(Difficulty::Normal);
     manager.loadBlueprints(normalOnly);
     EXPECT_EQ(blueprint("c").maxHealth, 10);
 }

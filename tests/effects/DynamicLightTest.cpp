@@ -3,6 +3,7 @@
 #include "TestFiles.h"
 #include "core/Error.h"
 #include "HeadlessOgre.h"
+#include "core/LevelContext.h"
 #include "effects/DynamicLight.h"
 #include <gtest/gtest.h>
 
@@ -36,11 +37,14 @@ protected:
     {
         TestFiles::writeAll(dir.path / "dyn_lights.xml", kLights);
         library = std::make_unique<DynamicLightLibrary>((dir.path / "dyn_lights.xml").string());
+        context.provide(*library);
     }
     TestFiles::TempDir dir{"zelvane_lights"};
     TestSupport::HeadlessOgre ogre;
     std::unique_ptr<DynamicLightLibrary> library;
-    DynamicLightManager manager{*ogre.sceneManager};
+    // The level's definitions, as the manager finds them.
+    LevelContext context;
+    DynamicLightManager manager{*ogre.sceneManager, context};
 };
 
 TEST_F(DynamicLightTest, DefinitionsBecomeHiddenOgreLights)
@@ -103,10 +107,10 @@ TEST_F(DynamicLightTest, NameAndTypeErrors)
     EXPECT_EQ(manager.getLights().size(), 1u);
 
     // Without definitions (no level running) a light is refused, not made from nothing.
+    context.withdraw<DynamicLightLibrary>();
     library.reset();
-    EXPECT_EQ(
-        TestKit::errorOf([&] { manager.createLight("flash", "four"); }),
-        "There's no Tarvek::DynamicLightLibrary (used before it was created or after it was destroyed)");
+    EXPECT_EQ(TestKit::errorOf([&] { manager.createLight("flash", "four"); }),
+              "This level has no Tarvek::DynamicLightLibrary (used before it was made or after it went)");
 }
 
 TEST_F(DynamicLightTest, KeyFramesInterpolateAndHoldTheLastColour)

@@ -3,6 +3,7 @@
 // particle templates made in code, and frames driven through Ogre's controllers.
 #pragma once
 #include "core/AutoIncrement.h"
+#include "core/LevelContext.h"
 #include "effects/PointGravityAffector.h"
 #include "HeadlessOgre.h"
 #include <Ogre.h>
@@ -17,6 +18,8 @@ public:
     // codeTemplates: the test templates, among them a stand-in "absorbe_cyber_energy".
     explicit EffectsScene(bool codeTemplates = true)
     {
+        context.provide(names);
+        context.provide(*mOgre.sceneManager);
         Ogre::ParticleSystemManager::getSingleton().addAffectorFactory(mGravity.get());
         // Particle materials need a texture unit 0 (its animation is reset on creation).
         Ogre::MaterialPtr material = Ogre::MaterialManager::getSingleton().create("Test/Particle", "General");
@@ -69,7 +72,12 @@ private:
     std::unique_ptr<Ogre::PointGravityAffectorFactory> mGravity =
         std::make_unique<Ogre::PointGravityAffectorFactory>();
     HeadlessOgre mOgre{HeadlessOgre::Particles::Yes};
-    Tarvek::AutoIncrement mAutoIncrement;
+
+public:
+    // The level's auto-name counter the effects are named from, and what the effect managers
+    // under test reach of a level (a test lists the managers it makes).
+    Tarvek::AutoIncrement names;
+    Tarvek::LevelContext context;
 };
 
 } // namespace TestSupport

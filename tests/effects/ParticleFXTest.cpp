@@ -15,7 +15,7 @@ class ParticleFXTest : public ::testing::Test
 {
 protected:
     TestSupport::EffectsScene world;
-    ParticleFXManager manager{world.scene()};
+    ParticleFXManager manager{world.scene(), world.names};
 };
 
 TEST_F(ParticleFXTest, StoppedTimedEffectIsReusedNotRecreated)
@@ -46,7 +46,7 @@ TEST_F(ParticleFXTest, StoppedTimedEffectIsReusedNotRecreated)
     EXPECT_TRUE(reused.getNode()->getOrientation().equals(turned, Ogre::Degree(0.01f)));
     EXPECT_EQ(manager.getPool("test_burst").size(), 2u);
     // No new number was taken for the reuse.
-    EXPECT_EQ(AutoIncrement::getSingleton().next(), 2);
+    EXPECT_EQ(world.names.next(), 2);
 }
 
 // Any stopped effect is started again, for the duration of the spawn that takes it: a zero or
@@ -248,7 +248,7 @@ class CEEffectSystemTest : public ::testing::Test
 protected:
     TestSupport::EffectsScene world;
     Ogre::Vector3 player{600, 0, 0};
-    CEEffectSystemManager manager{world.scene(), [this] { return player; }};
+    CEEffectSystemManager manager{world.scene(), world.names, [this] { return player; }};
 };
 
 TEST_F(CEEffectSystemTest, StreamFlowsIntoThePlayerAndEndsAfterStopping)
@@ -282,8 +282,9 @@ TEST_F(CEEffectSystemTest, StreamFlowsIntoThePlayerAndEndsAfterStopping)
 TEST(CEEffectSystemManagerTest, StreamsNeedAPlayer)
 {
     TestSupport::EffectsScene world;
-    CEEffectSystemManager manager(
-        world.scene(), []() -> Ogre::Vector3 { throw GameError("There's no object named \"player\""); });
+    CEEffectSystemManager manager(world.scene(), world.names,
+                                  []() -> Ogre::Vector3
+                                  { throw GameError("There's no object named \"player\""); });
     EXPECT_NO_THROW(manager.update(0.1f)); // no stream, no lookup
     manager.add(Ogre::Vector3::ZERO);
     EXPECT_THROW(manager.update(0.1f), GameError);
@@ -293,8 +294,8 @@ TEST(CEEffectSystemManagerTest, StreamsNeedAPlayer)
 TEST(EffectsPauseTest, TimeFactorZeroFreezesParticles)
 {
     TestSupport::EffectsScene world;
-    ParticleFXManager particles(world.scene());
-    CEEffectSystemManager streams(world.scene(), [] { return Ogre::Vector3(500, 0, 0); });
+    ParticleFXManager particles(world.scene(), world.names);
+    CEEffectSystemManager streams(world.scene(), world.names, [] { return Ogre::Vector3(500, 0, 0); });
     ParticleFX& effect =
         particles.spawn("test_burst", Ogre::Vector3::ZERO, Ogre::Quaternion::IDENTITY, -1.0f);
     CEEffectSystem& stream = streams.add(Ogre::Vector3::ZERO);

@@ -69,6 +69,9 @@ protected:
             "<light name=\"beam\" type=\"spot\" castShadows=\"false\"><direction value=\"0 -1 -1\"/></light>"
             "</lights>");
         lightLibrary = std::make_unique<DynamicLightLibrary>((dir.path / "lights.xml").string());
+        world.context.provide(*lightLibrary);
+        world.context.provide(particleManager);
+        world.context.provide(lights);
         manager.setSoundPlayer(
             [this](const std::string& name, const Ogre::Vector3& position)
             {
@@ -81,6 +84,7 @@ protected:
         TestFiles::writeAll(dir.path / "effects.xml", "<effects>" + effects + "</effects>");
         library.reset(); // one library at a time
         library = std::make_unique<SpecialEffectLibrary>((dir.path / "effects.xml").string());
+        world.context.provide(*library);
     }
     void step(float dt)
     {
@@ -91,11 +95,11 @@ protected:
 
     TestFiles::TempDir dir{"zelvane_sfx"};
     TestSupport::EffectsScene world;
-    ParticleFXManager particleManager{world.scene()};
-    DynamicLightManager lights{world.scene()};
+    ParticleFXManager particleManager{world.scene(), world.names};
+    DynamicLightManager lights{world.scene(), world.context};
     std::unique_ptr<DynamicLightLibrary> lightLibrary;
     std::unique_ptr<SpecialEffectLibrary> library;
-    SpecialEffectManager manager{world.scene(), nullptr};
+    SpecialEffectManager manager{world.scene(), nullptr, world.context};
     std::vector<std::string> heard;
     std::vector<Ogre::Vector3> heardAt;
     float clock = 0.0f;
@@ -270,7 +274,7 @@ TEST(SpecialEffectDebrisTest, DebrisSleepsUntilItsPieceStartsThenFliesOutwards)
     Physics::World physics;
     Physics::Scene* physicsScene =
         physics.createScene("Main", &world.scene(), "gravity: 0 -980 0, floor: no");
-    SpecialEffectManager debrisEffects(world.scene(), physicsScene);
+    SpecialEffectManager debrisEffects(world.scene(), physicsScene, world.context);
     debrisEffects.setSoundPlayer([](const std::string&, const Ogre::Vector3&) {});
     TestFiles::writeAll(dir.path / "effects.xml",
                         "<e>" +
@@ -279,6 +283,7 @@ TEST(SpecialEffectDebrisTest, DebrisSleepsUntilItsPieceStartsThenFliesOutwards)
                                        debris(0.2f, 1.0f, {"100 0 0", "0 0 100"})) +
                             "</e>");
     SpecialEffectLibrary library((dir.path / "effects.xml").string());
+    world.context.provide(library);
     const Ogre::Vector3 origin(0, 100, 0);
     debrisEffects.play("blast", origin);
     ASSERT_EQ(debrisEffects.getRunning().front()->getItems().size(), 3u);

@@ -7,6 +7,7 @@
 #include "effects/SpecialEffectLibrary.h"
 #include "effects/SpecialEffectManager.h"
 #include "energy/CEPowers.h"
+#include "core/LevelContext.h"
 #include "player/Player.h"
 #include "player/PlayerType.h"
 #include "player/ShotScene.h"
@@ -51,7 +52,12 @@ struct RecordingTargets : IPowerTargets
         strikes.push_back((kind == WaveKind::EMP ? "emp " : "destroy ") + target.getName());
     }
     void healPlayer(int percent) override { heals.push_back(percent); }
+    void playEffect(const std::string& name, const Ogre::Vector3& position) override
+    {
+        effects->play(name, position);
+    }
     std::vector<std::unique_ptr<Post>> posts;
+    SpecialEffectManager* effects = nullptr;
     std::vector<std::string> strikes;
     std::vector<int> heals;
 };
@@ -86,8 +92,10 @@ protected:
                        "</property_set></item></special_effect>";
         TestFiles::writeAll(dir.path / "effects.xml", "<special_effects>" + effects + "</special_effects>");
         library = std::make_unique<SpecialEffectLibrary>((dir.path / "effects.xml").string());
-        effectManager = std::make_unique<SpecialEffectManager>(ogre.scene(), nullptr);
+        ogre.context.provide(*library);
+        effectManager = std::make_unique<SpecialEffectManager>(ogre.scene(), nullptr, ogre.context);
         effectManager->setSoundPlayer([](const std::string&, const Ogre::Vector3&) {});
+        targets.effects = effectManager.get();
     }
     ~CEPowerTest() override
     {
@@ -319,7 +327,10 @@ TEST_F(CEPowerTest, ThePlayerPaysOnlyForAPowerThatGoesOff)
     CEPowers& p = load();
     PlayerType type("Hero");
     type.maxCE = 100;
+    // The level's powers and sounds, as the player finds them.
+    const LevelContext level{p, sound.catalogue};
     Player player("player", &type);
+    player.joinLevel(level);
     int notices = 0;
     player.setNotEnoughCENotice([&notices] { ++notices; });
     using Use = Player::PowerUse;

@@ -387,7 +387,6 @@ TEST_F(Screens, MainMenuNewOpensTheMapWhoseMissionStartsAfterTheDifficultyQuesti
     click("wDialog/btnOk");
     EXPECT_TRUE(shown("wLoading"));
     EXPECT_EQ(campaign.getDifficulty(), Map::kHard);
-    EXPECT_EQ(currentDifficulty, Map::kHard);
     frame(0.1f);
     EXPECT_EQ(stack->getTop(), &map);
     frame(0.1f);
@@ -400,7 +399,6 @@ TEST_F(Screens, MainMenuNewOpensTheMapWhoseMissionStartsAfterTheDifficultyQuesti
     std::ifstream written(profiles->getMapFile());
     const std::string profileMap((std::istreambuf_iterator<char>(written)), std::istreambuf_iterator<char>());
     EXPECT_THAT(profileMap, testing::HasSubstr("<current_difficulty value=\"2\""));
-    currentDifficulty = Map::kNormal;
 }
 
 TEST_F(Screens, MapEscapeAfterOkCallsTheStartOffAndEscapeThenLeavesForTheMainMenu)

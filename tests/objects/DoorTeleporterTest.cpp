@@ -50,7 +50,7 @@ TEST_F(DoorsAndPads, DoorsSlideBetweenFixedEndsAndGoBackTheSameWayWhenReversed)
     Door& door = spawn<Door>("SlidingDoor", "door", {600, 0, 0});
     EXPECT_EQ(door.kind, ObjectKind::Door);
     EXPECT_TRUE(door.getActor()->isKinematic());
-    EXPECT_EQ(&Door::find("door"), &door);
+    EXPECT_EQ(&Door::find(*level, "door"), &door);
     EXPECT_EQ(door.getState(), Door::Closed);
     door.close();
     EXPECT_EQ(door.getState(), Door::Closed);
@@ -152,8 +152,10 @@ TEST_F(DoorsAndPads, BadDoorAndPadDataIsRefusedWhenItLoads)
          "Property \"activatedMeshName\" must name something"},
     });
     spawn<Door>("SlidingDoor", "door", {600, 0, 0});
-    EXPECT_EQ(TestKit::errorOf([] { Door::find("player"); }), "There's no object named \"player\"");
-    EXPECT_EQ(TestKit::errorOf([] { Teleporter::find("door"); }), "There's no teleporter named \"door\"");
+    EXPECT_EQ(TestKit::errorOf([this] { Door::find(*level, "player"); }),
+              "There's no object named \"player\"");
+    EXPECT_EQ(TestKit::errorOf([this] { Teleporter::find(*level, "door"); }),
+              "There's no teleporter named \"door\"");
 }
 
 TEST_F(DoorsAndPads, PairedPadsFillTogetherAndSwitchOnWhenFull)
@@ -162,7 +164,7 @@ TEST_F(DoorsAndPads, PairedPadsFillTogetherAndSwitchOnWhenFull)
     Teleporter& b = spawn<Teleporter>("TeleporterPad", "pad_b", {-600, 0, -600});
     EXPECT_EQ(a.kind, ObjectKind::CEObject);
     EXPECT_EQ(a.getShownEntity()->getMesh()->getName(), "teleporter_pad.mesh");
-    Teleporter::bind(Teleporter::find("pad_a"), Teleporter::find("pad_b"));
+    Teleporter::bind(Teleporter::find(*level, "pad_a"), Teleporter::find(*level, "pad_b"));
     EXPECT_EQ(a.getPartner(), &b);
     EXPECT_EQ(b.getPartner(), &a);
 

@@ -2,12 +2,13 @@
 // shipped blueprints (items, crates, barrels, structures, grenades, mines) on the generated
 // meshes, three weapons (a pistol, the shotgun and the grenade launcher), special effects made
 // only of sounds (so a test sees which effects played, endless ones until they are stopped)
-// and every per-level manager the objects reach: scripts, statistics, explosions, effects, the
-// bars over CE receivers (without a GUI).
+// and the level world that runs it, as the in-game state makes it, with the bars over CE
+// receivers (without a GUI).
 #pragma once
 #include "ErrorOf.h"
 #include "GameServices.h"
 #include "TestFiles.h"
+#include "TestLevelWorld.h"
 #include "core/AnimationCallback.h"
 #include "core/AutoIncrement.h"
 #include "data/MeshManager.h"
@@ -140,60 +141,38 @@ public:
             effectsText += soundEffect(name, "0.1");
         for (const char* name : EndlessEffects)
             effectsText += soundEffect(name, "-1");
-        TestFiles::writeAll(levels / "effects.xml", "<special_effects>" + effectsText + "</special_effects>");
+        TestFiles::writeAll(levels / "special_effects.xml",
+                            "<special_effects>" + effectsText + "</special_effects>");
         fs::current_path(data.path);
+
+        Tarvek::TestKit::addSharedLevelFiles(levels);
 
         using namespace Tarvek;
         services = std::make_unique<TestKit::GameServices>(*ogre->sceneManager);
         world = std::make_unique<Physics::World>();
-        scene = world->createScene("Main", ogre->sceneManager, "gravity:0 -980 0, floor:no");
-        vars = std::make_unique<ScriptVars>();
-        flags = std::make_unique<ScriptFlags>();
-        scripts = std::make_unique<GameScript>(hooks);
-        statistics = std::make_unique<Statistics>();
-        callbacks = std::make_unique<AnimationCallbackManager>();
-        blueprints = std::make_unique<ObjectTypeManager>();
-        registerBlueprintClasses(*blueprints);
-        blueprints->loadBlueprints();
-        effectLibrary = std::make_unique<SpecialEffectLibrary>((levels / "effects.xml").string());
-        effects = std::make_unique<SpecialEffectManager>(*ogre->sceneManager, scene);
-        effects->setSoundPlayer([](const std::string&, const Ogre::Vector3&) {});
-        weapons = std::make_unique<WeaponManager>(*ogre->sceneManager, scene);
-        bullets = std::make_unique<BulletManager>(*ogre->sceneManager, scene);
-        meshes = std::make_unique<MeshManager>(*ogre->sceneManager, MeshManager::fileOfLevel("test"));
-        explosions = std::make_unique<ExplosionManager>();
-        autoNames = std::make_unique<AutoIncrement>();
-        bars = std::make_unique<FloatingBarManager>(nullptr);
-        level = std::make_unique<Level>(*ogre->sceneManager, *scene);
-        explosions->setTargets(&level->getRegistry());
-        listener = std::make_unique<PhysicsListener>(*level);
-        world->setStepListener(listener.get());
+        made = std::make_unique<TestKit::TestLevelWorld>(*ogre->sceneManager, *world, hooks);
+        scene = &made->world.getPhysicsScene();
+        scripts = &made->get<GameScript>();
+        vars = &made->get<ScriptVars>();
+        flags = &made->get<ScriptFlags>();
+        statistics = &made->get<Statistics>();
+        callbacks = &made->get<AnimationCallbackManager>();
+        blueprints = &made->get<ObjectTypeManager>();
+        effects = &made->get<SpecialEffectManager>();
+        weapons = &made->get<WeaponManager>();
+        bullets = &made->get<BulletManager>();
+        meshes = &made->get<MeshManager>();
+        explosions = &made->get<ExplosionManager>();
+        autoNames = &made->get<AutoIncrement>();
+        bars = &made->bars;
+        level = &made->world.getLevel();
         level->loadNew("test");
         scripts->setLevelFolder(level->getFolder());
         statistics->setNumDestructibles(level->getNumDestructibles());
     }
     void TearDown() override
     {
-        world->setStepListener(nullptr);
-        explosions->setTargets(nullptr);
-        effects->clear();
-        bullets->clear();
-        level.reset();
-        listener.reset();
-        bars.reset();
-        autoNames.reset();
-        explosions.reset();
-        meshes.reset();
-        bullets.reset();
-        weapons.reset();
-        effects.reset();
-        effectLibrary.reset();
-        blueprints.reset();
-        callbacks.reset();
-        statistics.reset();
-        scripts.reset();
-        flags.reset();
-        vars.reset();
+        made.reset();
         world.reset();
         services.reset();
         std::filesystem::current_path(previous);
@@ -318,24 +297,23 @@ public:
     Tarvek::NoScriptHooks hooks;
     std::unique_ptr<Tarvek::TestKit::GameServices> services;
     std::unique_ptr<Tarvek::Physics::World> world;
+    // The level world, and its managers the tests drive by hand.
+    std::unique_ptr<Tarvek::TestKit::TestLevelWorld> made;
     Tarvek::Physics::Scene* scene = nullptr;
-    Tarvek::PlayerHurtEffect hurtEffect{10.0f};
-    std::unique_ptr<Tarvek::ScriptVars> vars;
-    std::unique_ptr<Tarvek::ScriptFlags> flags;
-    std::unique_ptr<Tarvek::GameScript> scripts;
-    std::unique_ptr<Tarvek::Statistics> statistics;
-    std::unique_ptr<Tarvek::AnimationCallbackManager> callbacks;
-    std::unique_ptr<Tarvek::ObjectTypeManager> blueprints;
-    std::unique_ptr<Tarvek::SpecialEffectLibrary> effectLibrary;
-    std::unique_ptr<Tarvek::SpecialEffectManager> effects;
-    std::unique_ptr<Tarvek::WeaponManager> weapons;
-    std::unique_ptr<Tarvek::BulletManager> bullets;
-    std::unique_ptr<Tarvek::MeshManager> meshes;
-    std::unique_ptr<Tarvek::ExplosionManager> explosions;
-    std::unique_ptr<Tarvek::AutoIncrement> autoNames;
-    std::unique_ptr<Tarvek::FloatingBarManager> bars;
-    std::unique_ptr<Tarvek::Level> level;
-    std::unique_ptr<Tarvek::PhysicsListener> listener;
+    Tarvek::ScriptVars* vars = nullptr;
+    Tarvek::ScriptFlags* flags = nullptr;
+    Tarvek::GameScript* scripts = nullptr;
+    Tarvek::Statistics* statistics = nullptr;
+    Tarvek::AnimationCallbackManager* callbacks = nullptr;
+    Tarvek::ObjectTypeManager* blueprints = nullptr;
+    Tarvek::SpecialEffectManager* effects = nullptr;
+    Tarvek::WeaponManager* weapons = nullptr;
+    Tarvek::BulletManager* bullets = nullptr;
+    Tarvek::MeshManager* meshes = nullptr;
+    Tarvek::ExplosionManager* explosions = nullptr;
+    Tarvek::AutoIncrement* autoNames = nullptr;
+    Tarvek::FloatingBarManager* bars = nullptr;
+    Tarvek::Level* level = nullptr;
 };
 
 } // namespace TestSupport

@@ -53,7 +53,7 @@ protected:
         blueprints->registerPrototype(std::make_unique<TargetType>("target"));
         blueprints->loadBlueprints(scene.write("types.xml", blueprint("12 160 64")));
         bullets = std::make_unique<BulletManager>(
-            scene.ogre.scene(), scene.physicsScene,
+            scene.context, scene.ogre.scene(), scene.physicsScene,
             scene.write("bullets.xml",
                         "<bullets>" + bullet("mine", false) + bullet("theirs", true) + "</bullets>"));
     }
@@ -80,6 +80,7 @@ protected:
 TEST_F(ShootingTargetTest, CountsThePlayersShotsAndKeepsTheCountThroughASave)
 {
     std::unique_ptr<GameObject> object = blueprints->getBlueprint("Board").createObject("board");
+    object->joinLevel(scene.context);
     auto& target = dynamic_cast<ShootingTarget&>(*object);
     target.initialize(*parse("<object type=\"Board\" name=\"board\"><property_set>"
                              "<property name=\"position\" value=\"800 0 0\"/>"
@@ -98,6 +99,7 @@ TEST_F(ShootingTargetTest, CountsThePlayersShotsAndKeepsTheCountThroughASave)
     const std::unique_ptr<TiXmlElement> saved = target.serialize();
     object.reset();
     std::unique_ptr<GameObject> restored = blueprints->getBlueprint("Board").createObject("board");
+    restored->joinLevel(scene.context);
     restored->deserialize(*saved);
     EXPECT_EQ(dynamic_cast<ShootingTarget&>(*restored).getHits(), 2);
     EXPECT_TRUE(restored->getPosition().positionEquals({800, 0, 0}));

@@ -54,7 +54,7 @@ protected:
     {
         manager.reset();
         manager =
-            std::make_unique<BulletManager>(scene.ogre.scene(), scene.physicsScene,
+            std::make_unique<BulletManager>(scene.context, scene.ogre.scene(), scene.physicsScene,
                                             scene.write("bullets.xml", "<bullets>" + bullets + "</bullets>"));
     }
     // One frame as the level runs it.

@@ -100,11 +100,14 @@ public:
             "name=\"lifeTime\" value=\"-1\"/><property name=\"soundName\" value=\"none\"/>"
             "</property_set></item></special_effect></special_effects>");
         library = std::make_unique<SpecialEffectLibrary>((dir.path / "effects.xml").string());
-        effects = std::make_unique<SpecialEffectManager>(ogre.scene(), nullptr);
+        effects = std::make_unique<SpecialEffectManager>(ogre.scene(), nullptr, ogre.context);
         effects->setSoundPlayer([](const std::string&, const Ogre::Vector3&) {});
+        ogre.context.provide(*library);
+        ogre.context.provide(*effects);
+        ogre.context.provide(streams);
         scene = world.createScene("Main", &ogre.scene(), "gravity:0 -980 0, floor:no");
         node = ogre.scene().getRootSceneNode()->createChildSceneNode("player");
-        energy.attach(*scene, *node);
+        energy.attach(ogre.context, *scene, *node);
         // The aim looks along +z from z = -1000 unless a test turns it away.
         energy.setAimSource(
             [this](Ogre::Ray& ray)
@@ -163,7 +166,7 @@ public:
     Ogre::SceneNode* node = nullptr;
     std::unique_ptr<SpecialEffectLibrary> library;
     std::unique_ptr<SpecialEffectManager> effects;
-    CEEffectSystemManager streams{ogre.scene(), [] { return Ogre::Vector3(0, 0, -1000); }};
+    CEEffectSystemManager streams{ogre.scene(), ogre.names, [] { return Ogre::Vector3(0, 0, -1000); }};
     std::vector<std::unique_ptr<GameObject>> objects;
     // 40 units a second, at most 50.
     PlayerCE energy{50, 40.0f};

@@ -4,6 +4,7 @@
 #include "ErrorOf.h"
 #include "GameServices.h"
 #include "TestFiles.h"
+#include "TestLevelWorld.h"
 #include "core/Error.h"
 #include "core/AnimationCallback.h"
 #include "core/AutoIncrement.h"
@@ -21,6 +22,7 @@
 #include "player/Weapon.h"
 #include "player/WeaponManager.h"
 #include "player/WeaponType.h"
+#include "script/NoScriptHooks.h"
 #include "world/Level.h"
 #include "data/Difficulty.h"
 #include "world/PhysicsListener.h"
@@ -159,6 +161,16 @@ TEST(PlayerMovementIntent, TheForwardAxisDecidesTheRunAnimation)
 // ---------------------------------------------------------------------------------------
 // Health
 
+// What a hurt player reaches of its level: the sounds and the flash.
+struct HurtListing : LevelContext
+{
+    HurtListing(TestKit::SilentSound& sound, PlayerHurtEffect& flash)
+    {
+        provide(sound.catalogue);
+        provide(flash);
+    }
+};
+
 TEST(PlayerHealth, DiesOnlyBelowOne)
 {
     const struct
@@ -172,9 +184,11 @@ TEST(PlayerHealth, DiesOnlyBelowOne)
     auto type = namedType(150);
     TestKit::SilentSound sound;
     PlayerHurtEffect flash(0.1f);
+    const HurtListing context(sound, flash);
     for (const auto& c : cases)
     {
         Player player("player", type.get());
+        player.joinLevel(context);
         for (int damage : c.hits)
             player.hurt(damage);
         EXPECT_EQ(player.getHealth(), c.health);
@@ -187,7 +201,9 @@ TEST(PlayerHealth, NothingHurtsAtTheEndOfTheLevel)
     auto type = namedType(150);
     TestKit::SilentSound sound;
     PlayerHurtEffect flash(0.1f);
+    const HurtListing context(sound, flash);
     Player player("player", type.get());
+    player.joinLevel(context);
     player.setEndOfLevel(true);
     player.hurt(500);
     EXPECT_EQ(player.getHealth(), 150);
@@ -216,7 +232,9 @@ TEST(PlayerHealth, HealingTakesAWholePercentOfTheMaximumAndStopsThere)
         auto type = namedType(c.maxHealth);
         TestKit::SilentSound sound;
         PlayerHurtEffect flash(0.1f);
+        const HurtListing context(sound, flash);
         Player player("player", type.get());
+        player.joinLevel(context);
         player.hurt(c.damage);
         player.addHealthPercent(c.percent);
         EXPECT_EQ(player.getHealth(), c.health) << c.maxHealth << " " << c.damage << " " << c.percent;
@@ -300,13 +318,13 @@ class PlayerCameraRig : public ::testing::Test
 {
 protected:
     TestSupport::HeadlessOgre ogre;
-    GameCamera camera{ogre.sceneManager};
+    GameCamera gameCamera{ogre.sceneManager};
     Ogre::SceneNode* parent = ogre.sceneManager->getRootSceneNode()->createChildSceneNode("holder");
 };
 
 TEST_F(PlayerCameraRig, StartsAtTheFirstSlotAndBlendsToAnotherOverOneSecond)
 {
-    PlayerCamera camera(*parent);
+    PlayerCamera camera(*parent, gameCamera);
     EXPECT_EQ(camera.getCameraNode()->getParentSceneNode(), parent);
     camera.addSlot({-300, 200, 0}, {200, 100, 0});
     camera.addSlot({-100, 100, 100}, {200, 200, 0});
@@ -330,7 +348,7 @@ TEST_F(PlayerCameraRig, StartsAtTheFirstSlotAndBlendsToAnotherOverOneSecond)
 
 TEST_F(PlayerCameraRig, IsPulledInFrontOfAWallAtOnceAndEasedBackOut)
 {
-    PlayerCamera camera(*parent);
+    PlayerCamera camera(*parent, gameCamera);
     parent->setPosition(1000, 0, 0);
     camera.addSlot({-300, 200, 0}, {200, 100, 0});
     // A wall lets the camera go this share of the way from the pivot (the head, (0, 150, 0)).
@@ -371,7 +389,7 @@ TEST_F(PlayerCameraRig, IsPulledInFrontOfAWallAtOnceAndEasedBackOut)
 
 TEST_F(PlayerCameraRig, ShakesWithinItsRangeForAMomentThenSettles)
 {
-    PlayerCamera camera(*parent);
+    PlayerCamera camera(*parent, gameCamera);
     const Ogre::Vector3 rest(-300, 200, 0);
     camera.addSlot(rest, {200, 100, 0});
     camera.shake();
@@ -467,6 +485,7 @@ protected:
                                <property name="rotation" value="1 0 0 0"/>
                                </property_set></object></objects>)");
         TestFiles::writeAll(levels / "test" / "meshes.xml", "<meshes/>");
+        TestKit::addSharedLevelFiles(levels);
         fs::current_path(data.path);
         services = std::make_unique<TestKit::GameServices>(*ogre->sceneManager);
         world = std::make_unique<Physics::World>();
@@ -474,49 +493,28 @@ protected:
     }
     void TearDown() override
     {
-        level.reset();
-        weapons.reset();
-        bullets.reset();
-        callbacks.reset();
-        listener.reset();
-        autoNames.reset();
-        meshes.reset();
+        made.reset();
         world.reset();
-        blueprints.reset();
         services.reset();
         fs::current_path(previous);
-        currentDifficulty = 1;
     }
 
-    // A fresh level world; the previous one goes first. The weapon and bullet registries of
-    // kWeapons and kBullets come before the level, as the in-game state makes them.
-    void newLevel()
+    // A fresh level world at `difficulty`; the previous one goes first. The weapon and bullet
+    // registries read kWeapons and kBullets, as the in-game state makes them.
+    void newLevel(int difficulty = Difficulty::Normal)
     {
-        level.reset();
-        autoNames.reset();
-        meshes.reset();
-        weapons.reset();
-        bullets.reset();
-        callbacks.reset();
-        listener.reset();
-        blueprints.reset();
-        if (world->getScene("Main"))
-            world->destroyScene("Main");
-        scene = world->createScene("Main", ogre->sceneManager, "gravity:0 -980 0, floor:no");
-        callbacks = std::make_unique<AnimationCallbackManager>();
-        blueprints = std::make_unique<ObjectTypeManager>();
-        registerBlueprintClasses(*blueprints);
-        blueprints->loadBlueprints();
+        made.reset();
         const fs::path levels = data.path / "data_DEMO" / "levels";
         TestFiles::writeAll(levels / "weapons.xml", kWeapons);
         TestFiles::writeAll(levels / "bullets.xml", kBullets);
-        weapons = std::make_unique<WeaponManager>(*ogre->sceneManager, scene);
-        bullets = std::make_unique<BulletManager>(*ogre->sceneManager, scene);
-        meshes = std::make_unique<MeshManager>(*ogre->sceneManager, MeshManager::fileOfLevel("test"));
-        autoNames = std::make_unique<AutoIncrement>();
-        level = std::make_unique<Level>(*ogre->sceneManager, *scene);
-        listener = std::make_unique<PhysicsListener>(*level);
-        world->setStepListener(listener.get());
+        made =
+            std::make_unique<TestKit::TestLevelWorld>(*ogre->sceneManager, *world, hooks, "test", difficulty);
+        scene = &made->world.getPhysicsScene();
+        callbacks = &made->get<AnimationCallbackManager>();
+        weapons = &made->get<WeaponManager>();
+        bullets = &made->get<BulletManager>();
+        meshes = &made->get<MeshManager>();
+        level = &made->world.getLevel();
     }
     Player& player() { return dynamic_cast<Player&>(*level->getObject("player")); }
     // Frames as the game runs them: the level's update with the managers of the fixture in
@@ -550,20 +548,19 @@ protected:
     TestFiles::TempDir data{"zelvane_player"};
     fs::path previous;
     std::unique_ptr<Physics::World> world;
-    Physics::Scene* scene = nullptr;
     std::unique_ptr<TestKit::GameServices> services;
-    PlayerHurtEffect hurtEffect{10.0f};
-    std::unique_ptr<ObjectTypeManager> blueprints;
-    std::unique_ptr<AnimationCallbackManager> callbacks;
-    std::unique_ptr<WeaponManager> weapons;
-    std::unique_ptr<BulletManager> bullets;
-    std::unique_ptr<MeshManager> meshes;
-    std::unique_ptr<AutoIncrement> autoNames;
+    NoScriptHooks hooks;
+    // The level world, and its managers the tests drive by hand.
+    std::unique_ptr<TestKit::TestLevelWorld> made;
+    Physics::Scene* scene = nullptr;
+    AnimationCallbackManager* callbacks = nullptr;
+    WeaponManager* weapons = nullptr;
+    BulletManager* bullets = nullptr;
+    MeshManager* meshes = nullptr;
     // Set by the tests that have them.
     ExplosionManager* explosions = nullptr;
     PlayerHurtEffect* hurtFlash = nullptr;
-    std::unique_ptr<Level> level;
-    std::unique_ptr<PhysicsListener> listener;
+    Level* level = nullptr;
 };
 
 TEST_F(PlayerInLevel, StandsOnTheGroundWhereTheLevelPutsIt)
@@ -713,8 +710,7 @@ TEST_F(PlayerInLevel, HealthDependsOnTheDifficulty)
     } cases[] = {{0, 200}, {1, 150}, {2, 100}};
     for (const auto& c : cases)
     {
-        currentDifficulty = c.difficulty;
-        newLevel();
+        newLevel(c.difficulty);
         level->loadNew("test");
         EXPECT_EQ(player().getHealth(), c.health) << "difficulty " << c.difficulty;
         EXPECT_EQ(player().getMaxHealth(), c.health);
@@ -772,12 +768,11 @@ TEST_F(PlayerInLevel, AFreshLevelStartsWithFullHealthAndNoCE)
 
 TEST_F(PlayerInLevel, ExplosionsThatReachThePlayerHurtItOnce)
 {
-    ExplosionManager explosionManager;
-    PlayerHurtEffect& flash = hurtEffect;
-    explosions = &explosionManager;
-    hurtFlash = &flash;
     newLevel();
-    explosionManager.setTargets(&level->getRegistry());
+    ExplosionManager& explosionManager = made->get<ExplosionManager>();
+    explosions = &explosionManager;
+    // Not advanced by the frames: a flash once started stays on.
+    PlayerHurtEffect& flash = made->get<PlayerHurtEffect>();
     level->loadNew("test");
     run(0.1f);
     explosionManager.createExplosion(feet() + Ogre::Vector3(1000, 0, 0), 600.0f, 300.0f, 50); // out of reach

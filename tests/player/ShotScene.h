@@ -1,8 +1,10 @@
 // A headless world for the weapon and bullet tests: Ogre with particle templates, a physics
 // scene "Main", special effects made only of sounds (so the tests can see which effects an
-// impact played), an explosion manager, and targets that count the bullets that hit them.
+// impact played), an explosion manager, all listed in a level context the managers under test
+// are given, and targets that count the bullets that hit them.
 #pragma once
 #include "TestFiles.h"
+#include "core/LevelContext.h"
 #include "data/ObjectType.h"
 #include "effects/EffectsScene.h"
 #include "effects/ExplosionManager.h"
@@ -24,7 +26,7 @@ class MaterialType : public Tarvek::ObjectType
 public:
     explicit MaterialType(const std::string& material) : ObjectType("target_type") { mMaterial = material; }
     std::unique_ptr<ObjectType> create(const std::string&) const override { return nullptr; }
-    std::unique_ptr<Tarvek::GameObject> createObject(const std::string&) override { return nullptr; }
+    std::unique_ptr<Tarvek::GameObject> createObject(const std::string&) const override { return nullptr; }
     void load(const TiXmlElement&) override {}
 };
 
@@ -78,9 +80,13 @@ public:
                        "<property name=\"soundName\" value=\"none\"/></property_set></item></special_effect>";
         TestFiles::writeAll(dir.path / "effects.xml", "<special_effects>" + effects + "</special_effects>");
         library = std::make_unique<Tarvek::SpecialEffectLibrary>((dir.path / "effects.xml").string());
-        effectManager = std::make_unique<Tarvek::SpecialEffectManager>(ogre.scene(), nullptr);
+        effectManager = std::make_unique<Tarvek::SpecialEffectManager>(ogre.scene(), nullptr, context);
         effectManager->setSoundPlayer([](const std::string&, const Ogre::Vector3&) {});
         physicsScene = world.createScene("Main", &ogre.scene(), "gravity:0 -980 0, floor:no");
+        context.provide(*library);
+        context.provide(*effectManager);
+        context.provide(explosions);
+        context.provide(*physicsScene);
     }
     ~ShotScene()
     {
@@ -100,6 +106,9 @@ public:
 
     TestFiles::TempDir dir{"zelvane_shots"};
     EffectsScene ogre;
+    // What the weapons and bullets under test reach of a level: the effects, the explosions,
+    // the physics scene.
+    Tarvek::LevelContext& context = ogre.context;
     Tarvek::Physics::World world;
     Tarvek::Physics::Scene* physicsScene = nullptr;
     std::unique_ptr<Tarvek::SpecialEffectLibrary> library;

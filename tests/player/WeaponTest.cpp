@@ -94,8 +94,9 @@ protected:
             "value=\"false\"/>"
             "<property name=\"defaultCollisionFX\" value=\"hit_default\"/>"
             "<property name=\"explodesOnImpact\" value=\"false\"/></property_set></bullet></bullets>";
-        bulletManager = std::make_unique<BulletManager>(scene.ogre.scene(), scene.physicsScene,
+        bulletManager = std::make_unique<BulletManager>(scene.context, scene.ogre.scene(), scene.physicsScene,
                                                         scene.write("bullets.xml", bullets));
+        scene.context.provide(*bulletManager);
         holder.node->setPosition(0, 100, 0);
     }
     ~WeaponTest() override
@@ -107,8 +108,9 @@ protected:
     {
         weapons.reset();
         weapons =
-            std::make_unique<WeaponManager>(scene.ogre.scene(), scene.physicsScene,
+            std::make_unique<WeaponManager>(scene.context, scene.ogre.scene(), scene.physicsScene,
                                             scene.write("weapons.xml", "<weapons>" + entries + "</weapons>"));
+        scene.context.provide(*weapons);
         weapons->setAimSource(
             [this](Ogre::Ray& ray)
             {
@@ -194,7 +196,8 @@ TEST_F(WeaponTest, BulletsThatAWeaponFiresMustExistWhenTheBulletsLoad)
     bulletManager.reset();
     try
     {
-        bulletManager = std::make_unique<BulletManager>(scene.ogre.scene(), scene.physicsScene, path);
+        bulletManager =
+            std::make_unique<BulletManager>(scene.context, scene.ogre.scene(), scene.physicsScene, path);
         bulletManager->requireBulletTypesOf(*weapons);
         ADD_FAILURE() << "a weapon's missing bullet type was accepted";
     }
@@ -221,7 +224,6 @@ TEST_F(WeaponTest, TheRegistryMakesOneWeaponPerTypeAndSavesThem)
     EXPECT_EQ(shotgun.getRestAnimation(), "rest");
     EXPECT_EQ(shotgun.getType().getShootingPos(), Ogre::Vector3(10, 0, 0));
     EXPECT_EQ(shotgun.getType().getMiniImageNormalInterface(), "mini");
-    EXPECT_NO_THROW(WeaponShootAC::getSingleton());
     for (const auto& [call, message] :
          std::vector<std::pair<std::function<void()>, std::string>>{
              {[&] { weapons->getWeapon("rifle"); }, "\"rifle\" weapon doesn't exist"},
@@ -256,7 +258,6 @@ TEST_F(WeaponTest, TheRegistryMakesOneWeaponPerTypeAndSavesThem)
     EXPECT_EQ(copy.getMiniImageSelectedInterface(), "mini_on");
 
     weapons.reset();
-    EXPECT_THROW(WeaponShootAC::getSingleton(), GameError);
     EXPECT_FALSE(scene.ogre.scene().hasEntity("weapon_shotgun"));
 }
 

@@ -8,6 +8,9 @@
 #include "effects/EffectsScene.h"
 #include "TestFiles.h"
 #include "GameServices.h"
+#include "core/LevelContext.h"
+#include "script/NoScriptHooks.h"
+#include "TestLevelWorld.h"
 #include "core/AnimationCallback.h"
 #include "core/AutoIncrement.h"
 #include "data/MeshManager.h"
@@ -39,7 +42,11 @@ const fs::path kData = ZELVANE_DATA_DIR;
 class WeaponsContentTest : public ::testing::Test
 {
 protected:
-    WeaponsContentTest() { scene = world.createScene("Main", &ogre.scene(), "gravity:0 -980 0, floor:no"); }
+    WeaponsContentTest()
+    {
+        scene = world.createScene("Main", &ogre.scene(), "gravity:0 -980 0, floor:no");
+        context.provide(*effects);
+    }
     ~WeaponsContentTest() override
     {
         weapons.reset();
@@ -58,7 +65,10 @@ protected:
 
     TestSupport::EffectsScene ogre{false};
     bool dataLocations = addDataLocations();
-    SpecialEffectLibrary effects{(kData / "levels/special_effects.xml").string()};
+    // The weapons and bullets check their effects in the level's library.
+    std::unique_ptr<SpecialEffectLibrary> effects =
+        std::make_unique<SpecialEffectLibrary>((kData / "levels/special_effects.xml").string());
+    LevelContext context;
     Physics::World world;
     Physics::Scene* scene = nullptr;
     std::unique_ptr<BulletManager> bullets;
@@ -69,9 +79,9 @@ protected:
 
 TEST_F(WeaponsContentTest, TheShippedWeaponsAndBulletsLoadAndFitTogether)
 {
-    ASSERT_NO_THROW(bullets = std::make_unique<BulletManager>(ogre.scene(), scene,
+    ASSERT_NO_THROW(bullets = std::make_unique<BulletManager>(context, ogre.scene(), scene,
                                                               (kData / "levels/bullets.xml").string()));
-    ASSERT_NO_THROW(weapons = std::make_unique<WeaponManager>(ogre.scene(), scene,
+    ASSERT_NO_THROW(weapons = std::make_unique<WeaponManager>(context, ogre.scene(), scene,
                                                               (kData / "levels/weapons.xml").string()));
     ASSERT_GE(weapons->getWeapons().size(), 3u);
     const WeaponType& pistol = weapons->getWeaponType("pistol");
@@ -123,24 +133,16 @@ TEST_F(WeaponsContentTest, PistolShotsInTheHangarCountOnItsTargetsAndChipItsWall
     const fs::path previous = fs::current_path();
     fs::current_path(ZELVANE_GAME_DIR);
     {
-        ObjectTypeManager blueprints;
-        registerBlueprintClasses(blueprints);
-        blueprints.loadBlueprints();
-        DynamicLightLibrary lights((kData / "levels/dyn_lights.xml").string());
+        // The level world has its own effect library and physics scene.
+        effects.reset();
+        world.destroyScene("Main");
+        scene = nullptr;
         TestKit::GameServices services(ogre.scene());
-        AnimationCallbackManager callbacks;
-        WeaponManager weapons(ogre.scene(), scene);
-        MeshManager meshes(ogre.scene(), MeshManager::fileOfLevel("level01"));
-        SpecialEffectManager shown(ogre.scene(), scene);
-        shown.setSoundPlayer([](const std::string&, const Ogre::Vector3&) {});
-        bullets =
-            std::make_unique<BulletManager>(ogre.scene(), scene, (kData / "levels/bullets.xml").string());
-        // Its soldiers plan their way on the level's graph.
-        LevelSight sight;
-        NavGraph graph(sight);
-        // Its CE receivers float their bars (no GUI here).
-        FloatingBarManager bars(nullptr);
-        Level level(ogre.scene(), *scene);
+        NoScriptHooks hooks;
+        TestKit::TestLevelWorld made(ogre.scene(), world, hooks, "level01");
+        BulletManager& shots = made.get<BulletManager>();
+        SpecialEffectManager& shown = made.get<SpecialEffectManager>();
+        Level& level = made.world.getLevel();
         level.loadNew("level01");
         auto& target = dynamic_cast<ShootingTarget&>(*level.getObject("target_hangar_north"));
 
@@ -155,13 +157,13 @@ TEST_F(WeaponsContentTest, PistolShotsInTheHangarCountOnItsTargetsAndChipItsWall
         for (const Case& c : {Case{target.getPosition() + Ogre::Vector3(0, 128, 0), 1, "impact_metal"},
                               Case{{-1300, 128, 0}, 1, "impact_concrete"}})
         {
-            bullets->fire("pistol_bullet", start, (c.towards - start).normalisedCopy());
-            for (int i = 0; i < 10 && (bullets->getRequestCount() || !bullets->getBullets().empty()); ++i)
+            shots.fire("pistol_bullet", start, (c.towards - start).normalisedCopy());
+            for (int i = 0; i < 10 && (shots.getRequestCount() || !shots.getBullets().empty()); ++i)
             {
-                bullets->update(1.0f / 30);
-                bullets->checkHits();
+                shots.update(1.0f / 30);
+                shots.checkHits();
             }
-            EXPECT_TRUE(bullets->getBullets().empty());
+            EXPECT_TRUE(shots.getBullets().empty());
             EXPECT_EQ(target.getHits(), c.hits);
             // The level's standing effects (steam, sparks) run beside the impact.
             std::vector<std::string> impacts;
@@ -171,7 +173,6 @@ TEST_F(WeaponsContentTest, PistolShotsInTheHangarCountOnItsTargetsAndChipItsWall
             EXPECT_EQ(impacts, std::vector<std::string>{c.impact});
             shown.clear();
         }
-        bullets.reset();
     }
     fs::current_path(previous);
 }

@@ -1,5 +1,6 @@
 #include "ErrorOf.h"
 #include "TestFiles.h"
+#include "core/LevelContext.h"
 #include "script/GameScript.h"
 #include "script/Objectives.h"
 #include "script/ScriptTable.h"
@@ -73,7 +74,8 @@ struct ScriptHostTest : testing::Test
         lua_register(scripts.getLuaState(), "recordPosition",
                      [](lua_State* L)
                      {
-                         const Ogre::Vector3& p = GameScript::getSingleton().getScriptPosition();
+                         const Ogre::Vector3& p =
+                             static_cast<GameScript&>(Script::hostOf(L)).getScriptPosition();
                          gPositions.push_back(std::to_string(int(p.x)) + " " + std::to_string(int(p.y)) +
                                               " " + std::to_string(int(p.z)));
                          return 0;
@@ -97,7 +99,8 @@ struct ScriptHostTest : testing::Test
     ScriptFlags flags;
     LevelObjectiveManager objectives;
     RecordingHooks hooks;
-    GameScript scripts{hooks};
+    LevelContext level{vars, flags, objectives};
+    GameScript scripts{hooks, level};
 };
 
 } // namespace

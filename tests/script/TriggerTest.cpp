@@ -4,6 +4,7 @@
 #include "physics/PhysicsTestKit.h"
 #include "physics/Character.h"
 #include "physics/Scene.h"
+#include "core/LevelContext.h"
 #include "script/GameScript.h"
 #include "script/ScriptTable.h"
 #include "script/Trigger.h"
@@ -87,6 +88,7 @@ struct TriggerTest : testing::Test
                                            "type: capsule, dimensions: 20 100 20");
         character->setCustomData(&walker);
         triggers = std::make_unique<TriggerManager>(*scene, scripts);
+        level.provide(*triggers);
     }
     ~TriggerTest() override
     {
@@ -111,7 +113,8 @@ struct TriggerTest : testing::Test
     ScriptVars vars;
     ScriptFlags flags;
     NoHooks hooks;
-    GameScript scripts{hooks};
+    LevelContext level{vars, flags};
+    GameScript scripts{hooks, level};
     std::unique_ptr<Physics::World> world = std::make_unique<Physics::World>();
     Physics::Scene* scene = nullptr;
     Walker walker;

@@ -4,6 +4,8 @@
 #include "ai/LevelSight.h"
 #include "ai/NavGraph.h"
 #include "ErrorOf.h"
+#include "Level01World.h"
+#include "ingame/LevelWorld.h"
 #include "TestFiles.h"
 #include "core/AutoIncrement.h"
 #include "core/Error.h"
@@ -25,6 +27,7 @@
 #include "effects/ExplosionManager.h"
 #include "world/Level.h"
 #include "data/Difficulty.h"
+#include "script/NoScriptHooks.h"
 #include "world/PhysicsListener.h"
 #include "world/Terrain.h"
 #include <OgreControllerManager.h>
@@ -67,7 +70,7 @@ public:
     {
         return std::make_unique<ProbeType>(name);
     }
-    std::unique_ptr<GameObject> createObject(const std::string& name) override;
+    std::unique_ptr<GameObject> createObject(const std::string& name) const override;
     // As the real breakable objects are.
     bool isDestructible() const override { return getKind() == "breakable_object"; }
     void load(const TiXmlElement& element) override
@@ -84,7 +87,7 @@ public:
 class Probe : public GameObject
 {
 public:
-    Probe(const std::string& name, ProbeType* type) : GameObject(name, type) { kind = type->kindBits; }
+    Probe(const std::string& name, const ProbeType* type) : GameObject(name, type) { kind = type->kindBits; }
     ~Probe() override { gJournal.push_back("delete:" + mName); }
 
     std::unique_ptr<TiXmlElement> serialize() const override
@@ -127,14 +130,14 @@ private:
     void place(const Ogre::Vector3& at)
     {
         position = at;
-        const float size = static_cast<ProbeType*>(mType)->size;
+        const float size = static_cast<const ProbeType*>(mType)->size;
         if (size > 0)
             setActor(Physics::World::getSingleton().getScene("Main")->createActor(
                 mName, Physics::CubeShape(size), Physics::Pose(at), "kinematic: yes"));
     }
 };
 
-std::unique_ptr<GameObject> ProbeType::createObject(const std::string& name)
+std::unique_ptr<GameObject> ProbeType::createObject(const std::string& name) const
 {
     return std::make_unique<Probe>(name, this);
 }
@@ -229,7 +232,11 @@ protected:
                             object("Medkit", "medkit", "10 0 10", "medkit.lua")});
         level.reset();
         meshes = std::make_unique<MeshManager>(*gOgre->sceneManager, MeshManager::fileOfLevel("test"));
-        level = std::make_unique<Level>(*gOgre->sceneManager, *scene);
+        context.provide(blueprints);
+        context.provide(autoNames);
+        context.provide(*meshes);
+        context.provide(*scene);
+        level = std::make_unique<Level>(context, *gOgre->sceneManager, *scene);
     }
     void TearDown() override
     {
@@ -264,6 +271,8 @@ protected:
     fs::path previous;
     std::unique_ptr<Physics::World> world;
     Physics::Scene* scene = nullptr;
+    // What the level under test reaches: the probes' blueprints, the auto names, the meshes.
+    LevelContext context;
     ObjectTypeManager blueprints;
     AutoIncrement autoNames;
     std::unique_ptr<MeshManager> meshes;
@@ -381,7 +390,7 @@ TEST_F(LevelLife, RunningLevelsGrowExplosionsOverTheirRegistriesAndPausedOnesDoN
     Ogre::ControllerManager controllers;
     ExplosionManager explosions;
     level.reset();
-    level = std::make_unique<Level>(*gOgre->sceneManager, *scene);
+    level = std::make_unique<Level>(context, *gOgre->sceneManager, *scene);
     explosions.setTargets(&level->getRegistry());
     // The explosions follow a frame the level ran, as in the game.
     auto update = [&](float dt)
@@ -491,14 +500,15 @@ TEST_F(LevelLife, SavesThePlayerFirstThenTheEnemiesThenTheRestAndLoadsThemInThat
 {
     meshes.reset();
     meshes = std::make_unique<MeshManager>(*gOgre->sceneManager, MeshManager::fileOfLevel("test"));
+    context.provide(*meshes);
     level->loadNew("test");
     level->update(0.02f);
     level->update(0.02f);
     meshes->hide("sign");
     autoNames.next();
-    currentDifficulty = 2;
+    blueprints.setDifficulty(Difficulty::Hard);
     const std::unique_ptr<TiXmlElement> saved = level->serialize();
-    currentDifficulty = 1;
+    blueprints.setDifficulty(Difficulty::Normal);
 
     EXPECT_STREQ(saved->Attribute("name"), "test");
     EXPECT_STREQ(saved->Attribute("currentDifficulty"), "2");
@@ -514,10 +524,11 @@ TEST_F(LevelLife, SavesThePlayerFirstThenTheEnemiesThenTheRestAndLoadsThemInThat
     level.reset();
     meshes.reset();
     meshes = std::make_unique<MeshManager>(*gOgre->sceneManager, MeshManager::fileOfLevel("test"));
+    context.provide(*meshes);
     autoNames.reset();
     gJournal.clear();
     level.reset();
-    level = std::make_unique<Level>(*gOgre->sceneManager, *scene);
+    level = std::make_unique<Level>(context, *gOgre->sceneManager, *scene);
     level->deserialize(*saved);
     EXPECT_THAT(journalOf("load"),
                 ElementsAre("player", "alpha", "zed", "crate", "door", "jumper", "medkit"));
@@ -530,12 +541,12 @@ TEST_F(LevelLife, SavesThePlayerFirstThenTheEnemiesThenTheRestAndLoadsThemInThat
     level->update(0.02f);
     EXPECT_TRUE(journalOf("update").empty());
 
-    // Saving again gives the same element (the difficulty is the caller's).
+    // Saving again gives the same element (the difficulty is the blueprints').
     autoNames.reset();
     autoNames.next();
-    currentDifficulty = 2;
+    blueprints.setDifficulty(Difficulty::Hard);
     const std::string again = toText(*level->serialize());
-    currentDifficulty = 1;
+    blueprints.setDifficulty(Difficulty::Normal);
     EXPECT_EQ(again, toText(*saved));
 
     // Objects already removed are not saved.
@@ -547,6 +558,7 @@ TEST_F(LevelLife, AQuickLoadStartsTheMissionAgainFromItsSave)
 {
     meshes.reset();
     meshes = std::make_unique<MeshManager>(*gOgre->sceneManager, MeshManager::fileOfLevel("test"));
+    context.provide(*meshes);
     level->loadNew("test");
 
     // Quick saves: only one of this level at this difficulty is loaded.
@@ -562,9 +574,9 @@ TEST_F(LevelLife, AQuickLoadStartsTheMissionAgainFromItsSave)
     std::unique_ptr<TiXmlElement> state = level->serialize();
     ASSERT_TRUE(profiles.quickSave(*state));
     EXPECT_TRUE(level->hasQuickSave(profiles.getQuickSave()));
-    currentDifficulty = 0;
+    blueprints.setDifficulty(Difficulty::Easy);
     EXPECT_FALSE(level->hasQuickSave(profiles.getQuickSave()));
-    currentDifficulty = 1;
+    blueprints.setDifficulty(Difficulty::Normal);
     state->SetAttribute("name", "another");
     ASSERT_TRUE(profiles.quickSave(*state));
     EXPECT_FALSE(level->hasQuickSave(profiles.getQuickSave()));
@@ -616,14 +628,14 @@ TEST_F(LevelLife, BrokenLevelFoldersAreNamed)
         else
             fs::remove(folder("broken") / c.file);
         level.reset();
-        level = std::make_unique<Level>(*gOgre->sceneManager, *scene);
+        level = std::make_unique<Level>(context, *gOgre->sceneManager, *scene);
         const std::string message = errorOf([&] { level->loadNew("broken"); });
         for (const std::string& part : c.expected)
             EXPECT_THAT(message, HasSubstr(part)) << c.file;
     }
     // A level without a scene loads nothing.
     level.reset();
-    level = std::make_unique<Level>();
+    level = std::make_unique<Level>(context);
     EXPECT_THAT(errorOf([&] { level->loadNew("test"); }), HasSubstr("without a scene"));
 }
 
@@ -634,7 +646,7 @@ TEST_F(LevelLife, NamesFromLevelDataAndSavesStayInsideTheLevel)
     EXPECT_THAT(fromFile, HasSubstr("leaves its folder"));
     EXPECT_THAT(fromFile, HasSubstr("objects.xml, object \"kit\""));
     level.reset();
-    level = std::make_unique<Level>(*gOgre->sceneManager, *scene);
+    level = std::make_unique<Level>(context, *gOgre->sceneManager, *scene);
     level->loadNew("test");
 
     const std::vector<std::function<void()>> refused = {
@@ -661,7 +673,7 @@ TEST_F(LevelLife, NamesFromLevelDataAndSavesStayInsideTheLevel)
     TiXmlElement outside(*saved);
     outside.SetAttribute("name", "../../profiles");
     level.reset();
-    level = std::make_unique<Level>(*gOgre->sceneManager, *scene);
+    level = std::make_unique<Level>(context, *gOgre->sceneManager, *scene);
     EXPECT_THAT(errorOf([&] { level->deserialize(outside); }), HasSubstr("leaves its folder"));
     TiXmlElement badScript(*saved);
     auto* property = new TiXmlElement("property");
@@ -672,7 +684,7 @@ TEST_F(LevelLife, NamesFromLevelDataAndSavesStayInsideTheLevel)
         ->FirstChildElement("property_set")
         ->LinkEndChild(property);
     level.reset();
-    level = std::make_unique<Level>(*gOgre->sceneManager, *scene);
+    level = std::make_unique<Level>(context, *gOgre->sceneManager, *scene);
     const std::string fromSave = errorOf([&] { level->deserialize(badScript); });
     EXPECT_THAT(fromSave, HasSubstr("leaves its folder"));
     EXPECT_THAT(fromSave, HasSubstr("the saved level \"test\""));
@@ -710,42 +722,16 @@ TEST_F(LevelLife, LineOfSightTestsSeeWhatTheirMasksInclude)
     EXPECT_FALSE(level->getSight().isObstructed(here, here));
 }
 
-// A shipped level as the build makes it, loaded without a window with what its objects need
-// (camera, sound, animation callbacks, weapons, effects, blueprints and, for its soldiers,
-// the navigation graph), handed to a check.
+// A shipped level as the build makes it, loaded without a window into a level world (its
+// objects and, for its soldiers, the navigation graph), handed to a check.
 void withShippedLevel(const std::string& name, const std::function<void(Level&, NavGraph&)>& check)
 {
-    const fs::path previous = fs::current_path();
-    fs::current_path(ZELVANE_GAME_DIR);
-    {
-        TestSupport::HeadlessOgre ogre;
-        Ogre::ResourceGroupManager::getSingleton().addResourceLocation(
-            (fs::path(ZELVANE_DATA_DIR) / "meshes").string(), "FileSystem");
-        Physics::World world;
-        Physics::Scene* scene = world.createScene("Main", ogre.sceneManager, "gravity:0 -980 0, floor:no");
-        TestKit::GameServices services(*ogre.sceneManager);
-        AnimationCallbackManager callbacks;
-        ObjectTypeManager blueprints;
-        registerBlueprintClasses(blueprints);
-        blueprints.loadBlueprints();
-        SpecialEffectLibrary effects(dataPath("/levels/special_effects.xml"));
-        // Structures and effect anchors start their standing effects (some with lights, which
-        // go into the level's registry).
-        DynamicLightLibrary effectLights(dataPath("/levels/dyn_lights.xml"));
-        SpecialEffectManager shown(*ogre.sceneManager, scene);
-        shown.setSoundPlayer([](const std::string&, const Ogre::Vector3&) {});
-        WeaponManager weapons(*ogre.sceneManager, scene);
-        AutoIncrement autoNames;
-        MeshManager meshes(*ogre.sceneManager, MeshManager::fileOfLevel(name));
-        LevelSight sight;
-        NavGraph graph(sight);
-        // Its CE receivers float their bars (no GUI here).
-        FloatingBarManager bars(nullptr);
-        Level level(*ogre.sceneManager, *scene);
-        level.loadNew(name);
-        check(level, graph);
-    }
-    fs::current_path(previous);
+    TestKit::Level01World services;
+    NoScriptHooks hooks;
+    LevelWorld world(*services.sceneManager, *services.world, name, hooks);
+    world.useFloatingBars(*services.bars);
+    world.getLevel().loadNew(name);
+    check(world.getLevel(), world.getNavGraph());
 }
 
 // Every shipped level: its files parse, the meshes it names exist, it uses every kind of

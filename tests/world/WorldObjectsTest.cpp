@@ -4,6 +4,7 @@
 #include "core/Error.h"
 #include "data/PropertySet.h"
 #include "world/FilteredRaycast.h"
+#include "core/LevelContext.h"
 #include "world/Level.h"
 #include "world/PhysicsListener.h"
 #include "world/Terrain.h"
@@ -201,7 +202,8 @@ TEST_F(WorldObjects, ObjectsRemovedDuringAFrameLiveUntilTheStepHasEnded)
 {
     int deletions = 0;
     {
-        Level level;
+        LevelContext context;
+        Level level(context);
         PhysicsListener listener(level);
         world->setStepListener(&listener);
         auto player = std::make_unique<Crate>("player");

@@ -4,6 +4,7 @@
 // Usage (from build/game, with a DISPLAY): zelvane_fxgallery <output folder> [effect...]
 #include "core/AutoIncrement.h"
 #include "core/DataPath.h"
+#include "core/LevelContext.h"
 #include "effects/CEEffectSystem.h"
 #include "effects/DynamicLight.h"
 #include "effects/ExplosionManager.h"
@@ -106,10 +107,13 @@ int main(int argc, char** argv)
         Tarvek::AutoIncrement names;
         Tarvek::SpecialEffectLibrary library(Tarvek::dataPath("/levels/special_effects.xml"));
         Tarvek::DynamicLightLibrary lightLibrary(Tarvek::dataPath("/levels/dyn_lights.xml"));
-        Tarvek::DynamicLightManager lights(*scene);
-        Tarvek::ParticleFXManager particles(*scene);
-        Tarvek::CEEffectSystemManager streams(*scene, [] { return Ogre::Vector3(-250, 0, 150); });
-        Tarvek::SpecialEffectManager effects(*scene, nullptr);
+        Tarvek::LevelContext level{names, library, lightLibrary};
+        Tarvek::DynamicLightManager lights(*scene, level);
+        Tarvek::ParticleFXManager particles(*scene, names);
+        Tarvek::CEEffectSystemManager streams(*scene, names, [] { return Ogre::Vector3(-250, 0, 150); });
+        Tarvek::SpecialEffectManager effects(*scene, nullptr, level);
+        level.provide(lights);
+        level.provide(particles);
         Managers managers{particles, effects, streams};
 
         std::vector<std::string> chosen(argv + 2, argv + argc);

@@ -7,6 +7,7 @@
 #include "ai/NavGraph.h"
 #include "core/DataError.h"
 #include "core/Error.h"
+#include "core/LevelContext.h"
 #include "physics/World.h"
 #include "world/Level.h"
 #include "world/Terrain.h"
@@ -34,9 +35,10 @@ int buildCache(const std::string& dataFolder, const std::string& name, Ogre::Sce
     Physics::Scene* scene = world.createScene("Main", &sceneManager, "gravity:0 -980 0, floor:no");
     int edges = 0;
     {
-        Level level(sceneManager, *scene);
+        LevelContext context{*scene};
+        Level level(context, sceneManager, *scene);
         Terrain terrain(*terrainElement, sceneManager, *scene, levelFile);
-        LevelSight sight;
+        LevelSight sight(context);
         NavGraph graph(sight);
         if (!graph.buildEdgeCache(folder))
             throw GameError("Can't write \"" + folder + "/graph_edges.xml\"");

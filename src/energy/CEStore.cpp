@@ -1,6 +1,8 @@
-#include "objects/CEStore.h"
+#include "energy/CEStore.h"
+#include "core/LevelContext.h"
+#include "data/BlueprintKeys.h"
 #include "data/PropertySet.h"
-#include "objects/ObjectActions.h"
+#include "effects/SpecialEffectManager.h"
 #include "world/GameObject.h"
 #include <algorithm>
 #include <cmath>
@@ -12,6 +14,18 @@ namespace
 {
 const float kRoundingSlack = 1e-3f;
 } // namespace
+
+CEStoreSpec CEStoreSpec::read(const PropertySet& properties)
+{
+    CEStoreSpec spec;
+    spec.amount = BlueprintKeys::notNegativeInt(properties, "cyberEnergyAmount");
+    if (spec.amount != 0)
+    {
+        spec.effect = properties.get("cyberEnergyFX").asString();
+        spec.regenerateTime = BlueprintKeys::positive(properties, "regenerateCETime");
+    }
+    return spec;
+}
 
 CEStore::CEStore(GameObject& owner, const CEStoreSpec& spec)
     : mOwner(owner), mSpec(spec), mRemaining(static_cast<float>(spec.amount)),
@@ -26,7 +40,17 @@ CEStore::~CEStore()
 
 void CEStore::stopGlow()
 {
-    ObjectActions::stopEffect(mEffect);
+    // Without a manager, its effects went with it.
+    const LevelContext* level = mEffect ? &mOwner.context() : nullptr;
+    if (level && level->has<SpecialEffectManager>())
+        level->get<SpecialEffectManager>().stopIfRunning(mEffect);
+    mEffect = nullptr;
+}
+
+void CEStore::glow(const Ogre::Vector3& position)
+{
+    if (!mEffect && !mSpec.effect.empty())
+        mEffect = mOwner.context().get<SpecialEffectManager>().play(mSpec.effect, position);
 }
 
 int CEStore::give(float amount)
@@ -63,8 +87,7 @@ void CEStore::fill(const Ogre::Vector3& position)
 {
     mOwner.setAbsorbable(true);
     mRemaining = static_cast<float>(mSpec.amount);
-    if (!mEffect)
-        mEffect = ObjectActions::playEffect(mSpec.effect, position);
+    glow(position);
 }
 
 void CEStore::refill(float dt, const Ogre::Vector3& position)
@@ -84,8 +107,8 @@ void CEStore::refill(float dt, const Ogre::Vector3& position)
 void CEStore::showIfHolding(const Ogre::Vector3& position)
 {
     mOwner.setAbsorbable(mRemaining > 0.0f);
-    if (mRemaining > 0.0f && !mEffect)
-        mEffect = ObjectActions::playEffect(mSpec.effect, position);
+    if (mRemaining > 0.0f)
+        glow(position);
 }
 
 void CEStore::save(PropertySet& properties) const

@@ -1,4 +1,4 @@
-// Checked readers of the blueprint keys the world objects share: a value that would only fail
+// Checked readers of the blueprint keys the level's objects share: a value that would only fail
 // in play (no mesh, a size, speed or health of zero or below, an unknown body shape) is refused
 // when the blueprint file loads, with the key in the message (the loader adds file and blueprint).
 #pragma once
@@ -9,7 +9,6 @@ namespace Tarvek
 {
 
 class PropertySet;
-struct CEStoreSpec;
 
 namespace BlueprintKeys
 {
@@ -21,9 +20,8 @@ float positive(const PropertySet& properties, const std::string& key);
 int positiveInt(const PropertySet& properties, const std::string& key);
 // A vector whose three parts are above 0.
 Ogre::Vector3 positiveSize(const PropertySet& properties, const std::string& key);
-// "cyberEnergyAmount" (not below 0) and, when it is not 0, "cyberEnergyFX" and
-// "regenerateCETime" (above 0).
-CEStoreSpec ceStore(const PropertySet& properties);
+// A whole number not below 0.
+int notNegativeInt(const PropertySet& properties, const std::string& key);
 // "col_type" as a body shape: 2 ("box") or 3 ("cyllinder"); any other text is refused.
 int bodyShape(const PropertySet& properties);
 

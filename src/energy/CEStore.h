@@ -18,6 +18,10 @@ class SpecialEffect;
 // What a blueprint says of its energy.
 struct CEStoreSpec
 {
+    // "cyberEnergyAmount" (not below 0) and, when it is not 0, "cyberEnergyFX" and
+    // "regenerateCETime" (above 0).
+    static CEStoreSpec read(const PropertySet& properties);
+
     // Held at creation and after each refill; 0: never a source.
     int amount = 0;
     // The glow while it holds energy (empty: none).
@@ -57,6 +61,9 @@ public:
     SpecialEffect* getEffect() const { return mEffect; }
 
 private:
+    // Its glow at position, unless it glows already or has none.
+    void glow(const Ogre::Vector3& position);
+
     GameObject& mOwner;
     const CEStoreSpec& mSpec;
     float mRemaining;

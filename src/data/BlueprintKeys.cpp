@@ -1,8 +1,7 @@
-#include "objects/BlueprintKeys.h"
+#include "data/BlueprintKeys.h"
 #include "core/Error.h"
 #include "data/ObjectType.h"
 #include "data/PropertySet.h"
-#include "objects/CEStore.h"
 
 namespace Tarvek
 {
@@ -50,18 +49,12 @@ Ogre::Vector3 positiveSize(const PropertySet& properties, const std::string& key
     return size;
 }
 
-CEStoreSpec ceStore(const PropertySet& properties)
+int notNegativeInt(const PropertySet& properties, const std::string& key)
 {
-    CEStoreSpec spec;
-    spec.amount = properties.get("cyberEnergyAmount").asInt();
-    if (spec.amount < 0)
-        refuse(properties, "cyberEnergyAmount", "must not be below 0");
-    if (spec.amount != 0)
-    {
-        spec.effect = properties.get("cyberEnergyFX").asString();
-        spec.regenerateTime = positive(properties, "regenerateCETime");
-    }
-    return spec;
+    const int value = properties.get(key).asInt();
+    if (value < 0)
+        refuse(properties, key, "must not be below 0");
+    return value;
 }
 
 int bodyShape(const PropertySet& properties)
@@ -79,10 +72,7 @@ ExplosionParams ExplosionParams::read(const PropertySet& properties)
     ExplosionParams params;
     params.speed = BlueprintKeys::positive(properties, "explosionSpeed");
     params.radius = BlueprintKeys::positive(properties, "explosionRadius");
-    params.power = properties.get("explosionPower").asInt();
-    if (params.power < 0)
-        throw GameError("Property \"explosionPower\" must not be below 0, not \"" +
-                        properties.get("explosionPower").asString() + "\"");
+    params.power = BlueprintKeys::notNegativeInt(properties, "explosionPower");
     return params;
 }
 
