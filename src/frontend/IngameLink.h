@@ -3,6 +3,7 @@
 // One instance, owned by Game.
 #pragma once
 #include "core/Singleton.h"
+#include "frontend/MissionStatus.h"
 
 #include <memory>
 #include <string>
@@ -43,6 +44,8 @@ public:
     virtual void retryFromQuickSave() = 0;
     // The level the in-game state plays (or played last).
     virtual std::string levelName() const = 0;
+    // The running level's objectives, secrets and statistics; throws GameError when no level runs.
+    virtual MissionStatus missionStatus() const = 0;
     // Stops the level's frames before the screens above it pop it off the stack.
     virtual void stopLevelFrames() = 0;
 

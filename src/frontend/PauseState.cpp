@@ -1,7 +1,5 @@
 #include "frontend/PauseState.h"
 
-#include "script/Objectives.h"
-#include "script/ScriptTable.h"
 #include "states/Fader.h"
 #include "states/GameStateManager.h"
 #include "frontend/IngameLink.h"
@@ -101,10 +99,9 @@ bool PauseState::keyReleased(const OIS::KeyEvent& evt)
     return true;
 }
 
-void PauseState::showObjectives(bool primary)
+void PauseState::showObjectives(const std::vector<ObjectiveLine>& lines, bool primary)
 {
     const std::string kind = primary ? "Pri" : "Sec";
-    const std::vector<ObjectiveLine> lines = objectiveLines(LevelObjectiveManager::getSingleton(), primary);
     for (std::size_t row = 0; row < lines.size(); ++row)
     {
         const std::string suffix = "0" + std::to_string(row);
@@ -127,17 +124,16 @@ void PauseState::showObjectives(bool primary)
     }
 }
 
-void PauseState::showStatistics()
+void PauseState::showStatistics(const MissionStatus& status)
 {
-    Statistics& statistics = Statistics::getSingleton();
     setStatusText(statusWindow->getChild("titleSecrets"), Screen::localText("TitleSecrets"));
-    setStatusText(statusWindow->getChild("countSecrets"), secretsText(ScriptVars::getSingleton()));
+    setStatusText(statusWindow->getChild("countSecrets"), status.secrets);
     setStatusText(statusWindow->getChild("titleKillEnemies"), Screen::localText("TitleKillEnemies"));
-    setStatusText(statusWindow->getChild("countKillEnemies"), statistics.killPercentText());
+    setStatusText(statusWindow->getChild("countKillEnemies"), status.killPercent);
     setStatusText(statusWindow->getChild("titleDestruction"), Screen::localText("TitleDestruction"));
-    setStatusText(statusWindow->getChild("countDestruction"), statistics.destroyedPercentText());
+    setStatusText(statusWindow->getChild("countDestruction"), status.destroyedPercent);
     setStatusText(statusWindow->getChild("titleTime"), Screen::localText("TitleTime"));
-    setStatusText(statusWindow->getChild("countTime"), statistics.timeText());
+    setStatusText(statusWindow->getChild("countTime"), status.time);
 }
 
 void PauseState::languageChanged()
@@ -148,9 +144,10 @@ void PauseState::languageChanged()
     setText(statusWindow->getChild("btnResume"), Screen::localText("Pause_Resume"));
     setText(statusWindow->getChild("btnRestart"), Screen::localText("Pause_Restart"));
     setText(statusWindow->getChild("btnQuit"), Screen::localText("Pause_Quit"));
-    showObjectives(true);
-    showObjectives(false);
-    showStatistics();
+    const MissionStatus status = IngameLink::getSingleton().missionStatus();
+    showObjectives(status.primary, true);
+    showObjectives(status.secondary, false);
+    showStatistics(status);
 
     const TextManager& texts = TextManager::getSingleton();
     Screen::showPicture(rootWindow->getChild("imgTitle"), texts.getPictureImage("Pause"), Screen::kCentred);

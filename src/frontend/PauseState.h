@@ -3,6 +3,7 @@
 // Opened from the running level, or after a finished mission, when only Resume and Quit remain.
 // One instance, owned by Game.
 #pragma once
+#include "frontend/MissionStatus.h"
 #include "frontend/ScreenCommon.h"
 
 namespace CEGUI
@@ -45,8 +46,8 @@ public:
 private:
     Screen::Hooks released();
     void subscribe(const char* button, bool (PauseState::*handler)(const CEGUI::EventArgs&));
-    void showObjectives(bool primary);
-    void showStatistics();
+    void showObjectives(const std::vector<ObjectiveLine>& lines, bool primary);
+    void showStatistics(const MissionStatus& status);
 
     bool onOptions(const CEGUI::EventArgs&);
     bool onSave(const CEGUI::EventArgs&);

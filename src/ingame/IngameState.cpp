@@ -20,6 +20,7 @@
 #include "frontend/ScreenCommon.h"
 #include "frontend/TextBoxManager.h"
 #include "frontend/TextManager.h"
+#include "ingame/LevelMissionStatus.h"
 #include "ingame/LevelWorld.h"
 #include "input/InputManager.h"
 #include "objects/Door.h"
@@ -170,6 +171,13 @@ std::unique_ptr<TiXmlElement> IngameState::serializeLevel() const
         throw GameError(TextManager::getSingleton().getText("Save_LevelEnding"));
     StatsTimer timer(FrameStats::current().levelSaveMs);
     return levelWorld->serialize();
+}
+
+MissionStatus IngameState::missionStatus() const
+{
+    if (!levelWorld)
+        throw GameError("No level runs: there is no mission to show");
+    return missionStatusOf(levelWorld->getObjectives(), levelWorld->getVars(), levelWorld->getStatistics());
 }
 
 void IngameState::exit()

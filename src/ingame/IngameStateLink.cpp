@@ -70,6 +70,11 @@ std::string IngameStateLink::levelName() const
     return ingame.getLevelName();
 }
 
+MissionStatus IngameStateLink::missionStatus() const
+{
+    return ingame.missionStatus();
+}
+
 void IngameStateLink::stopLevelFrames()
 {
     Ogre::Root::getSingleton().removeFrameListener(&ingame);

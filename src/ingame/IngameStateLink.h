@@ -26,6 +26,7 @@ public:
     bool hasQuickSave() const override;
     void retryFromQuickSave() override;
     std::string levelName() const override;
+    MissionStatus missionStatus() const override;
     void stopLevelFrames() override;
 
 private:

@@ -37,7 +37,7 @@
 #include "GameServices.h"
 #include "NullGui.h"
 #include "TextFit.h"
-#include "frontend/MissionStatus.h"
+#include "ingame/LevelMissionStatus.h"
 #include "frontend/ScreenCommon.h"
 #include "core/Settings.h"
 #include <gmock/gmock.h>
@@ -109,7 +109,9 @@ struct FakeIngame : GameState, IngameLink
         GameStateManager::getSingleton().popState();
     }
     std::string levelName() const override { return level; }
+    MissionStatus missionStatus() const override { return status(); }
     void stopLevelFrames() override { ++framesStopped; }
+    std::function<MissionStatus()> status; // what the level shows the pause screen
 };
 
 // The shipped campaign without its sector comic, so that the map screen stays on top when
@@ -179,6 +181,7 @@ struct Screens : testing::Test
 
     Screens()
     {
+        ingame.status = [this] { return missionStatusOf(objectives, vars, statistics); };
         sound.library.init(ZELVANE_DATA_DIR "/sounds/", "no such device");
 
         texts = std::make_unique<TextManager>(ZELVANE_SOURCE_DIR "/content/data_DEMO/texts");
