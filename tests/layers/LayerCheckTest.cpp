@@ -15,17 +15,17 @@
 namespace
 {
 
-struct Run
+struct CheckRun
 {
     int status = -1;
     std::string output;
 };
 
-Run runCheck(const std::filesystem::path& src)
+CheckRun runCheck(const std::filesystem::path& src)
 {
     const std::string command =
         "bash " ZELVANE_SOURCE_DIR "/scripts/check_layers.sh '" + src.string() + "' 2>&1";
-    Run run;
+    CheckRun run;
     FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe)
         return run;
@@ -101,7 +101,7 @@ TEST(LayerCheck, TheTiersKeepTheLevelAndTheScreensApart)
             std::filesystem::create_directories((src / file.path).parent_path());
             TestFiles::writeAll(src / file.path, file.text);
         }
-        const Run run = runCheck(src);
+        const CheckRun run = runCheck(src);
         if (c.complaint)
         {
             EXPECT_EQ(run.status, 1);
@@ -129,7 +129,7 @@ TEST(LayerCheck, RefusesAMalformedListOfLayers)
         SCOPED_TRACE(layers);
         TestFiles::TempDir dir("zelvane_layers");
         TestFiles::writeAll(dir.path / "layers.txt", layers);
-        const Run run = runCheck(dir.path);
+        const CheckRun run = runCheck(dir.path);
         EXPECT_EQ(run.status, 1);
         EXPECT_THAT(run.output, testing::HasSubstr(complaint));
     }
