@@ -1,5 +1,5 @@
-// What the menus ask of the running level. The in-game state lives in the layer above the
-// screens, so the game hands them this link to it; the screens reach it through getSingleton.
+// What the menus ask of the running level. The in-game state lives in the tier above the
+// screens, so the game hands them this link to it through their services (Services::ingame).
 // One instance, owned by Game.
 #pragma once
 #include "core/Singleton.h"
@@ -14,6 +14,7 @@ namespace Tarvek
 {
 
 class GameState;
+class GameStateManager;
 
 class IngameLink : public Singleton<IngameLink>
 {
@@ -52,7 +53,7 @@ public:
     // Leaves the level: its frames stop, then every state above the in-game state and the
     // in-game state itself leave the stack, whatever the stack holds above it. The caller
     // changes to the screen that follows.
-    void leaveLevel();
+    void leaveLevel(GameStateManager& states);
 };
 
 } // namespace Tarvek

@@ -14,8 +14,7 @@ class EventArgs;
 namespace Tarvek
 {
 
-class PauseState : public Singleton<PauseState>,
-                   public GameState,
+class PauseState : public GameState,
                    public ScreenMouseListener,
                    public OIS::KeyListener,
                    public LanguageListener,
@@ -23,6 +22,11 @@ class PauseState : public Singleton<PauseState>,
                    public ScreenFrameListener
 {
 public:
+    explicit PauseState(const Services& services)
+        : ScreenMouseListener(services.fader), ScreenFrameListener(services.fader), services(services)
+    {
+    }
+
     // Who opened the screen; it decides where Resume leads.
     enum Origin
     {
@@ -44,6 +48,7 @@ public:
     void fadeFinished(int tag) override {}
 
 private:
+    const Services& services;
     Screen::Hooks released();
     void subscribe(const char* button, bool (PauseState::*handler)(const CEGUI::EventArgs&));
     void showObjectives(const std::vector<ObjectiveLine>& lines, bool primary);

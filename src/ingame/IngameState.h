@@ -46,7 +46,7 @@ class IngameState : public Singleton<IngameState>,
                     public GameScriptHooks
 {
 public:
-    IngameState();
+    explicit IngameState(const Services& services);
     ~IngameState() override;
 
     void enter() override;
@@ -160,6 +160,7 @@ private:
     void afterQuickSaves(QuickSaves::Ran ran);
     void setIngameCursorAndFont();
 
+    const Services& services;
     std::string levelName;
     const TiXmlElement* savedGame = nullptr;
     const TiXmlElement* mapSave = nullptr;

@@ -3,6 +3,7 @@
 // by Game.
 #pragma once
 #include "frontend/IngameLink.h"
+#include "frontend/Services.h"
 
 #include <memory>
 
@@ -14,7 +15,8 @@ class IngameState;
 class IngameStateLink : public IngameLink
 {
 public:
-    explicit IngameStateLink(IngameState& ingame);
+    // The screen stack comes from services.
+    IngameStateLink(IngameState& ingame, const Services& services);
     ~IngameStateLink() override;
 
     GameState& state() override;
@@ -31,6 +33,7 @@ public:
 
 private:
     IngameState& ingame;
+    const Services& services;
     std::unique_ptr<TiXmlElement> savedGame;
     std::unique_ptr<TiXmlElement> missionRecord;
 };
