@@ -257,6 +257,10 @@ bool MapState::onMissionHovered(const CEGUI::EventArgs& args)
 
 bool MapState::onMissionLeft(const CEGUI::EventArgs&)
 {
+    // Leaving the screen destroys the question before the map, whose buttons the mouse may
+    // still leave on the way out (the game closed while the question was open).
+    if (!dialog.get())
+        return true;
     if (!dialog->isVisible())
         showDetails(nullptr);
     return true;
