@@ -9,6 +9,7 @@
 #include <OgrePass.h>
 #include <OgreStringConverter.h>
 #include <OgreTechnique.h>
+#include <OgreRenderWindow.h>
 #include <OgreResourceGroupManager.h>
 #include <OgreRoot.h>
 #include <OgreTextureManager.h>
@@ -140,10 +141,16 @@ Ogre::Vector2 MinimapView::panelOffset(float x, float z, float limit) const
 
 namespace
 {
-// The shape of the screen the overlays are drawn on: 4:3 until a frame has been drawn (a
-// level loaded without a window, in tests and benchmarks).
+// The shape of the window the overlays are drawn in. The overlay manager learns its viewport's
+// size only when it first draws, which a level started straight from the command line loads
+// before; without a window (tests and benchmarks of the level's update) the map keeps its 4:3
+// shape.
 float screenAspect()
 {
+    Ogre::Root* root = Ogre::Root::getSingletonPtr();
+    const Ogre::RenderWindow* window = root ? root->getAutoCreatedWindow() : nullptr;
+    if (window && window->getWidth() > 0 && window->getHeight() > 0)
+        return static_cast<float>(window->getWidth()) / static_cast<float>(window->getHeight());
     const Ogre::OverlayManager& overlays = Ogre::OverlayManager::getSingleton();
     const int width = overlays.getViewportWidth();
     const int height = overlays.getViewportHeight();

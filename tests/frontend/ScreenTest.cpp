@@ -1257,6 +1257,129 @@ TEST_F(Screens, ReturnAndSpaceTurnTheComicsPagesAndCloseItOnTheLast)
     EXPECT_THAT(layoutRoots(), testing::Not(testing::Contains("ComicWindow")));
 }
 
+// Every screen and every question a screen asks, at every screen size the options offer, in
+// both languages: each shown text fits its window, measured in the window's font, and round
+// pictures stay round. (German texts once ran out of the main menu's questions, the profile
+// screen's buttons and the comics' balloons at 640 x 480.)
+TEST_F(Screens, EveryScreensTextsFitAtEveryOfferedScreenSizeInBothLanguages)
+{
+    ASSERT_TRUE(profiles->createProfile("player"));
+    ASSERT_TRUE(profiles->setCurrentProfile("player"));
+    campaign.loadProfile(profiles->getMapFile());
+    guiRoot->setArea(
+        CEGUI::URect(CEGUI::UDim(0, 0), CEGUI::UDim(0, 0), CEGUI::UDim(1, 0), CEGUI::UDim(1, 0)));
+    struct Case
+    {
+        const char* what;
+        std::function<void(Screens&)> open; // leaves the case's screen on top, faded in
+    };
+    const auto show = [](GameState* screen)
+    {
+        return [screen](Screens& s)
+        {
+            s.stack->changeState(screen);
+            s.frame(1.0f);
+        };
+    };
+    const auto overLevel = [](GameState* screen)
+    {
+        return [screen](Screens& s)
+        {
+            s.stack->changeState(&s.ingame);
+            s.stack->pushState(screen);
+            s.frame(1.0f);
+        };
+    };
+    std::vector<Case> cases = {
+        {"the intro", show(&intro)},
+        {"the profile screen", show(&profile)},
+        {"the new profile's name",
+         [&](Screens& s)
+         {
+             show (&profile)(s);
+             s.click("ProfileWindow/Select/btnNew");
+         }},
+        {"the question before deleting a profile",
+         [&](Screens& s)
+         {
+             show (&profile)(s);
+             s.click("ProfileWindow/Select/btnDelete");
+         }},
+        {"the main menu", show(&mainMenu)},
+        {"the question before leaving the game",
+         [&](Screens& s)
+         {
+             show (&mainMenu)(s);
+             s.releaseKey(OIS::KC_ESCAPE);
+         }},
+        {"the options", show(&options)},
+        {"the load screen", show(&load)},
+        {"the save screen", overLevel(&save)},
+        {"the mission map", show(&map)},
+        {"the mission's question",
+         [&](Screens& s)
+         {
+             show (&map)(s);
+             s.click("MissionSelectionWindow/wMap/Sector01/btnLevel01");
+         }},
+        {"the mission failed screen", overLevel(&failed)},
+        {"the mission accomplished screen", overLevel(&accomplished)},
+        {"the game's end", show(&gameEnd)},
+        {"the demo's end", show(&demoEnd)},
+    };
+    for (const char* name : {"Comic01", "Comic02", "Comic03", "Comic04", "Comic11"})
+        for (size_t page = 0; page < 2; ++page)
+            cases.push_back({name, [name, page](Screens& s)
+                             {
+                                 s.comics.selectComic(name);
+                                 s.comic.setOrigin(ComicState::kFromMainMenu);
+                                 s.stack->changeState(&s.comic);
+                                 s.frame(1.0f);
+                                 for (size_t turned = 0; turned < page; ++turned)
+                                     if (!s.comics.getCurrentComic().isLastPage())
+                                     {
+                                         s.click("ComicWindow/btnForward");
+                                         s.frame(1.0f);
+                                     }
+                             }});
+    const auto checkEach = [this](const std::vector<Case>& cases)
+    {
+        for (const auto& [width, height] : TestKit::offeredScreenSizes())
+            for (const char* language : {"english", "german"})
+            {
+                TestKit::setDisplaySize(width, height);
+                texts->loadLanguage(language);
+                for (const Case& c : cases)
+                {
+                    SCOPED_TRACE(std::string(c.what) + " at " + std::to_string(width) + " x " +
+                                 std::to_string(height) + ", " + language);
+                    c.open(*this);
+                    EXPECT_THAT(TestKit::textsThatDoNotFit(*guiRoot), testing::IsEmpty());
+                    EXPECT_THAT(TestKit::roundPicturesOutOfShape(*guiRoot), testing::IsEmpty());
+                    while (stack->getTop())
+                        stack->popState();
+                }
+            }
+    };
+    checkEach(cases);
+
+    // A finished campaign asks before it starts over.
+    for (const Map::Sector& sector : std::vector<Map::Sector>(campaign.getSectors()))
+        for (const Map::Mission& mission : sector.missions)
+            campaign.completeMission(mission.name, profiles->getNewestSaveMark());
+    ASSERT_TRUE(campaign.isFinishedInProfile());
+    checkEach({{"the question before starting the campaign over", [show](Screens& s)
+                {
+                    show (&s.mainMenu)(s);
+                    s.click("MainWindow/btnContinue");
+                    s.frame(0.1f); // the loading picture is drawn first
+                    s.frame(0.1f);
+                    ASSERT_TRUE(s.shown("wDialog"));
+                }}});
+    TestKit::setDisplaySize(640, 480);
+    texts->loadLanguage("english");
+}
+
 // A screen handed services that lack what it uses says which one is missing instead of
 // reaching through a null pointer.
 TEST(ScreenServices, AMissingServiceIsNamed)

@@ -7,24 +7,24 @@ source "$(dirname "$0")/lib.sh"
 small_window
 
 # At 320 x 240: the pause screen's Save is at (160, 197) and Load at (235, 197); the save and
-# load list's first line at (120, 90) and its Save/Load button at (108, 208).
+# load list's first line at (100, 81) and its Save/Load button at (108, 208).
 printf 'showFinalComic("Comic04", 2)\n' > closing.lua
 {
     # A save while the level plays, to load later.
     printf '20 key down 1\n21 key up 1\n'
     click 50 160 197
-    click 60 120 90
+    click 60 100 81
     click 70 108 208
     printf '100 key down 1\n101 key up 1\n'
     # The closing seconds start at frame 130: pause, try to save, then load the first save.
     printf '135 key down 1\n136 key up 1\n'
     click 165 160 197
-    click 175 120 90
+    click 175 100 81
     click 185 108 208
     printf '215 key down 1\n216 key up 1\n'
     # The load screen fades in before it takes clicks.
     click 245 235 197
-    click 275 120 90
+    click 275 100 81
     click 285 108 208
 } > input.txt
 # 0.033 s frames: after the load, over 4 s of play, twice the comic's delay.

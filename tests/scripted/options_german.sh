@@ -9,16 +9,16 @@ small_window
 sed -i 's|<video_mode>320 x 240</video_mode>|<video_mode>640 x 480</video_mode>|' config.xml
 
 # At 640 x 480: the pause screen's Options at (168, 393); on the options screen the language
-# box's arrow at (246, 152) and, opened, its second line "Deutsch" at (115, 213); the key list's
-# first two rows at (360, 190) and (360, 213); OK at (320, 443).
+# box's arrow at (246, 152) and, opened, its second line "Deutsch" at (100, 191); the key list's
+# first two rows at (360, 177) and (360, 191); OK at (320, 443).
 {
     printf '20 key down 1\n21 key up 1\n'
     click 50 168 393
     click 100 246 152
-    click 110 115 213
-    click 130 360 190
+    click 110 100 191
+    click 130 360 177
     printf '140 key down 31\n141 key up 31\n'
-    click 150 360 213
+    click 150 360 191
     printf '160 key down 1\n161 key up 1\n'
     click 170 320 443
 } > input.txt

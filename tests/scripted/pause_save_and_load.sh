@@ -7,15 +7,15 @@ source "$(dirname "$0")/lib.sh"
 small_window
 
 # At 320 x 240: the pause screen's Save is at (160, 197), Load at (235, 197), Main menu at
-# (235, 214); the save and load list's first line at (120, 90) and its Save/Load button at
+# (235, 214); the save and load list's first line at (100, 81) and its Save/Load button at
 # (108, 208); the main menu's first button at (290, 76).
 {
     printf '20 key down 1\n21 key up 1\n'
     click 50 160 197
-    click 60 120 90
+    click 60 100 81
     click 70 108 208
     click 100 235 197
-    click 130 120 90
+    click 130 100 81
     click 140 108 208
     printf '200 key down 1\n201 key up 1\n'
     click 230 235 214

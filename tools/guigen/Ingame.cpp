@@ -5,6 +5,7 @@
 #include "Sheets.h"
 #include "Style.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace GuiGen
@@ -140,7 +141,9 @@ Canvas band(int w, int h, Colour accent)
     return c;
 }
 
-Canvas symbol(int kind) // 0 objective (tick), 1 secret (diamond), 2 accomplished (star), 3 failed (cross)
+// 0 objective done (tick), 1 secret (diamond), 2 accomplished (star), 3 failed (cross), 4 what to do
+// next (an arrow: a tick would read as "done")
+Canvas symbol(int kind)
 {
     const int n = 64;
     Canvas c(n, n);
@@ -167,6 +170,13 @@ Canvas symbol(int kind) // 0 objective (tick), 1 secret (diamond), 2 accomplishe
         }
         mark = [star](float x, float y) { return sdPolygon(x, y, star); };
     }
+    else if (kind == 4)
+        mark = [](float x, float y)
+        {
+            return std::min({sdSegment(x, y, 19, 32, 44, 32), sdSegment(x, y, 33, 21, 44, 32),
+                             sdSegment(x, y, 33, 43, 44, 32)}) -
+                   3.0f;
+        };
     else
         mark = [](float x, float y)
         { return std::min(sdSegment(x, y, 22, 22, 42, 42), sdSegment(x, y, 42, 22, 22, 42)) - 3.2f; };
@@ -318,6 +328,7 @@ void writeIngamePictures(const std::string& dir, const Fonts& fonts)
     hud.add("SecretSymbol", symbol(1));
     hud.add("AccomplishSymbol", symbol(2));
     hud.add("FailedSymbol", symbol(3));
+    hud.add("NextSymbol", symbol(4));
     Canvas panel(96, 96);
     PlateStyle s;
     s.top = hex(0x1a2a39);

@@ -1,2 +1,3 @@
 -- The exit pad: the tutorial is over.
+setObjectiveComplete("exit")
 setMissionComplete()

@@ -13,6 +13,7 @@ if placed < 6 then
         showMapPoint("console", false)
         showMapPoint("exit", true)
         enableTrigger("exit", true)
+        showGUIMessage("Level01_Exit", "TarvekIngame", "NextSymbol", 10)
     end
 end
 if not getFlag("card_B") then

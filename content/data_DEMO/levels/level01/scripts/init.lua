@@ -14,6 +14,7 @@ createFlag("hall_comic_shown")
 -- The objectives, in the order the pause screen lists them.
 addObjective("console", "Objective_Console", true)
 setObjectiveCounterMax("console", 6)
+addObjective("exit", "Objective_Level01_Exit", true)
 addObjective("secret", "Objective_Secret")
 playMusic("level01.ogg")
 -- The tutorial teaches drawing CE: from the start the player can draw it from the ruin of

@@ -7,5 +7,5 @@ if not isObjectiveComplete("hall") then
     showMapPoint("control", true)
     getHealPower()
     showComic("Comic02")
-    showGUIMessage("Level02_Generator", "TarvekIngame", "ObjectiveSymbol", 7)
+    showGUIMessage("Level02_Generator", "TarvekIngame", "NextSymbol", 7)
 end

@@ -7,6 +7,8 @@ createFlag("arrival_shown")
 createFlag("gallery_warned")
 createFlag("plant_down")
 createFlag("teleport_told")
+createFlag("receiver_told")
+createFlag("control_door_open")
 -- The objectives, in the order the pause screen lists them.
 addObjective("hall", "Objective_Level02_Hall", true)
 addObjective("control", "Objective_Level02_Control", true)

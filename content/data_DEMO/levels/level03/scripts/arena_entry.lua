@@ -2,5 +2,5 @@
 if not getFlag("arena_shown") then
     setFlag("arena_shown", true)
     getDestructionPower()
-    showGUIMessage("Level03_Arena", "TarvekIngame", "ObjectiveSymbol", 7)
+    showGUIMessage("Level03_Arena", "TarvekIngame", "NextSymbol", 7)
 end

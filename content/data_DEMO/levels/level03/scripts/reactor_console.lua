@@ -1,4 +1,4 @@
 -- At the reactor console: what it does, until the core is down.
 if not getFlag("core_down") then
-    showGUIMessage("Level03_Console", "TarvekIngame", "ObjectiveSymbol", 5)
+    showGUIMessage("Level03_Console", "TarvekIngame", "NextSymbol", 5)
 end

@@ -6,5 +6,5 @@ if not isObjectiveComplete("arena") then
     showMapPoint("arena", false)
     showMapPoint("reactor", true)
     openDoor("door_demo")
-    showGUIMessage("Level03_Reactor", "TarvekIngame", "ObjectiveSymbol", 7)
+    showGUIMessage("Level03_Reactor", "TarvekIngame", "NextSymbol", 7)
 end
