@@ -403,7 +403,7 @@ TEST_F(Screens, MainMenuNewOpensTheMapWhoseMissionStartsAfterTheDifficultyQuesti
     EXPECT_TRUE(shown("wDialog"));
     EXPECT_TRUE(guiRoot->getChild("wDialog")->getModalState());
     EXPECT_TRUE(guiRoot->getChild("MissionSelectionWindow/wMap")->isDisabled());
-    EXPECT_THAT(textOf("wDialog/textDesc"), testing::HasSubstr("Hangar drill: call the practice targets"));
+    EXPECT_THAT(textOf("wDialog/textDesc"), testing::HasSubstr("Hangar drill: call six practice targets"));
     auto radio = [this](const char* name)
     { return static_cast<CEGUI::RadioButton*>(guiRoot->getChild(std::string("wDialog/") + name)); };
     EXPECT_TRUE(radio("rbNormal")->isSelected());
