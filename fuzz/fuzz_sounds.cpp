@@ -55,12 +55,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         made->init((Fuzz::workFolder() / "sounds/").string());
         return made;
     }();
-    (void)library;
     const std::string path = Fuzz::writeInput(data, size, "sounds/sounds.xml");
     Fuzz::load(
         [&]
         {
-            Tarvek::SoundManager sounds(path);
+            Tarvek::SoundManager sounds(*library, path);
             sounds.load();
         });
     return 0;

@@ -16,7 +16,7 @@ namespace Tarvek::TestKit
 struct SilentSound
 {
     SoundLibrary library;
-    SoundManager catalogue{""};
+    SoundManager catalogue{library, ""};
 };
 
 struct GameServices : SilentSound

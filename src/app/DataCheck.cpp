@@ -1,5 +1,6 @@
 #include "app/DataCheck.h"
 
+#include "audio/SoundLibrary.h"
 #include "audio/SoundManager.h"
 #include "core/CLocale.h"
 #include "core/DataPath.h"
@@ -240,7 +241,8 @@ int DataCheck::run(std::ostream& out)
     std::string failure = problemOf(
         [&]
         {
-            sounds = std::make_unique<SoundManager>(dataPath("/levels/sounds.xml"));
+            sounds =
+                std::make_unique<SoundManager>(SoundLibrary::getSingleton(), dataPath("/levels/sounds.xml"));
             sounds->load();
         });
     if (!failure.empty())

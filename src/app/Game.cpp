@@ -33,6 +33,7 @@
 #include "frontend/ProfileState.h"
 #include "frontend/SaveState.h"
 #include "frontend/TextBoxManager.h"
+#include "frontend/Services.h"
 #include "frontend/TextManager.h"
 #include "ingame/IngameState.h"
 #include "ingame/IngameStateLink.h"
@@ -156,17 +157,37 @@ private:
 };
 
 Game::Game(Automation& automation)
-    : automation(automation), profileManager(std::make_unique<ProfileManager>()),
-      introState(std::make_unique<IntroState>()), profileState(std::make_unique<ProfileState>()),
-      mainMenuState(std::make_unique<MainMenuState>()), loadState(std::make_unique<LoadState>()),
-      saveState(std::make_unique<SaveState>()), optionsState(std::make_unique<OptionsState>()),
-      demoEndState(std::make_unique<DemoEndState>()), ingameState(std::make_unique<IngameState>()),
-      ingameLink(std::make_unique<IngameStateLink>(*ingameState)), mapState(std::make_unique<MapState>()),
-      comicState(std::make_unique<ComicState>()), pauseState(std::make_unique<PauseState>()),
-      missionFailedState(std::make_unique<MissionFailedState>()),
-      missionAccomplishedState(std::make_unique<MissionAccomplishedState>()),
-      gameEndState(std::make_unique<GameEndState>())
+    : automation(automation), services(std::make_unique<Services>()),
+      profileManager(std::make_unique<ProfileManager>()), introState(std::make_unique<IntroState>(*services)),
+      profileState(std::make_unique<ProfileState>(*services)),
+      mainMenuState(std::make_unique<MainMenuState>(*services)),
+      loadState(std::make_unique<LoadState>(*services)), saveState(std::make_unique<SaveState>(*services)),
+      optionsState(std::make_unique<OptionsState>(*services)),
+      demoEndState(std::make_unique<DemoEndState>(*services)),
+      ingameState(std::make_unique<IngameState>(*services)),
+      ingameLink(std::make_unique<IngameStateLink>(*ingameState, *services)),
+      mapState(std::make_unique<MapState>(*services)), comicState(std::make_unique<ComicState>(*services)),
+      pauseState(std::make_unique<PauseState>(*services)),
+      missionFailedState(std::make_unique<MissionFailedState>(*services)),
+      missionAccomplishedState(std::make_unique<MissionAccomplishedState>(*services)),
+      gameEndState(std::make_unique<GameEndState>(*services))
 {
+    Services& s = *services;
+    s.profiles = profileManager.get();
+    s.ingame = ingameLink.get();
+    s.intro = introState.get();
+    s.profile = profileState.get();
+    s.mainMenu = mainMenuState.get();
+    s.load = loadState.get();
+    s.save = saveState.get();
+    s.options = optionsState.get();
+    s.demoEnd = demoEndState.get();
+    s.map = mapState.get();
+    s.comic = comicState.get();
+    s.pause = pauseState.get();
+    s.failed = missionFailedState.get();
+    s.accomplished = missionAccomplishedState.get();
+    s.gameEnd = gameEndState.get();
 }
 
 void Game::run()
@@ -205,10 +226,12 @@ void Game::init()
     settings = std::make_unique<Settings>(
         ConfigFile::open(ConfigFile::fileName(), ConfigFile::defaultFileName(), std::cerr).readValues());
     settings->developerKeys = automation.getOptions().developerKeys;
+    services->settings = settings.get();
 
     // Texts of the configured language.
     textManager = std::make_unique<TextManager>();
     textManager->loadLanguage(settings->values.language);
+    services->texts = textManager.get();
 
     // Render system and window.
     setUpRenderSystem();
@@ -223,6 +246,7 @@ void Game::init()
     inputManager = std::make_unique<InputManager>(window);
     inputManager->setRecorder(automation.getRecorder());
     profileManager->setInputManager(inputManager.get());
+    services->input = inputManager.get();
 
     // The GUI, its scheme and root window.
     setUpGui();
@@ -233,18 +257,22 @@ void Game::init()
     // Fader and state stack.
     fader = std::make_unique<Fader>(0.6f);
     stateManager = std::make_unique<GameStateManager>();
+    services->fader = fader.get();
+    services->stack = stateManager.get();
 
     // Sound: the library (which makes the music stream) and the sound catalogue.
     soundLibrary = std::make_unique<SoundLibrary>();
     soundLibrary->init(dataFolder() + "/sounds/");
     soundLibrary->setEffectsVolume(settings->values.SFXVolume);
+    services->sound = soundLibrary.get();
     const LaunchOptions& options = automation.getOptions();
     // The data check loads the shared catalogues itself, so that a broken one is one problem
     // of its list rather than the end of the check.
     if (!options.checkData)
     {
-        soundManager = std::make_unique<SoundManager>(dataPath("/levels/sounds.xml"));
+        soundManager = std::make_unique<SoundManager>(*soundLibrary, dataPath("/levels/sounds.xml"));
         soundManager->load();
+        services->sounds = soundManager.get();
 
         // The campaign; the main menu gives it the chosen profile's progress.
         campaign = std::make_unique<Map>(dataPath("/levels/map.xml"), dataPath("/levels"));
@@ -254,6 +282,8 @@ void Game::init()
             languageIds.push_back(language.id);
         comics = std::make_unique<ComicLibrary>(dataPath("/levels/comics.xml"), dataPath("/gui/layouts"),
                                                 dataPath("/gui/imagesets"), languageIds);
+        services->campaign = campaign.get();
+        services->comics = comics.get();
     }
 
     // The first state. The developer shortcut (--level with --profile) and the benchmark go
@@ -271,7 +301,7 @@ void Game::init()
         profileManager->loadProfileList();
         profileManager->selectStoredCurrentProfile();
         setRestart(false);
-        Screen::playMenuMusic();
+        Screen::playMenuMusic(*services);
         stateManager->changeState(mainMenuState.get());
     }
 

@@ -5,6 +5,7 @@
 #pragma once
 #include "app/Config.h"
 #include "core/Singleton.h"
+#include "frontend/Services.h"
 
 #include <memory>
 #include <string>
@@ -36,37 +37,16 @@ namespace Physics
 class World;
 }
 
+// The screens and the services they share are declared with Services.
 class Automation;
-class ComicLibrary;
-class ComicState;
-class DemoEndState;
-class Fader;
 class GameCamera;
-class GameEndState;
-class GameStateManager;
 class GuiSetUp;
 class OverlaySetUp;
 class WindowRegistration;
 class IngameState;
 class IngameStateLink;
-class InputManager;
-class IntroState;
-class LoadState;
-class MainMenuState;
-class Map;
-class MapState;
-class MissionAccomplishedState;
-class MissionFailedState;
-class OptionsState;
-class PauseState;
-class ProfileManager;
-class ProfileState;
 class RenderCounts;
-class SaveState;
-class SoundLibrary;
-class SoundManager;
 class TextBoxManager;
-class TextManager;
 
 class Game : public Singleton<Game>
 {
@@ -106,6 +86,9 @@ private:
     bool running = true;
     // The settings every layer reads, from config.xml.
     std::unique_ptr<Settings> settings;
+    // What the screens and the in-game state are handed: init fills it as it makes each
+    // service, the constructor with the screens. It outlives every screen that holds it.
+    std::unique_ptr<Services> services;
 
     // Everything below is declared in dependency order and destroyed in reverse: the state stack
     // first (every state exits), the screens, the GUI, the services, the Ogre root last (it

@@ -26,7 +26,7 @@ float requireDistance(const TiXmlElement& element, const char* attribute)
 
 } // namespace
 
-SoundManager::SoundManager(const std::string& path) : mPath(path) {}
+SoundManager::SoundManager(SoundLibrary& library, const std::string& path) : mLibrary(library), mPath(path) {}
 
 SoundManager::~SoundManager() = default;
 
@@ -34,7 +34,7 @@ void SoundManager::load()
 {
     TiXmlDocument document;
     const TiXmlElement& root = loadXmlRoot(document, mPath, "sounds");
-    SoundLibrary& library = SoundLibrary::getSingleton();
+    SoundLibrary& library = mLibrary;
     forEachNamedElement(root, "sound", mPath,
                         [&](const TiXmlElement& element)
                         {
@@ -65,8 +65,7 @@ void SoundManager::play(const std::string& name, const Ogre::Vector3& position)
             std::fprintf(stderr, "Sound: \"%s\" is not in %s; not played.\n", name.c_str(), mPath.c_str());
         return;
     }
-    SoundLibrary::getSingleton().playBufferOnce(def->buffer, position, def->referenceDistance,
-                                                def->maxDistance, def->loop);
+    mLibrary.playBufferOnce(def->buffer, position, def->referenceDistance, def->maxDistance, def->loop);
 }
 
 void SoundManager::clear()

@@ -14,6 +14,8 @@
 namespace Tarvek
 {
 
+class SoundLibrary;
+
 struct SoundDef
 {
     std::string file;
@@ -27,8 +29,9 @@ struct SoundDef
 class SoundManager : public Singleton<SoundManager>
 {
 public:
-    // path: the catalogue file, e.g. dataPath("/levels/sounds.xml").
-    explicit SoundManager(const std::string& path);
+    // path: the catalogue file, e.g. dataPath("/levels/sounds.xml"); the files are loaded into
+    // and played through library, which outlives the catalogue.
+    SoundManager(SoundLibrary& library, const std::string& path);
     ~SoundManager();
 
     // Reads the catalogue and loads every file at once. Throws GameError naming the file at fault.
@@ -44,6 +47,7 @@ public:
     const std::map<std::string, SoundDef>& getSounds() const { return mSounds; }
 
 private:
+    SoundLibrary& mLibrary;
     std::string mPath;
     std::map<std::string, SoundDef> mSounds;
     std::set<std::string> mReportedUnknown;

@@ -49,9 +49,9 @@ void ComicState::subscribe(const char* button, bool (ComicState::*handler)(const
 
 void ComicState::enter()
 {
-    comic = &ComicLibrary::getSingleton().getCurrentComic();
-    rootWindow = Screen::enterScreen(Screen::hooksOf(this), "Comic.layout");
-    const std::string& language = TextManager::getSingleton().getLanguage();
+    comic = &services.comics->getCurrentComic();
+    rootWindow = Screen::enterScreen(services, Screen::hooksOf(this), "Comic.layout");
+    const std::string& language = services.texts->getLanguage();
     for (const ComicPage& page : comic->getPages())
     {
         PageWindows windows;
@@ -84,16 +84,16 @@ void ComicState::enter()
 
 void ComicState::exit()
 {
-    MusicStream& music = SoundLibrary::getSingleton().getMusic();
+    MusicStream& music = services.sound->getMusic();
     music.stop();
     // Back in the level its own music starts again; the menus have theirs.
     if (origin != kFromLevel)
-        Screen::playMenuMusic();
+        Screen::playMenuMusic(services);
     pageWindows.clear();
     for (CEGUI::Window*& button : buttons)
         button = nullptr;
     comic = nullptr;
-    Screen::exitScreen(Screen::hooksOf(this), rootWindow);
+    Screen::exitScreen(services, Screen::hooksOf(this), rootWindow);
     // The pages' pictures are big and a comic is seldom shown again: they go with it, and
     // their memory goes back to the system, not only to the allocator's free lists.
     for (const std::string& imageset : loadedImagesets)
@@ -105,12 +105,12 @@ void ComicState::exit()
 
 void ComicState::pause()
 {
-    Screen::pauseScreen(released());
+    Screen::pauseScreen(services, released());
 }
 
 void ComicState::resume()
 {
-    Screen::resumeScreen(released());
+    Screen::resumeScreen(services, released());
 }
 
 void ComicState::showPage(size_t from)
@@ -126,10 +126,10 @@ void ComicState::showPage(size_t from)
     buttons[kClose]->show();
     if (!page.music.empty())
     {
-        MusicStream& music = SoundLibrary::getSingleton().getMusic();
+        MusicStream& music = services.sound->getMusic();
         music.stop();
         music.open(page.music);
-        music.setVolume(Settings::getSingleton().values.volume);
+        music.setVolume(services.settings->values.volume);
         music.play(true);
     }
     // A page that turns by itself shows no buttons.
@@ -137,7 +137,7 @@ void ComicState::showPage(size_t from)
     if (pageTimer > 0.0f)
         for (CEGUI::Window* button : buttons)
             button->hide();
-    Fader::getSingleton().fadeIn(this, 0);
+    services.fader->fadeIn(this, 0);
 }
 
 void ComicState::languageChanged()
@@ -149,16 +149,16 @@ void ComicState::languageChanged()
         for (const ComicPanel& panel : page.panels)
             for (const ComicBalloon& text : panel.balloons)
                 pageWindows[index].balloons[balloon++]->setText(
-                    Screen::guiText(Screen::localText(text.textId.c_str())));
+                    Screen::guiText(Screen::localText(services, text.textId.c_str())));
     }
-    buttons[kBack]->setText(Screen::guiText(Screen::localText("Comic_Back")));
-    buttons[kForward]->setText(Screen::guiText(Screen::localText("Comic_Forward")));
-    buttons[kClose]->setText(Screen::guiText(Screen::localText("Comic_Close")));
+    buttons[kBack]->setText(Screen::guiText(Screen::localText(services, "Comic_Back")));
+    buttons[kForward]->setText(Screen::guiText(Screen::localText(services, "Comic_Forward")));
+    buttons[kClose]->setText(Screen::guiText(Screen::localText(services, "Comic_Close")));
 }
 
 bool ComicState::onBack(const CEGUI::EventArgs&)
 {
-    if (!Screen::noFadeRunning() || closing || comic->isFirstPage())
+    if (!Screen::noFadeRunning(services) || closing || comic->isFirstPage())
         return true;
     const size_t from = comic->getCurrentIndex();
     comic->previousPage();
@@ -168,7 +168,7 @@ bool ComicState::onBack(const CEGUI::EventArgs&)
 
 bool ComicState::onForward(const CEGUI::EventArgs&)
 {
-    if (!Screen::noFadeRunning() || closing || comic->isLastPage())
+    if (!Screen::noFadeRunning(services) || closing || comic->isLastPage())
         return true;
     const size_t from = comic->getCurrentIndex();
     comic->nextPage();
@@ -186,9 +186,9 @@ bool ComicState::onClose(const CEGUI::EventArgs&)
 void ComicState::close()
 {
     closing = true;
-    GameStateManager& states = GameStateManager::getSingleton();
+    GameStateManager& states = *services.stack;
     if (origin == kFromGameEnd)
-        states.changeState(&MainMenuState::getSingleton());
+        states.changeState(services.mainMenu.get());
     else
         states.popState();
 }
@@ -200,7 +200,7 @@ bool ComicState::keyPressed(const OIS::KeyEvent&)
 
 bool ComicState::keyReleased(const OIS::KeyEvent& evt)
 {
-    if (!Screen::noFadeRunning() || closing)
+    if (!Screen::noFadeRunning(services) || closing)
         return true;
     if (evt.key == OIS::KC_ESCAPE)
         close();
@@ -212,7 +212,7 @@ bool ComicState::keyReleased(const OIS::KeyEvent& evt)
 
 bool ComicState::frameEnded(const Ogre::FrameEvent& evt)
 {
-    if (!Screen::noFadeRunning() || closing || pageTimer <= 0.0f)
+    if (!Screen::noFadeRunning(services) || closing || pageTimer <= 0.0f)
         return true;
     pageTimer -= evt.timeSinceLastFrame;
     if (pageTimer <= 0.0f)

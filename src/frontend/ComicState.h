@@ -12,8 +12,7 @@ namespace Tarvek
 
 class Comic;
 
-class ComicState : public Singleton<ComicState>,
-                   public GameState,
+class ComicState : public GameState,
                    public ScreenMouseListener,
                    public OIS::KeyListener,
                    public LanguageListener,
@@ -21,6 +20,11 @@ class ComicState : public Singleton<ComicState>,
                    public ScreenFrameListener
 {
 public:
+    explicit ComicState(const Services& services)
+        : ScreenMouseListener(services.fader), ScreenFrameListener(services.fader), services(services)
+    {
+    }
+
     // Who opened the comic; closing goes back there.
     enum Origin
     {
@@ -44,6 +48,7 @@ public:
     void fadeFinished(int tag) override {}
 
 private:
+    const Services& services;
     Screen::Hooks released();
     void subscribe(const char* button, bool (ComicState::*handler)(const CEGUI::EventArgs&));
     // Shows the comic's current page after the one at `from`, its buttons, music and timer.

@@ -23,7 +23,7 @@ Screen::Hooks DemoEndState::released()
 
 void DemoEndState::enter()
 {
-    rootWindow = Screen::enterScreen(Screen::hooksOf(this), "DemoEnd.layout");
+    rootWindow = Screen::enterScreen(services, Screen::hooksOf(this), "DemoEnd.layout");
     rootWindow->getChild("btnBuyNow")
         ->subscribeEvent(CEGUI::PushButton::EventClicked,
                          CEGUI::Event::Subscriber(&DemoEndState::onBuyNow, this));
@@ -32,23 +32,23 @@ void DemoEndState::enter()
 
 void DemoEndState::exit()
 {
-    Screen::exitScreen(Screen::hooksOf(this), rootWindow);
+    Screen::exitScreen(services, Screen::hooksOf(this), rootWindow);
 }
 
 void DemoEndState::pause()
 {
-    Screen::pauseScreen(released());
+    Screen::pauseScreen(services, released());
 }
 
 void DemoEndState::resume()
 {
-    Screen::resumeScreen(released());
+    Screen::resumeScreen(services, released());
 }
 
 void DemoEndState::languageChanged()
 {
-    const TextManager& texts = TextManager::getSingleton();
-    Screen::showEndPicture(rootWindow->getChild("wDemoEnd/imgBack"), "TarvekDemoEnd");
+    const TextManager& texts = *services.texts;
+    Screen::showEndPicture(services, rootWindow->getChild("wDemoEnd/imgBack"), "TarvekDemoEnd");
     Screen::showImageButton(rootWindow->getChild("btnBuyNow"), texts.getPictureImage("BuyNowNormal"),
                             texts.getPictureImage("BuyNowSelect"), kShopRightEdge);
     Screen::showPicture(rootWindow->getChild("imgGetFullVersion"), texts.getPictureImage("GetFullVersion"),
@@ -57,7 +57,7 @@ void DemoEndState::languageChanged()
 
 bool DemoEndState::onBuyNow(const CEGUI::EventArgs&)
 {
-    Screen::playClick();
+    Screen::playClick(services);
     Screen::openShop();
     return true;
 }
@@ -70,10 +70,10 @@ bool DemoEndState::keyPressed(const OIS::KeyEvent& evt)
 // The menu's music starts from its beginning, even when it was playing.
 bool DemoEndState::keyReleased(const OIS::KeyEvent& evt)
 {
-    if (Screen::isEndScreenKey(evt.key) && Screen::noFadeRunning())
+    if (Screen::isEndScreenKey(evt.key) && Screen::noFadeRunning(services))
     {
-        Screen::playMenuMusic();
-        GameStateManager::getSingleton().changeState(&MainMenuState::getSingleton());
+        Screen::playMenuMusic(services);
+        services.stack->changeState(services.mainMenu.get());
     }
     return true;
 }

@@ -12,8 +12,7 @@ class EventArgs;
 namespace Tarvek
 {
 
-class DemoEndState : public Singleton<DemoEndState>,
-                     public GameState,
+class DemoEndState : public GameState,
                      public ScreenMouseListener,
                      public OIS::KeyListener,
                      public LanguageListener,
@@ -21,6 +20,11 @@ class DemoEndState : public Singleton<DemoEndState>,
                      public ScreenFrameListener
 {
 public:
+    explicit DemoEndState(const Services& services)
+        : ScreenMouseListener(services.fader), ScreenFrameListener(services.fader), services(services)
+    {
+    }
+
     void enter() override;
     void exit() override;
     void pause() override;
@@ -33,6 +37,7 @@ public:
     void fadeFinished(int tag) override {}
 
 private:
+    const Services& services;
     Screen::Hooks released();
     bool onBuyNow(const CEGUI::EventArgs&);
 

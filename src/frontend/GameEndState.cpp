@@ -12,28 +12,28 @@ namespace Tarvek
 
 void GameEndState::enter()
 {
-    rootWindow = Screen::enterScreen(Screen::hooksOf(this), "GameEnd.layout");
+    rootWindow = Screen::enterScreen(services, Screen::hooksOf(this), "GameEnd.layout");
     languageChanged();
 }
 
 void GameEndState::exit()
 {
-    Screen::exitScreen(Screen::hooksOf(this), rootWindow);
+    Screen::exitScreen(services, Screen::hooksOf(this), rootWindow);
 }
 
 void GameEndState::pause()
 {
-    Screen::pauseScreen(Screen::hooksOf(this));
+    Screen::pauseScreen(services, Screen::hooksOf(this));
 }
 
 void GameEndState::resume()
 {
-    Screen::resumeScreen(Screen::hooksOf(this));
+    Screen::resumeScreen(services, Screen::hooksOf(this));
 }
 
 void GameEndState::languageChanged()
 {
-    Screen::showEndPicture(rootWindow->getChild("wGameEnd/imgBack"), "TarvekGameEnd");
+    Screen::showEndPicture(services, rootWindow->getChild("wGameEnd/imgBack"), "TarvekGameEnd");
 }
 
 bool GameEndState::keyPressed(const OIS::KeyEvent& evt)
@@ -43,19 +43,19 @@ bool GameEndState::keyPressed(const OIS::KeyEvent& evt)
 
 bool GameEndState::keyReleased(const OIS::KeyEvent& evt)
 {
-    if (!Screen::isEndScreenKey(evt.key) || !Screen::noFadeRunning())
+    if (!Screen::isEndScreenKey(evt.key) || !Screen::noFadeRunning(services))
         return true;
     // The closing comic follows when the catalogue has it; it leads to the main menu.
-    ComicLibrary& comics = ComicLibrary::getSingleton();
-    GameStateManager& states = GameStateManager::getSingleton();
+    ComicLibrary& comics = *services.comics;
+    GameStateManager& states = *services.stack;
     if (comics.hasComic(kClosingComic))
     {
         comics.selectComic(kClosingComic);
-        ComicState::getSingleton().setOrigin(ComicState::kFromGameEnd);
-        states.changeState(&ComicState::getSingleton());
+        services.comic->setOrigin(ComicState::kFromGameEnd);
+        states.changeState(services.comic.get());
     }
     else
-        states.changeState(&MainMenuState::getSingleton());
+        states.changeState(services.mainMenu.get());
     return true;
 }
 

@@ -6,8 +6,7 @@
 namespace Tarvek
 {
 
-class GameEndState : public Singleton<GameEndState>,
-                     public GameState,
+class GameEndState : public GameState,
                      public ScreenMouseListener,
                      public OIS::KeyListener,
                      public LanguageListener,
@@ -15,6 +14,11 @@ class GameEndState : public Singleton<GameEndState>,
                      public ScreenFrameListener
 {
 public:
+    explicit GameEndState(const Services& services)
+        : ScreenMouseListener(services.fader), ScreenFrameListener(services.fader), services(services)
+    {
+    }
+
     void enter() override;
     void exit() override;
     void pause() override;
@@ -27,6 +31,7 @@ public:
     void fadeFinished(int tag) override {}
 
 private:
+    const Services& services;
     CEGUI::Window* rootWindow = nullptr; // "GameEndWindow"
 };
 

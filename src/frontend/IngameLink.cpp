@@ -5,10 +5,9 @@
 namespace Tarvek
 {
 
-void IngameLink::leaveLevel()
+void IngameLink::leaveLevel(GameStateManager& states)
 {
     stopLevelFrames();
-    GameStateManager& states = GameStateManager::getSingleton();
     GameState* ingame = &state();
     while (GameState* top = states.getTop())
     {

@@ -1,8 +1,9 @@
-// What the menus ask of the running level. The in-game state lives in the layer above the
-// screens, so the game hands them this link to it; the screens reach it through getSingleton.
+// What the menus ask of the running level. The in-game state lives in the tier above the
+// screens, so the game hands them this link to it through their services (Services::ingame).
 // One instance, owned by Game.
 #pragma once
 #include "core/Singleton.h"
+#include "frontend/MissionStatus.h"
 
 #include <memory>
 #include <string>
@@ -13,6 +14,7 @@ namespace Tarvek
 {
 
 class GameState;
+class GameStateManager;
 
 class IngameLink : public Singleton<IngameLink>
 {
@@ -43,13 +45,15 @@ public:
     virtual void retryFromQuickSave() = 0;
     // The level the in-game state plays (or played last).
     virtual std::string levelName() const = 0;
+    // The running level's objectives, secrets and statistics; throws GameError when no level runs.
+    virtual MissionStatus missionStatus() const = 0;
     // Stops the level's frames before the screens above it pop it off the stack.
     virtual void stopLevelFrames() = 0;
 
     // Leaves the level: its frames stop, then every state above the in-game state and the
     // in-game state itself leave the stack, whatever the stack holds above it. The caller
     // changes to the screen that follows.
-    void leaveLevel();
+    void leaveLevel(GameStateManager& states);
 };
 
 } // namespace Tarvek

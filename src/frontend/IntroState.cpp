@@ -17,17 +17,18 @@ constexpr OIS::KeyCode returnKey = OIS::KC_RETURN; // 28
 
 void IntroState::enter()
 {
-    rootWindow = Screen::enterScreen(Screen::hooksOf(this), "Intro.layout");
-    rootWindow->getChild("textPressEnter")->setText(Screen::guiText(Screen::localText("Intro_PressEnter")));
+    rootWindow = Screen::enterScreen(services, Screen::hooksOf(this), "Intro.layout");
+    rootWindow->getChild("textPressEnter")
+        ->setText(Screen::guiText(Screen::localText(services, "Intro_PressEnter")));
     Screen::showMouseCursor(false);
     timeLeft = displayTime;
     // The front-end music starts with the intro.
-    Screen::playMenuMusic();
+    Screen::playMenuMusic(services);
 }
 
 void IntroState::exit()
 {
-    Screen::exitScreen(Screen::hooksOf(this), rootWindow);
+    Screen::exitScreen(services, Screen::hooksOf(this), rootWindow);
 }
 
 void IntroState::pause() {}
@@ -37,7 +38,7 @@ void IntroState::resume() {}
 void IntroState::leave()
 {
     timeLeft = 0.0f; // the timer never starts a second fade-out
-    Fader::getSingleton().fadeOut(this, leaveTag);
+    services.fader->fadeOut(this, leaveTag);
 }
 
 bool IntroState::keyPressed(const OIS::KeyEvent& evt)
@@ -55,7 +56,7 @@ bool IntroState::keyReleased(const OIS::KeyEvent& evt)
 
 bool IntroState::mouseReleased(const OIS::MouseEvent& evt, OIS::MouseButtonID id)
 {
-    const bool noFade = Screen::noFadeRunning();
+    const bool noFade = Screen::noFadeRunning(services);
     ScreenMouseListener::mouseReleased(evt, id);
     if (noFade && id == OIS::MB_Left)
         leave();
@@ -65,7 +66,7 @@ bool IntroState::mouseReleased(const OIS::MouseEvent& evt, OIS::MouseButtonID id
 bool IntroState::frameStarted(const Ogre::FrameEvent& evt)
 {
     ScreenFrameListener::frameStarted(evt);
-    if (timeLeft > 0.0f && Screen::noFadeRunning())
+    if (timeLeft > 0.0f && Screen::noFadeRunning(services))
     {
         timeLeft -= evt.timeSinceLastFrame;
         if (timeLeft <= 0.0f)
@@ -77,7 +78,7 @@ bool IntroState::frameStarted(const Ogre::FrameEvent& evt)
 void IntroState::fadeFinished(int tag)
 {
     if (tag == leaveTag)
-        GameStateManager::getSingleton().changeState(&ProfileState::getSingleton());
+        services.stack->changeState(services.profile.get());
 }
 
 } // namespace Tarvek

@@ -6,14 +6,18 @@
 namespace Tarvek
 {
 
-class IntroState : public Singleton<IntroState>,
-                   public GameState,
+class IntroState : public GameState,
                    public ScreenMouseListener,
                    public OIS::KeyListener,
                    public IFaderUser,
                    public ScreenFrameListener
 {
 public:
+    explicit IntroState(const Services& services)
+        : ScreenMouseListener(services.fader), ScreenFrameListener(services.fader), services(services)
+    {
+    }
+
     void enter() override;
     void exit() override;
     void pause() override;
@@ -30,6 +34,7 @@ public:
     static constexpr float displayTime = 4.0f;
 
 private:
+    const Services& services;
     void leave();
 
     CEGUI::Window* rootWindow = nullptr;

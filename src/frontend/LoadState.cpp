@@ -28,7 +28,7 @@ void LoadState::subscribe(CEGUI::Window* window, const CEGUI::String& event,
 
 void LoadState::enter()
 {
-    rootWindow = Screen::enterScreen(Screen::hooksOf(this), "SaveLoad.layout");
+    rootWindow = Screen::enterScreen(services, Screen::hooksOf(this), "SaveLoad.layout");
     loading.load("Loading.layout", "wLoading");
     CEGUI::Window* window = rootWindow->getChild("Window");
     message = window->getChild("textMessage");
@@ -36,7 +36,7 @@ void LoadState::enter()
     subscribe(window->getChild("btnSaveLoad"), CEGUI::PushButton::EventClicked, &LoadState::onLoad);
     subscribe(window->getChild("btnCancel"), CEGUI::PushButton::EventClicked, &LoadState::onCancel);
     subscribe(list, CEGUI::Window::EventMouseDoubleClick, &LoadState::onLoad);
-    saves.fill(list, ProfileManager::getSingleton().getSaves());
+    saves.fill(list, services.profiles->getSaves());
     loadRequest.cancel();
     languageChanged();
 }
@@ -46,25 +46,25 @@ void LoadState::exit()
     saves.clear();
     loading.destroy();
     message = nullptr;
-    Screen::exitScreen(Screen::hooksOf(this), rootWindow);
+    Screen::exitScreen(services, Screen::hooksOf(this), rootWindow);
     Screen::showMouseCursor(true);
 }
 
 void LoadState::pause()
 {
-    Screen::pauseScreen(released());
+    Screen::pauseScreen(services, released());
 }
 
 void LoadState::resume()
 {
-    Screen::resumeScreen(released());
+    Screen::resumeScreen(services, released());
 }
 
 void LoadState::languageChanged()
 {
-    showSaveLoadTexts(rootWindow, "Load", "LoadGame");
-    Screen::showPicture(loading->getChild("imgLoading"),
-                        TextManager::getSingleton().getPictureImage("LoadingState"), Screen::kCentred);
+    showSaveLoadTexts(services, rootWindow, "Load", "LoadGame");
+    Screen::showPicture(loading->getChild("imgLoading"), services.texts->getPictureImage("LoadingState"),
+                        Screen::kCentred);
     saves.retell();
 }
 
@@ -78,7 +78,7 @@ bool LoadState::onLoad(const CEGUI::EventArgs&)
 {
     if (!saves.selected() || loadRequest.isPending())
         return true;
-    Screen::playClick();
+    Screen::playClick(services);
     message->hide();
     loadRequest.request();
     setLoadingShown(true);
@@ -87,7 +87,7 @@ bool LoadState::onLoad(const CEGUI::EventArgs&)
 
 bool LoadState::onCancel(const CEGUI::EventArgs&)
 {
-    Screen::playClick();
+    Screen::playClick(services);
     goBack();
     return true;
 }
@@ -95,9 +95,9 @@ bool LoadState::onCancel(const CEGUI::EventArgs&)
 void LoadState::goBack()
 {
     if (origin == kFromMainMenu)
-        GameStateManager::getSingleton().changeState(&MainMenuState::getSingleton());
+        services.stack->changeState(services.mainMenu.get());
     else
-        GameStateManager::getSingleton().popState();
+        services.stack->popState();
 }
 
 bool LoadState::frameStarted(const Ogre::FrameEvent& evt)
@@ -119,7 +119,7 @@ void LoadState::load()
     std::unique_ptr<TiXmlElement> save;
     try
     {
-        save.reset(ProfileManager::getSingleton().loadSavedGame(entry)->Clone()->ToElement());
+        save.reset(services.profiles->loadSavedGame(entry)->Clone()->ToElement());
     }
     catch (const GameError& error)
     {
@@ -127,14 +127,14 @@ void LoadState::load()
         message->show();
         return;
     }
-    IngameLink& ingame = IngameLink::getSingleton();
-    GameStateManager& states = GameStateManager::getSingleton();
+    IngameLink& ingame = *services.ingame;
+    GameStateManager& states = *services.stack;
     if (origin == kFromLevel)
-        ingame.leaveLevel();
+        ingame.leaveLevel(*services.stack);
     if (entry.type == "autosave")
     {
-        Map::getSingleton().restoreFromSave(*save);
-        MapState& map = MapState::getSingleton();
+        services.campaign->restoreFromSave(*save);
+        MapState& map = *services.map;
         map.setSavedRecord(save.get());
         map.setOrigin(MapState::kFromLoad);
         states.changeState(&map);
@@ -151,7 +151,7 @@ bool LoadState::keyPressed(const OIS::KeyEvent& evt)
 
 bool LoadState::keyReleased(const OIS::KeyEvent& evt)
 {
-    if (evt.key == OIS::KC_ESCAPE && Screen::noFadeRunning() && !loadRequest.isPending())
+    if (evt.key == OIS::KC_ESCAPE && Screen::noFadeRunning(services) && !loadRequest.isPending())
         goBack();
     return true;
 }

@@ -15,8 +15,7 @@ class EventArgs;
 namespace Tarvek
 {
 
-class LoadState : public Singleton<LoadState>,
-                  public GameState,
+class LoadState : public GameState,
                   public ScreenMouseListener,
                   public OIS::KeyListener,
                   public LanguageListener,
@@ -24,6 +23,11 @@ class LoadState : public Singleton<LoadState>,
                   public ScreenFrameListener
 {
 public:
+    explicit LoadState(const Services& services)
+        : ScreenMouseListener(services.fader), ScreenFrameListener(services.fader), services(services)
+    {
+    }
+
     // The screen that opened the load screen.
     enum Origin
     {
@@ -47,6 +51,7 @@ public:
     bool frameStarted(const Ogre::FrameEvent& evt) override;
 
 private:
+    const Services& services;
     Screen::Hooks released();
     void subscribe(CEGUI::Window* window, const CEGUI::String& event,
                    bool (LoadState::*handler)(const CEGUI::EventArgs&));
@@ -60,7 +65,7 @@ private:
     CEGUI::Window* rootWindow = nullptr; // "LoadWindow"
     CEGUI::Window* message = nullptr;    // "LoadWindow/Window/textMessage": why a load failed
     Screen::ModalWindow loading;         // "LoadingWindow/wLoading", under the GUI root
-    SaveList saves;
+    SaveList saves{services};
     Origin origin = kFromMainMenu;
     Screen::SecondFrameAction loadRequest;
 };

@@ -41,8 +41,8 @@ void MainMenuState::subscribe(CEGUI::Window* window, bool (MainMenuState::*handl
 void MainMenuState::enter()
 {
     // The campaign follows the profile chosen before the menu.
-    Map& map = Map::getSingleton();
-    const std::string& mapFile = ProfileManager::getSingleton().getMapFile();
+    Map& map = *services.campaign;
+    const std::string& mapFile = services.profiles->getMapFile();
     if (!mapFile.empty() && map.getProfileFile() != mapFile)
     {
         map.loadProfile(mapFile);
@@ -50,8 +50,8 @@ void MainMenuState::enter()
             std::cerr << map.getMessage() << '\n';
     }
 
-    Screen::setInputListeners(this, this);
-    Screen::addLanguageListener(this);
+    Screen::setInputListeners(services, this, this);
+    Screen::addLanguageListener(services, this);
     Screen::setMenuCursorAndFont();
 
     Screen::requireImageset("TarvekMenuBackground");
@@ -75,13 +75,13 @@ void MainMenuState::enter()
 
     languageChanged();
     Screen::addFrameListener(this);
-    Fader::getSingleton().fadeIn(this, 0);
+    services.fader->fadeIn(this, 0);
 }
 
 void MainMenuState::exit()
 {
-    Screen::setInputListeners(nullptr, nullptr);
-    Screen::removeLanguageListener(this);
+    Screen::setInputListeners(services, nullptr, nullptr);
+    Screen::removeLanguageListener(services, this);
     loading.destroy();
     dialog.destroy();
     Screen::destroyWindow(mainWindow);
@@ -93,7 +93,7 @@ void MainMenuState::exit()
 
 void MainMenuState::pause()
 {
-    Screen::pauseScreen(released());
+    Screen::pauseScreen(services, released());
     mainWindow->hide();
     background->hide();
 }
@@ -101,21 +101,21 @@ void MainMenuState::pause()
 // The Continue button's pictures are chosen again: the player may have saved meanwhile.
 void MainMenuState::resume()
 {
-    Screen::resumeScreen(released());
+    Screen::resumeScreen(services, released());
     languageChanged();
     background->show();
     mainWindow->show();
-    Fader::getSingleton().fadeIn(this, 0);
+    services.fader->fadeIn(this, 0);
 }
 
 void MainMenuState::showPicture(CEGUI::Window* window, const std::string& picture, float endFraction)
 {
-    Screen::showPicture(window, TextManager::getSingleton().getPictureImage(picture), endFraction);
+    Screen::showPicture(window, services.texts->getPictureImage(picture), endFraction);
 }
 
 void MainMenuState::showMenuButton(CEGUI::Window* button, const std::string& stem)
 {
-    const TextManager& texts = TextManager::getSingleton();
+    const TextManager& texts = *services.texts;
     Screen::showImageButton(button, texts.getPictureImage(stem + "Normal"),
                             texts.getPictureImage(stem + "Select"), kMenuRightEdge);
 }
@@ -124,9 +124,9 @@ void MainMenuState::languageChanged()
 {
     using Screen::guiText;
     using Screen::localText;
-    dialog->getChild("btnOk")->setText(guiText(localText("Ok")));
-    dialog->getChild("btnCancel")->setText(guiText(localText("Cancel")));
-    mainWindow->getChild("textCopyright")->setText(guiText(localText("MainMenu_Copyright")));
+    dialog->getChild("btnOk")->setText(guiText(localText(services, "Ok")));
+    dialog->getChild("btnCancel")->setText(guiText(localText(services, "Cancel")));
+    mainWindow->getChild("textCopyright")->setText(guiText(localText(services, "MainMenu_Copyright")));
 
     // A finished campaign without a later save starts anew: the button says so.
     showMenuButton(mainWindow->getChild("btnContinue"), continuesFromSave() ? "Continue" : "New");
@@ -144,7 +144,8 @@ void MainMenuState::tellQuestion()
 {
     const bool exit = question == Question::Exit;
     dialog->getChild("textMessage")
-        ->setText(Screen::guiText(Screen::localText(exit ? "ExitGameMessage" : "MainMenu_NewGameQuestion")));
+        ->setText(Screen::guiText(
+            Screen::localText(services, exit ? "ExitGameMessage" : "MainMenu_NewGameQuestion")));
     CEGUI::Window* title = dialog->getChild("imgTitle");
     title->setVisible(exit);
     if (exit)
@@ -163,10 +164,10 @@ void MainMenuState::setDialogShown(bool shown, Question asked)
 
 bool MainMenuState::continuesFromSave() const
 {
-    const ProfileManager& profiles = ProfileManager::getSingleton();
+    const ProfileManager& profiles = *services.profiles;
     if (!profiles.getNewestSave())
         return false;
-    const Map& map = Map::getSingleton();
+    const Map& map = *services.campaign;
     return !map.isFinishedInProfile() || map.isSaveAfterFinish(profiles.getNewestSaveMark());
 }
 
@@ -178,7 +179,7 @@ void MainMenuState::setLoadingShown(bool shown)
 
 bool MainMenuState::onContinue(const CEGUI::EventArgs&)
 {
-    Screen::playClick();
+    Screen::playClick(services);
     message->hide();
     continueRequest.request();
     setLoadingShown(true);
@@ -187,28 +188,28 @@ bool MainMenuState::onContinue(const CEGUI::EventArgs&)
 
 bool MainMenuState::onLoad(const CEGUI::EventArgs&)
 {
-    Screen::playClick();
-    Fader::getSingleton().fadeOut(this, kToLoad);
+    Screen::playClick(services);
+    services.fader->fadeOut(this, kToLoad);
     return true;
 }
 
 bool MainMenuState::onOptions(const CEGUI::EventArgs&)
 {
-    Screen::playClick();
-    Fader::getSingleton().fadeOut(this, kToOptions);
+    Screen::playClick(services);
+    services.fader->fadeOut(this, kToOptions);
     return true;
 }
 
 bool MainMenuState::onCredits(const CEGUI::EventArgs&)
 {
-    Screen::playClick();
-    Fader::getSingleton().fadeOut(this, kToCredits);
+    Screen::playClick(services);
+    services.fader->fadeOut(this, kToCredits);
     return true;
 }
 
 bool MainMenuState::onExit(const CEGUI::EventArgs&)
 {
-    Screen::playClick();
+    Screen::playClick(services);
     setDialogShown(true);
     return true;
 }
@@ -216,34 +217,34 @@ bool MainMenuState::onExit(const CEGUI::EventArgs&)
 // The game goes on while the browser opens; an address that is not http(s) opens nothing.
 bool MainMenuState::onBuyNow(const CEGUI::EventArgs&)
 {
-    Screen::playClick();
+    Screen::playClick(services);
     Screen::openShop();
     return true;
 }
 
 bool MainMenuState::onDialogOk(const CEGUI::EventArgs&)
 {
-    Screen::playClick();
+    Screen::playClick(services);
     if (question == Question::Exit)
     {
-        GameStateManager::getSingleton().requestQuit();
+        services.stack->requestQuit();
         return true;
     }
     // The finished campaign starts over at its first sector; the saves stay loadable.
     setDialogShown(false);
-    Map& map = Map::getSingleton();
+    Map& map = *services.campaign;
     if (!map.restartCampaign())
         std::cerr << map.getMessage() << '\n';
-    MapState& mapScreen = MapState::getSingleton();
+    MapState& mapScreen = *services.map;
     mapScreen.setOrigin(MapState::kFromMainMenu);
     mapScreen.setSavedRecord(nullptr);
-    GameStateManager::getSingleton().changeState(&mapScreen);
+    services.stack->changeState(&mapScreen);
     return true;
 }
 
 bool MainMenuState::onDialogCancel(const CEGUI::EventArgs&)
 {
-    Screen::playClick();
+    Screen::playClick(services);
     setDialogShown(false);
     return true;
 }
@@ -261,9 +262,9 @@ bool MainMenuState::frameStarted(const Ogre::FrameEvent& evt)
 void MainMenuState::continueGame()
 {
     setLoadingShown(false);
-    ProfileManager& profiles = ProfileManager::getSingleton();
-    Map& map = Map::getSingleton();
-    MapState& mapScreen = MapState::getSingleton();
+    ProfileManager& profiles = *services.profiles;
+    Map& map = *services.campaign;
+    MapState& mapScreen = *services.map;
     mapScreen.setOrigin(MapState::kFromMainMenu);
     mapScreen.setSavedRecord(nullptr);
     const SaveInfo* newest = profiles.getNewestSave();
@@ -287,9 +288,9 @@ void MainMenuState::continueGame()
             }
             else
             {
-                IngameLink& ingame = IngameLink::getSingleton();
+                IngameLink& ingame = *services.ingame;
                 ingame.playSavedGame(save);
-                GameStateManager::getSingleton().changeState(&ingame.state());
+                services.stack->changeState(&ingame.state());
                 return;
             }
         }
@@ -301,12 +302,12 @@ void MainMenuState::continueGame()
             return;
         }
     }
-    GameStateManager::getSingleton().changeState(&mapScreen);
+    services.stack->changeState(&mapScreen);
 }
 
 bool MainMenuState::keyPressed(const OIS::KeyEvent& evt)
 {
-    if (evt.key == OIS::KC_ESCAPE && Screen::noFadeRunning() && !continueRequest.isPending())
+    if (evt.key == OIS::KC_ESCAPE && Screen::noFadeRunning(services) && !continueRequest.isPending())
         setDialogShown(!dialog->isVisible(), Question::Exit);
     return true;
 }
@@ -318,20 +319,20 @@ bool MainMenuState::keyReleased(const OIS::KeyEvent& evt)
 
 void MainMenuState::fadeFinished(int tag)
 {
-    GameStateManager& states = GameStateManager::getSingleton();
+    GameStateManager& states = *services.stack;
     switch (tag)
     {
     case kToOptions:
-        states.pushState(&OptionsState::getSingleton());
+        states.pushState(services.options.get());
         break;
     case kToLoad:
-        LoadState::getSingleton().setOrigin(LoadState::kFromMainMenu);
-        states.changeState(&LoadState::getSingleton());
+        services.load->setOrigin(LoadState::kFromMainMenu);
+        states.changeState(services.load.get());
         break;
     case kToCredits:
-        ComicLibrary::getSingleton().selectComic(kClosingComic);
-        ComicState::getSingleton().setOrigin(ComicState::kFromMainMenu);
-        states.pushState(&ComicState::getSingleton());
+        services.comics->selectComic(kClosingComic);
+        services.comic->setOrigin(ComicState::kFromMainMenu);
+        states.pushState(services.comic.get());
         break;
     default:
         break;

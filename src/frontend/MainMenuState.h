@@ -13,8 +13,7 @@ class EventArgs;
 namespace Tarvek
 {
 
-class MainMenuState : public Singleton<MainMenuState>,
-                      public GameState,
+class MainMenuState : public GameState,
                       public ScreenMouseListener,
                       public OIS::KeyListener,
                       public LanguageListener,
@@ -22,6 +21,11 @@ class MainMenuState : public Singleton<MainMenuState>,
                       public ScreenFrameListener
 {
 public:
+    explicit MainMenuState(const Services& services)
+        : ScreenMouseListener(services.fader), ScreenFrameListener(services.fader), services(services)
+    {
+    }
+
     void enter() override;
     void exit() override;
     void pause() override;
@@ -38,6 +42,7 @@ public:
     bool frameStarted(const Ogre::FrameEvent& evt) override;
 
 private:
+    const Services& services;
     enum FadeTag
     {
         kToOptions = 2,

@@ -33,13 +33,16 @@ CEGUI::Window* campaignWindow(CEGUI::Window* selection, const std::string& guiId
     return window;
 }
 
-void setLocalText(CEGUI::Window* window, const std::string& id)
+void setLocalText(const Services& services, CEGUI::Window* window, const std::string& id)
 {
-    window->setText(Screen::guiText(id.empty() ? std::string() : Screen::localText(id.c_str())));
+    window->setText(Screen::guiText(id.empty() ? std::string() : Screen::localText(services, id.c_str())));
 }
 } // namespace
 
-MapState::MapState() = default;
+MapState::MapState(const Services& services)
+    : ScreenMouseListener(services.fader), ScreenFrameListener(services.fader), services(services)
+{
+}
 
 MapState::~MapState() = default;
 
@@ -56,17 +59,17 @@ void MapState::setSavedRecord(const TiXmlElement* record)
 
 void MapState::leaveLevelForMap(Origin from, bool restoreProgress)
 {
-    IngameLink& ingame = IngameLink::getSingleton();
+    IngameLink& ingame = *services.ingame;
     if (restoreProgress)
     {
         const TiXmlElement* record = ingame.mapRecord();
         if (record)
-            Map::getSingleton().restoreFromSave(*record);
+            services.campaign->restoreFromSave(*record);
         setSavedRecord(record);
     }
     origin = from;
-    ingame.leaveLevel();
-    GameStateManager::getSingleton().changeState(this);
+    ingame.leaveLevel(*services.stack);
+    services.stack->changeState(this);
 }
 
 void MapState::subscribe(CEGUI::Window* window, bool (MapState::*handler)(const CEGUI::EventArgs&))
@@ -76,8 +79,8 @@ void MapState::subscribe(CEGUI::Window* window, bool (MapState::*handler)(const 
 
 void MapState::enter()
 {
-    Screen::setInputListeners(this, this);
-    Screen::addLanguageListener(this);
+    Screen::setInputListeners(services, this, this);
+    Screen::addLanguageListener(services, this);
     Screen::setMenuCursorAndFont();
 
     Screen::requireImageset("TarvekMenuBackground");
@@ -90,7 +93,7 @@ void MapState::enter()
 
     // The level's screens stopped the front-end music; the main menu's plays on.
     if (origin != kFromMainMenu)
-        Screen::playMenuMusic();
+        Screen::playMenuMusic(services);
 
     subscribe(dialog->getChild("btnOk"), &MapState::onOk);
     subscribe(dialog->getChild("btnCancel"), &MapState::onCancel);
@@ -98,7 +101,7 @@ void MapState::enter()
     startRequest.cancel();
     chosenLevel.clear();
 
-    const int difficulty = Map::getSingleton().getDifficulty();
+    const int difficulty = services.campaign->getDifficulty();
     const char* radio = difficulty == Map::kEasy   ? "rbEasy"
                         : difficulty == Map::kHard ? "rbHard"
                                                    : "rbNormal";
@@ -108,12 +111,12 @@ void MapState::enter()
 
     languageChanged();
     Screen::addFrameListener(this);
-    Fader::getSingleton().fadeIn(this, 0);
+    services.fader->fadeIn(this, 0);
 
     // A sector none of whose missions is done opens with its comic, pushed once the map has
     // entered.
     sectorComic.clear();
-    if (const Map::Sector* sector = Map::getSingleton().currentSector())
+    if (const Map::Sector* sector = services.campaign->currentSector())
     {
         bool anyDone = false;
         for (const Map::Mission& mission : sector->missions)
@@ -126,7 +129,7 @@ void MapState::enter()
 void MapState::buildMissionButtons()
 {
     missionButtons.clear();
-    const Map& map = Map::getSingleton();
+    const Map& map = *services.campaign;
     // A finished campaign shows its last sector with every mission done, not an empty map.
     const Map::Sector* shown = map.isCampaignFinished() ? &map.getSectors().back() : map.currentSector();
     for (const Map::Sector& sector : map.getSectors())
@@ -162,8 +165,8 @@ void MapState::buildMissionButtons()
 
 void MapState::exit()
 {
-    Screen::setInputListeners(nullptr, nullptr);
-    Screen::removeLanguageListener(this);
+    Screen::setInputListeners(services, nullptr, nullptr);
+    Screen::removeLanguageListener(services, this);
     missionButtons.clear();
     loading.destroy();
     dialog.destroy();
@@ -176,40 +179,40 @@ void MapState::exit()
 
 void MapState::pause()
 {
-    Screen::pauseScreen(released());
+    Screen::pauseScreen(services, released());
 }
 
 void MapState::resume()
 {
-    Screen::resumeScreen(released());
-    Fader::getSingleton().fadeIn(this, 0);
+    Screen::resumeScreen(services, released());
+    services.fader->fadeIn(this, 0);
 }
 
 void MapState::showLanguagePicture(CEGUI::Window* window, const std::string& picture, float endFraction)
 {
-    Screen::showPicture(window, TextManager::getSingleton().getPictureImage(picture), endFraction);
+    Screen::showPicture(window, services.texts->getPictureImage(picture), endFraction);
 }
 
 void MapState::languageChanged()
 {
     using Screen::guiText;
     using Screen::localText;
-    dialog->getChild("btnOk")->setText(guiText(localText("Ok")));
-    dialog->getChild("btnCancel")->setText(guiText(localText("Cancel")));
-    dialog->getChild("rbEasy")->setText(guiText(localText("EasyDifficulty")));
-    dialog->getChild("rbNormal")->setText(guiText(localText("NormalDifficulty")));
-    dialog->getChild("rbHard")->setText(guiText(localText("HardDifficulty")));
-    const Map& map = Map::getSingleton();
+    dialog->getChild("btnOk")->setText(guiText(localText(services, "Ok")));
+    dialog->getChild("btnCancel")->setText(guiText(localText(services, "Cancel")));
+    dialog->getChild("rbEasy")->setText(guiText(localText(services, "EasyDifficulty")));
+    dialog->getChild("rbNormal")->setText(guiText(localText(services, "NormalDifficulty")));
+    dialog->getChild("rbHard")->setText(guiText(localText(services, "HardDifficulty")));
+    const Map& map = *services.campaign;
     for (const auto& [button, level] : missionButtons)
-        setLocalText(button, map.getDisplayNameId(level));
+        setLocalText(services, button, map.getDisplayNameId(level));
     if (!chosenLevel.empty())
-        setLocalText(dialog->getChild("textDesc"), map.findMission(chosenLevel)->briefingId);
+        setLocalText(services, dialog->getChild("textDesc"), map.findMission(chosenLevel)->briefingId);
 
     CEGUI::Window* title = selection->getChild("imgTitle");
     showLanguagePicture(title, "MissionSelection", Screen::kKeepPlace);
     // The map picture keeps the layout's place at any window size, since the mission buttons
     // lie over it in the same place.
-    const std::string mapImage = TextManager::getSingleton().getPictureImage("Map");
+    const std::string mapImage = services.texts->getPictureImage("Map");
     Screen::requireImagesetOf(mapImage);
     mapWindow->getChild("imgBackground")->setProperty("Image", mapImage);
     CEGUI::Window* details = selection->getChild("wDetails");
@@ -218,7 +221,7 @@ void MapState::languageChanged()
     showLanguagePicture(dialog->getChild("imgTitle"), "StartMission", Screen::kCentred);
     showLanguagePicture(loading->getChild("imgLoading"), "LoadingState", Screen::kCentred);
 
-    const TextManager& texts = TextManager::getSingleton();
+    const TextManager& texts = *services.texts;
     CEGUI::Window* back = selection->getChild("btnReturnToMainMenu");
     Screen::showImageButton(back, texts.getPictureImage("ReturnToMainMenuNormal"),
                             texts.getPictureImage("ReturnToMainMenuSelect"), kReturnRightEdge);
@@ -231,13 +234,13 @@ void MapState::languageChanged()
 
 void MapState::showDetails(const std::string* missionLevel)
 {
-    const Map::Mission* mission = missionLevel ? Map::getSingleton().findMission(*missionLevel) : nullptr;
+    const Map::Mission* mission = missionLevel ? services.campaign->findMission(*missionLevel) : nullptr;
     CEGUI::Window* details = selection->getChild("wDetails");
     const std::string none;
     const std::string& primary = mission ? mission->detailsId : none;
     const std::string& secondary = mission ? mission->secondaryDetailsId : none;
-    setLocalText(details->getChild("textDetails"), primary);
-    setLocalText(details->getChild("textDetailsSecondary"), secondary);
+    setLocalText(services, details->getChild("textDetails"), primary);
+    setLocalText(services, details->getChild("textDetailsSecondary"), secondary);
     details->getChild("imgPrimaryObjective")->setVisible(!primary.empty());
     details->getChild("imgSecondaryObjective")->setVisible(!secondary.empty());
 }
@@ -253,6 +256,10 @@ bool MapState::onMissionHovered(const CEGUI::EventArgs& args)
 
 bool MapState::onMissionLeft(const CEGUI::EventArgs&)
 {
+    // Leaving the screen destroys the question before the map, whose buttons the mouse may
+    // still leave on the way out (the game closed while the question was open).
+    if (!dialog.get())
+        return true;
     if (!dialog->isVisible())
         showDetails(nullptr);
     return true;
@@ -278,20 +285,21 @@ bool MapState::onMissionClicked(const CEGUI::EventArgs& args)
     const auto clicked = missionButtons.find(static_cast<const CEGUI::WindowEventArgs&>(args).window);
     if (clicked == missionButtons.end())
         return true;
-    Screen::playClick();
+    Screen::playClick(services);
     chosenLevel = clicked->second;
-    setLocalText(dialog->getChild("textDesc"), Map::getSingleton().findMission(chosenLevel)->briefingId);
+    setLocalText(services, dialog->getChild("textDesc"),
+                 services.campaign->findMission(chosenLevel)->briefingId);
     setDialogShown(true);
     return true;
 }
 
 bool MapState::onOk(const CEGUI::EventArgs&)
 {
-    Screen::playClick();
+    Screen::playClick(services);
     const auto selected = [this](const char* name)
     { return static_cast<CEGUI::RadioButton*>(dialog->getChild(name))->isSelected(); };
     const int difficulty = selected("rbEasy") ? Map::kEasy : selected("rbHard") ? Map::kHard : Map::kNormal;
-    Map& map = Map::getSingleton();
+    Map& map = *services.campaign;
     // The mission starts all the same; only the next start's preselection is lost.
     if (!map.setDifficulty(difficulty))
         std::cerr << map.getMessage() << '\n';
@@ -302,14 +310,14 @@ bool MapState::onOk(const CEGUI::EventArgs&)
 
 bool MapState::onCancel(const CEGUI::EventArgs&)
 {
-    Screen::playClick();
+    Screen::playClick(services);
     setDialogShown(false);
     return true;
 }
 
 bool MapState::onReturn(const CEGUI::EventArgs&)
 {
-    Screen::playClick();
+    Screen::playClick(services);
     returnToMainMenu();
     return true;
 }
@@ -317,7 +325,7 @@ bool MapState::onReturn(const CEGUI::EventArgs&)
 void MapState::returnToMainMenu()
 {
     savedRecord.reset();
-    GameStateManager::getSingleton().changeState(&MainMenuState::getSingleton());
+    services.stack->changeState(services.mainMenu.get());
 }
 
 bool MapState::keyPressed(const OIS::KeyEvent& evt)
@@ -327,7 +335,7 @@ bool MapState::keyPressed(const OIS::KeyEvent& evt)
 
 bool MapState::keyReleased(const OIS::KeyEvent& evt)
 {
-    if (evt.key != OIS::KC_ESCAPE || !Screen::noFadeRunning())
+    if (evt.key != OIS::KC_ESCAPE || !Screen::noFadeRunning(services))
         return true;
     // A start already asked for is called off with its loading picture and its mission.
     if (startRequest.isPending())
@@ -349,10 +357,10 @@ bool MapState::frameStarted(const Ogre::FrameEvent& evt)
 {
     if (!sectorComic.empty())
     {
-        ComicLibrary::getSingleton().selectComic(sectorComic);
+        services.comics->selectComic(sectorComic);
         sectorComic.clear();
-        ComicState::getSingleton().setOrigin(ComicState::kFromMap);
-        GameStateManager::getSingleton().pushState(&ComicState::getSingleton());
+        services.comic->setOrigin(ComicState::kFromMap);
+        services.stack->pushState(services.comic.get());
         return true;
     }
     if (startRequest.due())
@@ -366,10 +374,10 @@ bool MapState::frameStarted(const Ogre::FrameEvent& evt)
 void MapState::startMission()
 {
     setLoadingShown(false);
-    IngameLink& ingame = IngameLink::getSingleton();
+    IngameLink& ingame = *services.ingame;
     ingame.playMission(chosenLevel, savedRecord.get());
     savedRecord.reset();
-    GameStateManager::getSingleton().changeState(&ingame.state());
+    services.stack->changeState(&ingame.state());
 }
 
 } // namespace Tarvek

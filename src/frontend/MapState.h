@@ -19,8 +19,7 @@ class EventArgs;
 namespace Tarvek
 {
 
-class MapState : public Singleton<MapState>,
-                 public GameState,
+class MapState : public GameState,
                  public ScreenMouseListener,
                  public OIS::KeyListener,
                  public LanguageListener,
@@ -38,7 +37,7 @@ public:
         kFromLoad = 8
     };
 
-    MapState();
+    explicit MapState(const Services& services);
     ~MapState() override;
 
     void enter() override;
@@ -67,6 +66,7 @@ public:
     bool frameStarted(const Ogre::FrameEvent& evt) override;
 
 private:
+    const Services& services;
     Screen::Hooks released();
     void subscribe(CEGUI::Window* window, bool (MapState::*handler)(const CEGUI::EventArgs&));
     // Shows, disables or hides the sector windows and mission buttons by the campaign's progress.

@@ -16,7 +16,11 @@ namespace
 const float kTitleRightEdge = 0.85f;
 } // namespace
 
-MissionAccomplishedState::MissionAccomplishedState() : shown(kSecondsShown, false, 0.0f, this) {}
+MissionAccomplishedState::MissionAccomplishedState(const Services& services)
+    : ScreenMouseListener(services.fader), ScreenFrameListener(services.fader), services(services),
+      shown(kSecondsShown, false, 0.0f, this)
+{
+}
 
 // While another state lies above, this screen lets go of the mouse and the keyboard.
 Screen::Hooks MissionAccomplishedState::released()
@@ -26,7 +30,7 @@ Screen::Hooks MissionAccomplishedState::released()
 
 void MissionAccomplishedState::enter()
 {
-    rootWindow = Screen::enterScreen(Screen::hooksOf(this), "MissionAccomplish.layout");
+    rootWindow = Screen::enterScreen(services, Screen::hooksOf(this), "MissionAccomplish.layout");
     languageChanged();
     shown.start();
 }
@@ -34,18 +38,18 @@ void MissionAccomplishedState::enter()
 void MissionAccomplishedState::exit()
 {
     shown.stop();
-    Screen::exitScreen(Screen::hooksOf(this), rootWindow);
+    Screen::exitScreen(services, Screen::hooksOf(this), rootWindow);
     autoSaveFailed = false;
 }
 
 void MissionAccomplishedState::pause()
 {
-    Screen::pauseScreen(released());
+    Screen::pauseScreen(services, released());
 }
 
 void MissionAccomplishedState::resume()
 {
-    Screen::resumeScreen(released());
+    Screen::resumeScreen(services, released());
 }
 
 bool MissionAccomplishedState::mousePressed(const OIS::MouseEvent& evt, OIS::MouseButtonID id)
@@ -70,13 +74,14 @@ bool MissionAccomplishedState::keyReleased(const OIS::KeyEvent& evt)
 
 void MissionAccomplishedState::languageChanged()
 {
-    const std::string goOn = Screen::keyLine(Screen::keyName(OIS::KC_RETURN), "missionAccomplishedGoOn");
+    const std::string goOn =
+        Screen::keyLine(services, Screen::keyName(services, OIS::KC_RETURN), "missionAccomplishedGoOn");
     rootWindow->getChild("textGoOn")->setText(Screen::guiText(goOn));
     CEGUI::Window* saveFailed = rootWindow->getChild("textSaveFailed");
-    saveFailed->setText(Screen::guiText(Screen::localText("AutoSave_Failed")));
+    saveFailed->setText(Screen::guiText(Screen::localText(services, "AutoSave_Failed")));
     saveFailed->setVisible(autoSaveFailed);
     Screen::showPicture(rootWindow->getChild("imgTitle"),
-                        TextManager::getSingleton().getPictureImage("MissionAccomplish"), kTitleRightEdge);
+                        services.texts->getPictureImage("MissionAccomplish"), kTitleRightEdge);
 }
 
 bool MissionAccomplishedState::frameStarted(const Ogre::FrameEvent& evt)
@@ -95,9 +100,9 @@ void MissionAccomplishedState::execute(void*)
 void MissionAccomplishedState::goOn()
 {
     shown.stop();
-    IngameLink::getSingleton().stopLevelFrames();
-    PauseState::getSingleton().setOrigin(PauseState::kAfterMission);
-    GameStateManager::getSingleton().pushState(&PauseState::getSingleton());
+    services.ingame->stopLevelFrames();
+    services.pause->setOrigin(PauseState::kAfterMission);
+    services.stack->pushState(services.pause.get());
 }
 
 } // namespace Tarvek

@@ -8,8 +8,7 @@
 namespace Tarvek
 {
 
-class MissionAccomplishedState : public Singleton<MissionAccomplishedState>,
-                                 public GameState,
+class MissionAccomplishedState : public GameState,
                                  public ScreenMouseListener,
                                  public OIS::KeyListener,
                                  public LanguageListener,
@@ -20,7 +19,7 @@ class MissionAccomplishedState : public Singleton<MissionAccomplishedState>,
 public:
     static constexpr float kSecondsShown = 4.5f;
 
-    MissionAccomplishedState();
+    explicit MissionAccomplishedState(const Services& services);
 
     void enter() override;
     void exit() override;
@@ -44,6 +43,7 @@ public:
     void setAutoSaveFailed(bool failed) { autoSaveFailed = failed; }
 
 private:
+    const Services& services;
     Screen::Hooks released();
     void goOn();
 

@@ -32,27 +32,27 @@ Screen::Hooks MissionFailedState::released()
 
 void MissionFailedState::enter()
 {
-    rootWindow = Screen::enterScreen(withoutFrame(this), "MissionFailed.layout");
-    InputManager::getSingleton().setActionListener(this);
+    rootWindow = Screen::enterScreen(services, withoutFrame(this), "MissionFailed.layout");
+    services.input->setActionListener(this);
     languageChanged();
 }
 
 void MissionFailedState::exit()
 {
-    InputManager::getSingleton().setActionListener(nullptr);
-    Screen::exitScreen(withoutFrame(this), rootWindow);
+    services.input->setActionListener(nullptr);
+    Screen::exitScreen(services, withoutFrame(this), rootWindow);
 }
 
 void MissionFailedState::pause()
 {
-    InputManager::getSingleton().setActionListener(nullptr);
-    Screen::pauseScreen(released());
+    services.input->setActionListener(nullptr);
+    Screen::pauseScreen(services, released());
 }
 
 void MissionFailedState::resume()
 {
-    InputManager::getSingleton().setActionListener(this);
-    Screen::resumeScreen(released());
+    services.input->setActionListener(this);
+    Screen::resumeScreen(services, released());
 }
 
 bool MissionFailedState::keyPressed(const OIS::KeyEvent& evt)
@@ -63,35 +63,36 @@ bool MissionFailedState::keyPressed(const OIS::KeyEvent& evt)
 bool MissionFailedState::keyReleased(const OIS::KeyEvent& evt)
 {
     if (evt.key == OIS::KC_ESCAPE || evt.key == OIS::KC_RETURN)
-        MapState::getSingleton().leaveLevelForMap(MapState::kFromMissionFailed, true);
+        services.map->leaveLevelForMap(MapState::kFromMissionFailed, true);
     return true;
 }
 
 void MissionFailedState::languageChanged()
 {
     rootWindow->getChild("textLoad")
-        ->setText(Screen::guiText(Screen::keyLine(Screen::keyName(OIS::KC_RETURN), "missionFailedQuit")));
+        ->setText(Screen::guiText(
+            Screen::keyLine(services, Screen::keyName(services, OIS::KC_RETURN), "missionFailedQuit")));
     // The retry is offered only when there is a quick save and a key to load it with.
     std::string retry;
-    if (IngameLink::getSingleton().hasQuickSave())
+    if (services.ingame->hasQuickSave())
     {
         try
         {
-            const std::string key = InputManager::getSingleton().getInputName("QuickLoad");
-            retry = Screen::keyLine(key, "missionFailedLoad");
+            const std::string key = services.input->getInputName("QuickLoad");
+            retry = Screen::keyLine(services, key, "missionFailedLoad");
         }
         catch (const GameError&)
         {
         }
     }
     rootWindow->getChild("textKey")->setText(Screen::guiText(retry));
-    Screen::showPicture(rootWindow->getChild("imgTitle"),
-                        TextManager::getSingleton().getPictureImage("MissionFailed"), Screen::kCentred);
+    Screen::showPicture(rootWindow->getChild("imgTitle"), services.texts->getPictureImage("MissionFailed"),
+                        Screen::kCentred);
 }
 
 void MissionFailedState::actionPressed(const std::string& action)
 {
-    IngameLink& ingame = IngameLink::getSingleton();
+    IngameLink& ingame = *services.ingame;
     if (action == "QuickLoad" && ingame.hasQuickSave())
         ingame.retryFromQuickSave();
 }

@@ -16,8 +16,7 @@ public:
     bool mouseMoved(const OIS::MouseEvent& evt) final { return true; }
 };
 
-class MissionFailedState : public Singleton<MissionFailedState>,
-                           public GameState,
+class MissionFailedState : public GameState,
                            public ScreenMouseListener,
                            public OIS::KeyListener,
                            public LanguageListener,
@@ -26,6 +25,11 @@ class MissionFailedState : public Singleton<MissionFailedState>,
                            public MissionFailedActions
 {
 public:
+    explicit MissionFailedState(const Services& services)
+        : ScreenMouseListener(services.fader), ScreenFrameListener(services.fader), services(services)
+    {
+    }
+
     void enter() override;
     void exit() override;
     void pause() override;
@@ -42,6 +46,7 @@ public:
     void actionReleased(const std::string& action) override {}
 
 private:
+    const Services& services;
     Screen::Hooks released();
 
     CEGUI::Window* rootWindow = nullptr; // "FailedWindow"

@@ -1,15 +1,12 @@
-// What the pause screen lists of the running mission: the objectives of each kind in the
-// order the level added them, and the secrets found. Kept apart from the screen so that it
-// can be checked without a window.
+// What the pause screen shows of the running mission: the objectives of each kind in the
+// order the level added them, the secrets found and the statistics, as texts. The in-game
+// link hands it over (IngameLink::missionStatus), so the screen never reads the level itself.
 #pragma once
 #include <string>
 #include <vector>
 
 namespace Tarvek
 {
-
-class LevelObjectiveManager;
-class ScriptVars;
 
 // The rows the pause screen has for each kind of objective.
 constexpr int kObjectiveRows = 3;
@@ -21,11 +18,15 @@ struct ObjectiveLine
     bool complete = false;
 };
 
-// The primary (or secondary) objectives in display order, at most kObjectiveRows.
-std::vector<ObjectiveLine> objectiveLines(const LevelObjectiveManager& objectives, bool primary);
-
-// "<numSecrets>/<totalSecrets>" of the level's script variables; a dash when the level keeps
-// no secret counters.
-std::string secretsText(const ScriptVars& vars);
+struct MissionStatus
+{
+    // At most kObjectiveRows of each kind, in display order.
+    std::vector<ObjectiveLine> primary;
+    std::vector<ObjectiveLine> secondary;
+    std::string secrets; // "<found>/<total>", a dash when the level keeps no secret counters
+    std::string killPercent;
+    std::string destroyedPercent;
+    std::string time;
+};
 
 } // namespace Tarvek

@@ -87,7 +87,7 @@ void OptionsState::enter()
     leaving = false;
     waitingForKey = false;
     selectedRow = -1;
-    rootWindow = Screen::enterScreen(Screen::hooksOf(this), "Options.layout");
+    rootWindow = Screen::enterScreen(services, Screen::hooksOf(this), "Options.layout");
     restartDialog.load("Dialog.layout", "wDialog", "wOptionsDialog");
     configWindow = rootWindow->getChild("ConfigWindow");
     message = configWindow->getChild("textMessage");
@@ -118,11 +118,11 @@ void OptionsState::enter()
     subscribe(restartDialog->getChild("btnCancel"), CEGUI::PushButton::EventClicked,
               &OptionsState::onRestartCancel);
 
-    const ConfigValues& config = Settings::getSingleton().values;
-    languages = TextManager::getSingleton().getLanguages();
+    const ConfigValues& config = services.settings->values;
+    languages = services.texts->getLanguages();
     resolutions = OptionsSettings::readResolutions(dataPath("/default/resolutions.xml"), videoModes);
     currentMode = config.videoMode;
-    const std::string& profileConfig = ProfileManager::getSingleton().getConfigFile();
+    const std::string& profileConfig = services.profiles->getConfigFile();
     keys = std::make_unique<KeyRebinder>(
         profileConfig.empty() ? std::vector<KeyBinding>() : OptionsSettings::readKeyBindings(profileConfig));
 
@@ -150,18 +150,18 @@ void OptionsState::exit()
     languageBox = resolutionBox = nullptr;
     keyList = nullptr;
     message = configWindow = nullptr;
-    Screen::exitScreen(Screen::hooksOf(this), rootWindow);
+    Screen::exitScreen(services, Screen::hooksOf(this), rootWindow);
     overLevel = false;
 }
 
 void OptionsState::pause()
 {
-    Screen::pauseScreen(released());
+    Screen::pauseScreen(services, released());
 }
 
 void OptionsState::resume()
 {
-    Screen::resumeScreen(released());
+    Screen::resumeScreen(services, released());
 }
 
 void OptionsState::fillLanguages()
@@ -170,7 +170,7 @@ void OptionsState::fillLanguages()
     int selected = -1;
     for (const LanguageInfo& language : languages)
     {
-        if (language.id == TextManager::getSingleton().getLanguage())
+        if (language.id == services.texts->getLanguage())
             selected = static_cast<int>(names.size());
         names.push_back(language.name);
     }
@@ -181,7 +181,7 @@ void OptionsState::fillResolutions()
 {
     std::vector<std::string> texts;
     for (const ResolutionChoice& resolution : resolutions)
-        texts.push_back(Screen::localText(resolution.textId.c_str()));
+        texts.push_back(Screen::localText(services, resolution.textId.c_str()));
     const int current = OptionsSettings::resolutionIndex(resolutions, currentMode);
     fillCombo(resolutionBox, texts, current);
     // A mode the list does not offer (chosen by hand in "config.xml") is still shown as it runs.
@@ -199,7 +199,7 @@ void OptionsState::fillKeys()
         if (!bindings[i].customizable)
             continue;
         const CEGUI::uint row = keyList->addRow();
-        keyList->setItem(Screen::makeListLine(Screen::localText(bindings[i].textId.c_str()), row),
+        keyList->setItem(Screen::makeListLine(Screen::localText(services, bindings[i].textId.c_str()), row),
                          kActionColumn, row);
         keyList->setItem(Screen::makeListLine("", row), kKeyColumn, row);
         keyRows.push_back(i);
@@ -212,7 +212,7 @@ void OptionsState::showKeyName(size_t row)
     const KeyBinding& binding = keys->getBindings()[keyRows[row]];
     CEGUI::ListboxItem* cell = keyList->getItemAtGridReference(
         CEGUI::MCLGridRef(static_cast<CEGUI::uint>(row), keyList->getColumnWithID(kKeyColumn)));
-    cell->setText(Screen::guiText(Screen::keyName(static_cast<OIS::KeyCode>(binding.key))));
+    cell->setText(Screen::guiText(Screen::keyName(services, static_cast<OIS::KeyCode>(binding.key))));
     keyList->handleUpdatedItemData();
 }
 
@@ -228,9 +228,9 @@ void OptionsState::endRebind()
 
 void OptionsState::languageChanged()
 {
-    const TextManager& texts = TextManager::getSingleton();
+    const TextManager& texts = *services.texts;
     auto setText = [this](const char* window, const char* id)
-    { configWindow->getChild(window)->setText(Screen::guiText(Screen::localText(id))); };
+    { configWindow->getChild(window)->setText(Screen::guiText(Screen::localText(services, id))); };
     setText("btnDefault", "Ok");
     setText("rbLowShadow", "LowShadow");
     setText("rbMediumShadow", "MediumShadow");
@@ -254,24 +254,26 @@ void OptionsState::languageChanged()
     const bool wasFilling = filling;
     filling = true;
     keyList->getHeaderSegmentForColumn(kActionColumn)
-        .setText(Screen::guiText(Screen::localText("Options_Action")));
-    keyList->getHeaderSegmentForColumn(kKeyColumn).setText(Screen::guiText(Screen::localText("Options_Key")));
+        .setText(Screen::guiText(Screen::localText(services, "Options_Action")));
+    keyList->getHeaderSegmentForColumn(kKeyColumn)
+        .setText(Screen::guiText(Screen::localText(services, "Options_Key")));
     for (size_t row = 0; row < keyRows.size(); ++row)
     {
         CEGUI::ListboxItem* action = keyList->getItemAtGridReference(
             CEGUI::MCLGridRef(static_cast<CEGUI::uint>(row), keyList->getColumnWithID(kActionColumn)));
-        action->setText(Screen::guiText(Screen::localText(keys->getBindings()[keyRows[row]].textId.c_str())));
+        action->setText(
+            Screen::guiText(Screen::localText(services, keys->getBindings()[keyRows[row]].textId.c_str())));
     }
     keyList->handleUpdatedItemData();
     fillLanguages();
     fillResolutions();
     filling = wasFilling;
 
-    restartDialog->getChild("btnOk")->setText(Screen::guiText(Screen::localText("Ok")));
-    restartDialog->getChild("btnCancel")->setText(Screen::guiText(Screen::localText("Cancel")));
+    restartDialog->getChild("btnOk")->setText(Screen::guiText(Screen::localText(services, "Ok")));
+    restartDialog->getChild("btnCancel")->setText(Screen::guiText(Screen::localText(services, "Cancel")));
     restartDialog->getChild("textMessage")
-        ->setText(Screen::guiText(
-            Screen::localText(overLevel ? "Options_ResolutionLeavesLevel" : "Options_ResolutionRestarts")));
+        ->setText(Screen::guiText(Screen::localText(services, overLevel ? "Options_ResolutionLeavesLevel"
+                                                                        : "Options_ResolutionRestarts")));
     Screen::showPicture(restartDialog->getChild("imgTitle"), texts.getPictureImage("Options"),
                         Screen::kCentred);
 }
@@ -279,14 +281,14 @@ void OptionsState::languageChanged()
 bool OptionsState::onLanguageAccepted(const CEGUI::EventArgs&)
 {
     const int index = chosenIndex(languageBox);
-    if (filling || index < 0 || languages[index].id == TextManager::getSingleton().getLanguage())
+    if (filling || index < 0 || languages[index].id == services.texts->getLanguage())
         return true;
     const std::string id = languages[index].id;
     try
     {
         OptionsSettings::writeConfigKeys(configFilePath(), {{"language", id}});
-        TextManager::getSingleton().loadLanguage(id);
-        Settings::getSingleton().values.language = id;
+        services.texts->loadLanguage(id);
+        services.settings->values.language = id;
     }
     catch (const GameError& error)
     {
@@ -308,7 +310,7 @@ bool OptionsState::onResolutionAccepted(const CEGUI::EventArgs&)
 
 bool OptionsState::onRestartOk(const CEGUI::EventArgs&)
 {
-    Screen::playClick();
+    Screen::playClick(services);
     restartDialog.setShown(false);
     try
     {
@@ -324,7 +326,7 @@ bool OptionsState::onRestartOk(const CEGUI::EventArgs&)
         return onRestartCancel(CEGUI::EventArgs());
     }
     confirm();
-    GameStateManager::getSingleton().requestRestart();
+    services.stack->requestRestart();
     return true;
 }
 
@@ -357,7 +359,7 @@ bool OptionsState::onKeyRowChosen(const CEGUI::EventArgs&)
 
 bool OptionsState::keyPressed(const OIS::KeyEvent& evt)
 {
-    if (!Screen::noFadeRunning() || leaving || restartDialog->isVisible())
+    if (!Screen::noFadeRunning(services) || leaving || restartDialog->isVisible())
         return true;
     if (!waitingForKey)
     {
@@ -376,7 +378,7 @@ bool OptionsState::keyPressed(const OIS::KeyEvent& evt)
     for (const KeyBinding& binding : keys->getBindings())
         if (!binding.customizable && binding.key == evt.key)
             return true; // a fixed action's key: keep waiting
-    InputManager& input = InputManager::getSingleton();
+    InputManager& input = *services.input;
     for (size_t changed : keys->bind(keyRows[row], evt.key))
     {
         const KeyBinding& binding = keys->getBindings()[changed];
@@ -395,7 +397,7 @@ bool OptionsState::keyReleased(const OIS::KeyEvent&)
 
 bool OptionsState::onSensitivityMoved(const CEGUI::EventArgs&)
 {
-    ConfigValues& config = Settings::getSingleton().values;
+    ConfigValues& config = services.settings->values;
     config.mouseSensitivity = barValue(1.0f - sensitivityBar->getScrollPosition(), config.minMouseSensitivity,
                                        config.maxMouseSensitivity);
     return true;
@@ -403,29 +405,29 @@ bool OptionsState::onSensitivityMoved(const CEGUI::EventArgs&)
 
 bool OptionsState::onVolumeMoved(const CEGUI::EventArgs&)
 {
-    ConfigValues& config = Settings::getSingleton().values;
+    ConfigValues& config = services.settings->values;
     config.volume = barValue(volumeBar->getScrollPosition(), config.minVolume, config.maxVolume);
-    SoundLibrary::getSingleton().getMusic().setVolume(config.volume);
+    services.sound->getMusic().setVolume(config.volume);
     return true;
 }
 
 bool OptionsState::onEffectsVolumeMoved(const CEGUI::EventArgs&)
 {
-    ConfigValues& config = Settings::getSingleton().values;
+    ConfigValues& config = services.settings->values;
     config.SFXVolume = barValue(effectsBar->getScrollPosition(), config.minSFXVolume, config.maxSFXVolume);
-    SoundLibrary::getSingleton().setEffectsVolume(config.SFXVolume);
+    services.sound->setEffectsVolume(config.SFXVolume);
     return true;
 }
 
 bool OptionsState::onShadowReleased(const CEGUI::EventArgs&)
 {
-    Screen::playClick();
+    Screen::playClick(services);
     return true;
 }
 
 bool OptionsState::onConfirm(const CEGUI::EventArgs&)
 {
-    Screen::playClick();
+    Screen::playClick(services);
     if (!waitingForKey && !leaving)
         confirm();
     return true;
@@ -435,7 +437,7 @@ bool OptionsState::onConfirm(const CEGUI::EventArgs&)
 // at all), then leaves. A write that fails keeps the screen open and says why.
 void OptionsState::confirm()
 {
-    ConfigValues& config = Settings::getSingleton().values;
+    ConfigValues& config = services.settings->values;
     int level = 1;
     if (shadowButtons[0]->isSelected())
         level = 0;
@@ -444,7 +446,7 @@ void OptionsState::confirm()
     const auto [levelLights, playerLight] = OptionsSettings::shadowFlags(level);
     try
     {
-        const std::string& profileConfig = ProfileManager::getSingleton().getConfigFile();
+        const std::string& profileConfig = services.profiles->getConfigFile();
         if (!profileConfig.empty())
             InputManager::writeKeyCodes(profileConfig, keys->customKeys());
         OptionsSettings::writeConfigKeys(configFilePath(),
@@ -463,13 +465,13 @@ void OptionsState::confirm()
     config.levelLightsCastShadows = levelLights;
     config.playerLightCastsShadows = playerLight;
     leaving = true;
-    Fader::getSingleton().fadeOut(this, kLeave);
+    services.fader->fadeOut(this, kLeave);
 }
 
 void OptionsState::fadeFinished(int tag)
 {
     if (tag == kLeave)
-        GameStateManager::getSingleton().popState();
+        services.stack->popState();
 }
 
 } // namespace Tarvek

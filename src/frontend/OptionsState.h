@@ -24,8 +24,7 @@ class Scrollbar;
 namespace Tarvek
 {
 
-class OptionsState : public Singleton<OptionsState>,
-                     public GameState,
+class OptionsState : public GameState,
                      public ScreenMouseListener,
                      public OIS::KeyListener,
                      public LanguageListener,
@@ -33,6 +32,11 @@ class OptionsState : public Singleton<OptionsState>,
                      public ScreenFrameListener
 {
 public:
+    explicit OptionsState(const Services& services)
+        : ScreenMouseListener(services.fader), ScreenFrameListener(services.fader), services(services)
+    {
+    }
+
     void enter() override;
     void exit() override;
     void pause() override;
@@ -51,6 +55,7 @@ public:
     void setVideoModes(std::vector<std::string> modes) { videoModes = std::move(modes); }
 
 private:
+    const Services& services;
     Screen::Hooks released();
     void subscribe(CEGUI::Window* window, const CEGUI::String& event,
                    bool (OptionsState::*handler)(const CEGUI::EventArgs&));

@@ -1,7 +1,5 @@
 #include "frontend/PauseState.h"
 
-#include "script/Objectives.h"
-#include "script/ScriptTable.h"
 #include "states/Fader.h"
 #include "states/GameStateManager.h"
 #include "frontend/IngameLink.h"
@@ -51,7 +49,7 @@ void PauseState::subscribe(const char* button, bool (PauseState::*handler)(const
 
 void PauseState::enter()
 {
-    rootWindow = Screen::enterScreen(Screen::hooksOf(this), "Pause.layout");
+    rootWindow = Screen::enterScreen(services, Screen::hooksOf(this), "Pause.layout");
     statusWindow = rootWindow->getChild("StatusWindow");
     subscribe("btnOptions", &PauseState::onOptions);
     subscribe("btnSave", &PauseState::onSave);
@@ -68,7 +66,7 @@ void PauseState::enter()
 
 void PauseState::exit()
 {
-    Screen::exitScreen(Screen::hooksOf(this), rootWindow);
+    Screen::exitScreen(services, Screen::hooksOf(this), rootWindow);
     statusWindow = nullptr;
     // Shown after a mission only once: the next pause comes from a running level.
     origin = kFromLevel;
@@ -77,15 +75,15 @@ void PauseState::exit()
 // The save, load and options screens lie over the level; the pause screen hides meanwhile.
 void PauseState::pause()
 {
-    Screen::pauseScreen(released());
+    Screen::pauseScreen(services, released());
     rootWindow->hide();
 }
 
 void PauseState::resume()
 {
-    Screen::resumeScreen(released());
+    Screen::resumeScreen(services, released());
     rootWindow->show();
-    Fader::getSingleton().fadeIn(this, 0);
+    services.fader->fadeIn(this, 0);
 }
 
 bool PauseState::keyPressed(const OIS::KeyEvent& evt)
@@ -97,14 +95,13 @@ bool PauseState::keyPressed(const OIS::KeyEvent& evt)
 bool PauseState::keyReleased(const OIS::KeyEvent& evt)
 {
     if (evt.key == OIS::KC_ESCAPE && origin == kFromLevel)
-        GameStateManager::getSingleton().popState();
+        services.stack->popState();
     return true;
 }
 
-void PauseState::showObjectives(bool primary)
+void PauseState::showObjectives(const std::vector<ObjectiveLine>& lines, bool primary)
 {
     const std::string kind = primary ? "Pri" : "Sec";
-    const std::vector<ObjectiveLine> lines = objectiveLines(LevelObjectiveManager::getSingleton(), primary);
     for (std::size_t row = 0; row < lines.size(); ++row)
     {
         const std::string suffix = "0" + std::to_string(row);
@@ -114,45 +111,47 @@ void PauseState::showObjectives(bool primary)
         const ObjectiveLine& line = lines[row];
         // A long description in a small font or on two lines rather than over its counter.
         Screen::setFittedText(
-            description, Screen::guiText(Screen::localText(line.descriptionTextID.c_str())),
+            description, Screen::guiText(Screen::localText(services, line.descriptionTextID.c_str())),
             {"MainFont", "IngameMediumFont", "GUIMessageFont", "IngameSmallFont", "IngameTinyFont"});
         setStatusText(counter, line.counter);
-        Screen::setFittedText(
-            complete,
-            Screen::guiText(Screen::localText(line.complete ? "ObjectiveComplete" : "ObjectiveIncomplete")),
-            {"MainFont", "IngameMediumFont", "IngameSmallFont"});
+        Screen::setFittedText(complete,
+                              Screen::guiText(Screen::localText(
+                                  services, line.complete ? "ObjectiveComplete" : "ObjectiveIncomplete")),
+                              {"MainFont", "IngameMediumFont", "IngameSmallFont"});
         if (line.complete)
             for (CEGUI::Window* window : {description, counter, complete})
                 window->setProperty("TextColours", kCompleteColours);
     }
 }
 
-void PauseState::showStatistics()
+void PauseState::showStatistics(const MissionStatus& status)
 {
-    Statistics& statistics = Statistics::getSingleton();
-    setStatusText(statusWindow->getChild("titleSecrets"), Screen::localText("TitleSecrets"));
-    setStatusText(statusWindow->getChild("countSecrets"), secretsText(ScriptVars::getSingleton()));
-    setStatusText(statusWindow->getChild("titleKillEnemies"), Screen::localText("TitleKillEnemies"));
-    setStatusText(statusWindow->getChild("countKillEnemies"), statistics.killPercentText());
-    setStatusText(statusWindow->getChild("titleDestruction"), Screen::localText("TitleDestruction"));
-    setStatusText(statusWindow->getChild("countDestruction"), statistics.destroyedPercentText());
-    setStatusText(statusWindow->getChild("titleTime"), Screen::localText("TitleTime"));
-    setStatusText(statusWindow->getChild("countTime"), statistics.timeText());
+    setStatusText(statusWindow->getChild("titleSecrets"), Screen::localText(services, "TitleSecrets"));
+    setStatusText(statusWindow->getChild("countSecrets"), status.secrets);
+    setStatusText(statusWindow->getChild("titleKillEnemies"),
+                  Screen::localText(services, "TitleKillEnemies"));
+    setStatusText(statusWindow->getChild("countKillEnemies"), status.killPercent);
+    setStatusText(statusWindow->getChild("titleDestruction"),
+                  Screen::localText(services, "TitleDestruction"));
+    setStatusText(statusWindow->getChild("countDestruction"), status.destroyedPercent);
+    setStatusText(statusWindow->getChild("titleTime"), Screen::localText(services, "TitleTime"));
+    setStatusText(statusWindow->getChild("countTime"), status.time);
 }
 
 void PauseState::languageChanged()
 {
-    setText(statusWindow->getChild("btnOptions"), Screen::localText("Options"));
-    setText(statusWindow->getChild("btnSave"), Screen::localText("Save"));
-    setText(statusWindow->getChild("btnLoad"), Screen::localText("Load"));
-    setText(statusWindow->getChild("btnResume"), Screen::localText("Pause_Resume"));
-    setText(statusWindow->getChild("btnRestart"), Screen::localText("Pause_Restart"));
-    setText(statusWindow->getChild("btnQuit"), Screen::localText("Pause_Quit"));
-    showObjectives(true);
-    showObjectives(false);
-    showStatistics();
+    setText(statusWindow->getChild("btnOptions"), Screen::localText(services, "Options"));
+    setText(statusWindow->getChild("btnSave"), Screen::localText(services, "Save"));
+    setText(statusWindow->getChild("btnLoad"), Screen::localText(services, "Load"));
+    setText(statusWindow->getChild("btnResume"), Screen::localText(services, "Pause_Resume"));
+    setText(statusWindow->getChild("btnRestart"), Screen::localText(services, "Pause_Restart"));
+    setText(statusWindow->getChild("btnQuit"), Screen::localText(services, "Pause_Quit"));
+    const MissionStatus status = services.ingame->missionStatus();
+    showObjectives(status.primary, true);
+    showObjectives(status.secondary, false);
+    showStatistics(status);
 
-    const TextManager& texts = TextManager::getSingleton();
+    const TextManager& texts = *services.texts;
     Screen::showPicture(rootWindow->getChild("imgTitle"), texts.getPictureImage("Pause"), Screen::kCentred);
     Screen::showPicture(statusWindow->getChild("imgStatus"), texts.getPictureImage("MissionStatus"),
                         Screen::kCentred);
@@ -164,24 +163,24 @@ void PauseState::languageChanged()
 
 bool PauseState::onOptions(const CEGUI::EventArgs&)
 {
-    Screen::playClick();
-    OptionsState::getSingleton().setOverLevel(true);
-    GameStateManager::getSingleton().pushState(&OptionsState::getSingleton());
+    Screen::playClick(services);
+    services.options->setOverLevel(true);
+    services.stack->pushState(services.options.get());
     return true;
 }
 
 bool PauseState::onSave(const CEGUI::EventArgs&)
 {
-    Screen::playClick();
-    GameStateManager::getSingleton().pushState(&SaveState::getSingleton());
+    Screen::playClick(services);
+    services.stack->pushState(services.save.get());
     return true;
 }
 
 bool PauseState::onLoad(const CEGUI::EventArgs&)
 {
-    Screen::playClick();
-    LoadState::getSingleton().setOrigin(LoadState::kFromLevel);
-    GameStateManager::getSingleton().pushState(&LoadState::getSingleton());
+    Screen::playClick(services);
+    services.load->setOrigin(LoadState::kFromLevel);
+    services.stack->pushState(services.load.get());
     return true;
 }
 
@@ -189,34 +188,34 @@ bool PauseState::onLoad(const CEGUI::EventArgs&)
 // ends with the game-end screen.
 bool PauseState::onResume(const CEGUI::EventArgs&)
 {
-    Screen::playClick();
+    Screen::playClick(services);
     if (origin == kFromLevel)
-        GameStateManager::getSingleton().popState();
-    else if (Map::getSingleton().isCampaignFinished())
+        services.stack->popState();
+    else if (services.campaign->isCampaignFinished())
     {
-        IngameLink::getSingleton().leaveLevel();
-        GameStateManager::getSingleton().changeState(&GameEndState::getSingleton());
-        Screen::playMenuMusic();
+        services.ingame->leaveLevel(*services.stack);
+        services.stack->changeState(services.gameEnd.get());
+        Screen::playMenuMusic(services);
     }
     else
-        MapState::getSingleton().leaveLevelForMap(MapState::kFromPause, false);
+        services.map->leaveLevelForMap(MapState::kFromPause, false);
     return true;
 }
 
 // The mission is given up for the map, whose progress is as it was when the mission started.
 bool PauseState::onRestart(const CEGUI::EventArgs&)
 {
-    Screen::playClick();
-    MapState::getSingleton().leaveLevelForMap(MapState::kFromPause, true);
+    Screen::playClick(services);
+    services.map->leaveLevelForMap(MapState::kFromPause, true);
     return true;
 }
 
 bool PauseState::onQuit(const CEGUI::EventArgs&)
 {
-    Screen::playClick();
-    IngameLink::getSingleton().leaveLevel();
-    GameStateManager::getSingleton().changeState(&MainMenuState::getSingleton());
-    Screen::playMenuMusic();
+    Screen::playClick(services);
+    services.ingame->leaveLevel(*services.stack);
+    services.stack->changeState(services.mainMenu.get());
+    Screen::playMenuMusic(services);
     return true;
 }
 

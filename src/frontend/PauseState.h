@@ -3,6 +3,7 @@
 // Opened from the running level, or after a finished mission, when only Resume and Quit remain.
 // One instance, owned by Game.
 #pragma once
+#include "frontend/MissionStatus.h"
 #include "frontend/ScreenCommon.h"
 
 namespace CEGUI
@@ -13,8 +14,7 @@ class EventArgs;
 namespace Tarvek
 {
 
-class PauseState : public Singleton<PauseState>,
-                   public GameState,
+class PauseState : public GameState,
                    public ScreenMouseListener,
                    public OIS::KeyListener,
                    public LanguageListener,
@@ -22,6 +22,11 @@ class PauseState : public Singleton<PauseState>,
                    public ScreenFrameListener
 {
 public:
+    explicit PauseState(const Services& services)
+        : ScreenMouseListener(services.fader), ScreenFrameListener(services.fader), services(services)
+    {
+    }
+
     // Who opened the screen; it decides where Resume leads.
     enum Origin
     {
@@ -43,10 +48,11 @@ public:
     void fadeFinished(int tag) override {}
 
 private:
+    const Services& services;
     Screen::Hooks released();
     void subscribe(const char* button, bool (PauseState::*handler)(const CEGUI::EventArgs&));
-    void showObjectives(bool primary);
-    void showStatistics();
+    void showObjectives(const std::vector<ObjectiveLine>& lines, bool primary);
+    void showStatistics(const MissionStatus& status);
 
     bool onOptions(const CEGUI::EventArgs&);
     bool onSave(const CEGUI::EventArgs&);

@@ -30,10 +30,6 @@ CEGUI::GUIContext& gui()
     return CEGUI::System::getSingleton().getDefaultGUIContext();
 }
 
-const std::string& text(const char* id)
-{
-    return Screen::localText(id);
-}
 } // namespace
 
 Screen::Hooks ProfileState::released()
@@ -49,9 +45,9 @@ void ProfileState::subscribe(CEGUI::Window* window, const char* event,
 
 void ProfileState::enter()
 {
-    Screen::setInputListeners(this, this);
-    Screen::addLanguageListener(this);
-    ProfileManager::getSingleton().loadProfileList();
+    Screen::setInputListeners(services, this, this);
+    Screen::addLanguageListener(services, this);
+    services.profiles->loadProfileList();
     Screen::setMenuCursorAndFont();
 
     Screen::requireImageset("TarvekMenuBackground");
@@ -78,7 +74,7 @@ void ProfileState::enter()
 
     languageChanged();
     Screen::addFrameListener(this);
-    Fader::getSingleton().fadeIn(this, 0);
+    services.fader->fadeIn(this, 0);
 }
 
 CEGUI::ListboxTextItem* ProfileState::addName(const std::string& name)
@@ -88,7 +84,7 @@ CEGUI::ListboxTextItem* ProfileState::addName(const std::string& name)
 
 void ProfileState::fillList()
 {
-    ProfileManager& profiles = ProfileManager::getSingleton();
+    ProfileManager& profiles = *services.profiles;
     for (const std::string& name : profiles.getNames())
     {
         CEGUI::ListboxTextItem* item = addName(name);
@@ -99,8 +95,8 @@ void ProfileState::fillList()
 
 void ProfileState::exit()
 {
-    Screen::setInputListeners(nullptr, nullptr);
-    Screen::removeLanguageListener(this);
+    Screen::setInputListeners(services, nullptr, nullptr);
+    Screen::removeLanguageListener(services, this);
     newWindow->setModalState(false);
     dialog->setModalState(false);
     Screen::destroyWindow(dialog);
@@ -116,29 +112,31 @@ void ProfileState::exit()
 
 void ProfileState::pause()
 {
-    Screen::pauseScreen(released());
+    Screen::pauseScreen(services, released());
 }
 
 void ProfileState::resume()
 {
-    Screen::resumeScreen(released());
+    Screen::resumeScreen(services, released());
 }
 
 void ProfileState::languageChanged()
 {
-    selectWindow->getChild("btnLoad")->setText(Screen::guiText(text("Profile_Load")));
-    selectWindow->getChild("btnNew")->setText(Screen::guiText(text("Profile_New")));
-    selectWindow->getChild("btnDelete")->setText(Screen::guiText(text("Profile_Delete")));
-    newWindow->getChild("btnOk")->setText(Screen::guiText(text("Ok")));
-    newWindow->getChild("btnCancel")->setText(Screen::guiText(text("Cancel")));
-    newWindow->getChild("textMessage")->setText(Screen::guiText(text("Profile_MessageNew")));
-    dialog->getChild("btnOk")->setText(Screen::guiText(text("Ok")));
-    dialog->getChild("btnCancel")->setText(Screen::guiText(text("Cancel")));
-    dialog->getChild("textMessage")->setText(Screen::guiText(text("Profile_DeleteMessage")));
+    selectWindow->getChild("btnLoad")->setText(Screen::guiText(services.texts->getText("Profile_Load")));
+    selectWindow->getChild("btnNew")->setText(Screen::guiText(services.texts->getText("Profile_New")));
+    selectWindow->getChild("btnDelete")->setText(Screen::guiText(services.texts->getText("Profile_Delete")));
+    newWindow->getChild("btnOk")->setText(Screen::guiText(services.texts->getText("Ok")));
+    newWindow->getChild("btnCancel")->setText(Screen::guiText(services.texts->getText("Cancel")));
+    newWindow->getChild("textMessage")
+        ->setText(Screen::guiText(services.texts->getText("Profile_MessageNew")));
+    dialog->getChild("btnOk")->setText(Screen::guiText(services.texts->getText("Ok")));
+    dialog->getChild("btnCancel")->setText(Screen::guiText(services.texts->getText("Cancel")));
+    dialog->getChild("textMessage")
+        ->setText(Screen::guiText(services.texts->getText("Profile_DeleteMessage")));
 
     // Word pictures of the current language, centred; the left bar keeps its place from the
     // layout, the right one ends at the screen's edge.
-    const TextManager& texts = TextManager::getSingleton();
+    const TextManager& texts = *services.texts;
     Screen::showPicture(profileWindow->getChild("imgTitle"), texts.getPictureImage("Profiles"), kCentred);
     Screen::showPicture(selectWindow->getChild("imgSelect"), texts.getPictureImage("SelectYourProfile"),
                         kCentred);
@@ -153,7 +151,7 @@ void ProfileState::languageChanged()
 
 bool ProfileState::onLoad(const CEGUI::EventArgs&)
 {
-    playClick();
+    playClick(services);
     if (CEGUI::ListboxItem* item = names->getFirstSelectedItem())
         choose(utf8Text(item->getText()), true);
     return true;
@@ -163,16 +161,16 @@ bool ProfileState::choose(const std::string& name, bool fade)
 {
     // Without a current profile every later save would fail: the player stays here and reads
     // why (the profiles list may not be writable).
-    ProfileManager& profiles = ProfileManager::getSingleton();
+    ProfileManager& profiles = *services.profiles;
     if (!profiles.setCurrentProfile(name))
     {
         tellFailure(profiles.getMessage());
         return false;
     }
     if (fade)
-        Fader::getSingleton().fadeOut(this, kToMainMenu);
+        services.fader->fadeOut(this, kToMainMenu);
     else
-        GameStateManager::getSingleton().changeState(&MainMenuState::getSingleton());
+        services.stack->changeState(services.mainMenu.get());
     return true;
 }
 
@@ -182,16 +180,18 @@ void ProfileState::tellFailure(const std::string& why)
     dialogIsNotice = true;
     dialog->getChild("imgTitle")->hide();
     dialog->getChild("btnCancel")->hide();
-    dialog->getChild("textMessage")->setText(Screen::guiText(text("Profile_SwitchFailed") + "\n" + why));
+    dialog->getChild("textMessage")
+        ->setText(Screen::guiText(services.texts->getText("Profile_SwitchFailed") + "\n" + why));
     dialog->show();
     dialog->setModalState(true);
 }
 
 bool ProfileState::onNew(const CEGUI::EventArgs&)
 {
-    playClick();
+    playClick(services);
     nameField->setText("");
-    newWindow->getChild("textMessage")->setText(Screen::guiText(text("Profile_MessageNew")));
+    newWindow->getChild("textMessage")
+        ->setText(Screen::guiText(services.texts->getText("Profile_MessageNew")));
     selectWindow->disable();
     selectWindow->getChild("imgSelect")->hide();
     selectWindow->getChild("imgNewProfile")->show();
@@ -203,14 +203,15 @@ bool ProfileState::onNew(const CEGUI::EventArgs&)
 
 bool ProfileState::onDelete(const CEGUI::EventArgs&)
 {
-    playClick();
+    playClick(services);
     if (names->getFirstSelectedItem())
     {
         selectWindow->disable();
         dialogIsNotice = false;
         dialog->getChild("imgTitle")->show();
         dialog->getChild("btnCancel")->show();
-        dialog->getChild("textMessage")->setText(Screen::guiText(text("Profile_DeleteMessage")));
+        dialog->getChild("textMessage")
+            ->setText(Screen::guiText(services.texts->getText("Profile_DeleteMessage")));
         dialog->show();
         dialog->setModalState(true);
     }
@@ -219,21 +220,21 @@ bool ProfileState::onDelete(const CEGUI::EventArgs&)
 
 bool ProfileState::onNewOk(const CEGUI::EventArgs&)
 {
-    playClick();
+    playClick(services);
     create();
     return true;
 }
 
 bool ProfileState::onNewCancel(const CEGUI::EventArgs&)
 {
-    playClick();
+    playClick(services);
     closeNewWindow();
     return true;
 }
 
 bool ProfileState::onDialogOk(const CEGUI::EventArgs&)
 {
-    playClick();
+    playClick(services);
     if (dialogIsNotice)
         closeDialog();
     else
@@ -243,7 +244,7 @@ bool ProfileState::onDialogOk(const CEGUI::EventArgs&)
 
 bool ProfileState::onDialogCancel(const CEGUI::EventArgs&)
 {
-    playClick();
+    playClick(services);
     closeDialog();
     return true;
 }
@@ -270,14 +271,15 @@ bool ProfileState::create()
     const std::string name = utf8Text(nameField->getText());
     if (name.empty())
         return false;
-    ProfileManager& profiles = ProfileManager::getSingleton();
+    ProfileManager& profiles = *services.profiles;
     if (!profiles.createProfile(name))
     {
         // The window stays open with the typed name and says why.
         const bool taken = std::find(profiles.getNames().begin(), profiles.getNames().end(), name) !=
                            profiles.getNames().end();
         newWindow->getChild("textMessage")
-            ->setText(Screen::guiText(taken ? text("Profile_NameTaken") : profiles.getMessage()));
+            ->setText(Screen::guiText(taken ? services.texts->getText("Profile_NameTaken")
+                                            : profiles.getMessage()));
         return false;
     }
     addName(name);
@@ -288,14 +290,14 @@ bool ProfileState::create()
 void ProfileState::remove()
 {
     if (CEGUI::ListboxItem* item = names->getFirstSelectedItem())
-        if (ProfileManager::getSingleton().deleteProfile(utf8Text(item->getText())))
+        if (services.profiles->deleteProfile(utf8Text(item->getText())))
             names->removeItem(item);
     closeDialog();
 }
 
 bool ProfileState::keyPressed(const OIS::KeyEvent& evt)
 {
-    if (!Screen::noFadeRunning())
+    if (!Screen::noFadeRunning(services))
         return true;
     if (evt.key == OIS::KC_ESCAPE)
     {
@@ -304,7 +306,7 @@ bool ProfileState::keyPressed(const OIS::KeyEvent& evt)
         else if (dialog->isVisible())
             closeDialog();
         else
-            GameStateManager::getSingleton().requestQuit();
+            services.stack->requestQuit();
         return true;
     }
     if (evt.key == OIS::KC_RETURN || evt.key == OIS::KC_NUMPADENTER)
@@ -333,7 +335,7 @@ bool ProfileState::keyReleased(const OIS::KeyEvent& evt)
 void ProfileState::fadeFinished(int tag)
 {
     if (tag == kToMainMenu)
-        GameStateManager::getSingleton().changeState(&MainMenuState::getSingleton());
+        services.stack->changeState(services.mainMenu.get());
 }
 
 } // namespace Tarvek

@@ -14,8 +14,7 @@ class ListboxTextItem;
 namespace Tarvek
 {
 
-class ProfileState : public Singleton<ProfileState>,
-                     public GameState,
+class ProfileState : public GameState,
                      public ScreenMouseListener,
                      public OIS::KeyListener,
                      public LanguageListener,
@@ -23,6 +22,11 @@ class ProfileState : public Singleton<ProfileState>,
                      public ScreenFrameListener
 {
 public:
+    explicit ProfileState(const Services& services)
+        : ScreenMouseListener(services.fader), ScreenFrameListener(services.fader), services(services)
+    {
+    }
+
     void enter() override;
     void exit() override;
     void pause() override;
@@ -38,6 +42,7 @@ public:
     void fadeFinished(int tag) override;
 
 private:
+    const Services& services;
     Screen::Hooks released();
     void fillList();
     CEGUI::ListboxTextItem* addName(const std::string& name);

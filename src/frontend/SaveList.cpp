@@ -36,10 +36,10 @@ std::string shownDate(const std::string& stored, const std::string& form)
     return shown;
 }
 
-std::string saveLine(const SaveInfo& save)
+std::string saveLine(const Services& services, const SaveInfo& save)
 {
-    const TextManager& texts = TextManager::getSingleton();
-    const Map::Mission* mission = Map::getSingleton().findMission(save.levelName);
+    const TextManager& texts = *services.texts;
+    const Map::Mission* mission = services.campaign->findMission(save.levelName);
     const std::string& name = mission ? texts.getText(mission->displayNameId) : save.levelName;
     std::string line = name;
     const std::string date = shownDate(save.date, texts.getText("SaveDate"));
@@ -49,12 +49,12 @@ std::string saveLine(const SaveInfo& save)
     return line + " <" + texts.getText(save.typeTextId) + ">";
 }
 
-void showSaveLoadTexts(CEGUI::Window* root, const char* action, const char* heading)
+void showSaveLoadTexts(const Services& services, CEGUI::Window* root, const char* action, const char* heading)
 {
-    const TextManager& texts = TextManager::getSingleton();
+    const TextManager& texts = *services.texts;
     CEGUI::Window* window = root->getChild("Window");
-    window->getChild("btnSaveLoad")->setText(Screen::guiText(Screen::localText(action)));
-    window->getChild("btnCancel")->setText(Screen::guiText(Screen::localText("Cancel")));
+    window->getChild("btnSaveLoad")->setText(Screen::guiText(Screen::localText(services, action)));
+    window->getChild("btnCancel")->setText(Screen::guiText(Screen::localText(services, "Cancel")));
     Screen::showPicture(root->getChild("imgTitle"), texts.getPictureImage(action), Screen::kCentred);
     Screen::showPicture(window->getChild("imgHeading"), texts.getPictureImage(heading), Screen::kCentred);
     Screen::showPicture(root->getChild("imgLeftBar"), guiImageName("TarvekExtrasInterface", "LeftBar"),
@@ -70,7 +70,7 @@ void SaveList::fill(CEGUI::Listbox* list, const std::vector<SaveInfo>& saves)
     listBox->resetList();
     for (size_t i = 0; i < entries.size(); ++i)
     {
-        CEGUI::ListboxTextItem* line = Screen::addListLine(listBox, saveLine(entries[i]));
+        CEGUI::ListboxTextItem* line = Screen::addListLine(listBox, saveLine(services, entries[i]));
         line->setID(static_cast<CEGUI::uint>(i));
     }
 }
@@ -82,7 +82,7 @@ void SaveList::retell()
     for (size_t i = 0; i < listBox->getItemCount(); ++i)
     {
         CEGUI::ListboxItem* line = listBox->getListboxItemFromIndex(i);
-        line->setText(Screen::guiText(saveLine(entries.at(line->getID()))));
+        line->setText(Screen::guiText(saveLine(services, entries.at(line->getID()))));
     }
     listBox->invalidate();
 }

@@ -4,6 +4,7 @@
 // save changes.
 #pragma once
 #include "frontend/ProfileManager.h"
+#include "frontend/Services.h"
 
 #include <string>
 #include <vector>
@@ -24,16 +25,18 @@ std::string shownDate(const std::string& stored, const std::string& form);
 
 // "<mission> <date> <time> <<type>>": the mission's name from the campaign when it has the
 // level (else the level's own name) and the type of the save, both in the current language.
-std::string saveLine(const SaveInfo& save);
+std::string saveLine(const Services& services, const SaveInfo& save);
 
 // The texts and pictures of "SaveLoad.layout" (root "LoadWindow") for one of the two screens:
 // the action ("Load" or "Save": the button's text and the title picture) and the heading
 // picture over the list, in the current language.
-void showSaveLoadTexts(CEGUI::Window* root, const char* action, const char* heading);
+void showSaveLoadTexts(const Services& services, CEGUI::Window* root, const char* action,
+                       const char* heading);
 
 class SaveList
 {
 public:
+    explicit SaveList(const Services& services) : services(services) {}
     // Lists `saves` in their order in the list box (its old lines go).
     void fill(CEGUI::Listbox* list, const std::vector<SaveInfo>& saves);
     // The lines again, in the current language.
@@ -43,6 +46,7 @@ public:
     void clear();
 
 private:
+    const Services& services;
     CEGUI::Listbox* listBox = nullptr;
     std::vector<SaveInfo> entries;
 };

@@ -25,7 +25,7 @@ void SaveState::subscribe(CEGUI::Window* window, const CEGUI::String& event,
 
 void SaveState::enter()
 {
-    rootWindow = Screen::enterScreen(Screen::hooksOf(this), "SaveLoad.layout");
+    rootWindow = Screen::enterScreen(services, Screen::hooksOf(this), "SaveLoad.layout");
     CEGUI::Window* window = rootWindow->getChild("Window");
     message = window->getChild("textMessage");
     auto* list = static_cast<CEGUI::Listbox*>(window->getChild("listSaveLoad"));
@@ -37,9 +37,9 @@ void SaveState::enter()
     SaveInfo newSave;
     newSave.type = "normal";
     newSave.typeTextId = "TypeSave_New";
-    newSave.levelName = IngameLink::getSingleton().levelName();
+    newSave.levelName = services.ingame->levelName();
     std::vector<SaveInfo> lines{newSave};
-    const std::vector<SaveInfo>& existing = ProfileManager::getSingleton().getSaves();
+    const std::vector<SaveInfo>& existing = services.profiles->getSaves();
     lines.insert(lines.end(), existing.begin(), existing.end());
     saves.fill(list, lines);
     languageChanged();
@@ -49,22 +49,22 @@ void SaveState::exit()
 {
     saves.clear();
     message = nullptr;
-    Screen::exitScreen(Screen::hooksOf(this), rootWindow);
+    Screen::exitScreen(services, Screen::hooksOf(this), rootWindow);
 }
 
 void SaveState::pause()
 {
-    Screen::pauseScreen(released());
+    Screen::pauseScreen(services, released());
 }
 
 void SaveState::resume()
 {
-    Screen::resumeScreen(released());
+    Screen::resumeScreen(services, released());
 }
 
 void SaveState::languageChanged()
 {
-    showSaveLoadTexts(rootWindow, "Save", "SaveGame");
+    showSaveLoadTexts(services, rootWindow, "Save", "SaveGame");
     saves.retell();
 }
 
@@ -73,12 +73,12 @@ bool SaveState::onSave(const CEGUI::EventArgs&)
     const SaveInfo* entry = saves.selected();
     if (!entry)
         return true;
-    Screen::playClick();
-    ProfileManager& profiles = ProfileManager::getSingleton();
+    Screen::playClick(services);
+    ProfileManager& profiles = *services.profiles;
     std::string failure;
     try
     {
-        if (!profiles.saveGame(*IngameLink::getSingleton().saveLevel(), *entry))
+        if (!profiles.saveGame(*services.ingame->saveLevel(), *entry))
             failure = profiles.getMessage();
     }
     catch (const GameError& error)
@@ -87,7 +87,7 @@ bool SaveState::onSave(const CEGUI::EventArgs&)
     }
     if (failure.empty())
     {
-        GameStateManager::getSingleton().popState();
+        services.stack->popState();
         return true;
     }
     // The screen stays, so that the player can try another slot or go back knowing.
@@ -98,8 +98,8 @@ bool SaveState::onSave(const CEGUI::EventArgs&)
 
 bool SaveState::onCancel(const CEGUI::EventArgs&)
 {
-    Screen::playClick();
-    GameStateManager::getSingleton().popState();
+    Screen::playClick(services);
+    services.stack->popState();
     return true;
 }
 
@@ -111,7 +111,7 @@ bool SaveState::keyPressed(const OIS::KeyEvent& evt)
 bool SaveState::keyReleased(const OIS::KeyEvent& evt)
 {
     if (evt.key == OIS::KC_ESCAPE)
-        GameStateManager::getSingleton().popState();
+        services.stack->popState();
     return true;
 }
 

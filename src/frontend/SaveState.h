@@ -14,13 +14,14 @@ class EventArgs;
 namespace Tarvek
 {
 
-class SaveState : public Singleton<SaveState>,
-                  public GameState,
+class SaveState : public GameState,
                   public ScreenMouseListener,
                   public OIS::KeyListener,
                   public LanguageListener
 {
 public:
+    explicit SaveState(const Services& services) : ScreenMouseListener(services.fader), services(services) {}
+
     void enter() override;
     void exit() override;
     void pause() override;
@@ -33,6 +34,7 @@ public:
     void languageChanged() override;
 
 private:
+    const Services& services;
     Screen::Hooks released();
     void subscribe(CEGUI::Window* window, const CEGUI::String& event,
                    bool (SaveState::*handler)(const CEGUI::EventArgs&));
@@ -42,7 +44,7 @@ private:
 
     CEGUI::Window* rootWindow = nullptr; // "LoadWindow"
     CEGUI::Window* message = nullptr;    // "LoadWindow/Window/textMessage": why a save failed
-    SaveList saves;                      // the new-save line first
+    SaveList saves{services};            // the new-save line first
 };
 
 } // namespace Tarvek

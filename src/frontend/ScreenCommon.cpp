@@ -152,9 +152,9 @@ void destroyWindow(CEGUI::Window*& window)
     window = nullptr;
 }
 
-void setInputListeners(OIS::MouseListener* mouse, OIS::KeyListener* key)
+void setInputListeners(const Services& services, OIS::MouseListener* mouse, OIS::KeyListener* key)
 {
-    InputManager& input = InputManager::getSingleton();
+    InputManager& input = *services.input;
     input.setMouseListener(mouse);
     input.setKeyListener(key);
 }
@@ -169,14 +169,14 @@ void removeFrameListener(Ogre::FrameListener* listener)
     Ogre::Root::getSingleton().removeFrameListener(listener);
 }
 
-void addLanguageListener(LanguageListener* listener)
+void addLanguageListener(const Services& services, LanguageListener* listener)
 {
-    TextManager::getSingleton().addListener(listener);
+    services.texts->addListener(listener);
 }
 
-void removeLanguageListener(LanguageListener* listener)
+void removeLanguageListener(const Services& services, LanguageListener* listener)
 {
-    TextManager::getSingleton().removeListener(listener);
+    services.texts->removeListener(listener);
 }
 
 void setMenuCursorAndFont()
@@ -208,36 +208,36 @@ std::string utf8Text(const CEGUI::String& text)
     return std::string(text.c_str());
 }
 
-const std::string& localText(const char* id)
+const std::string& localText(const Services& services, const char* id)
 {
-    return TextManager::getSingleton().getText(id);
+    return services.texts->getText(id);
 }
 
-std::string keyName(OIS::KeyCode key)
+std::string keyName(const Services& services, OIS::KeyCode key)
 {
-    const std::map<int, std::string>& names = InputManager::getSingleton().getKeyNames();
+    const std::map<int, std::string>& names = services.input->getKeyNames();
     const auto name = names.find(key);
     return name != names.end() && !name->second.empty() ? name->second : std::to_string(int(key));
 }
 
-std::string keyLine(const std::string& keyName, const char* textId)
+std::string keyLine(const Services& services, const std::string& keyName, const char* textId)
 {
     std::string key = keyName;
     std::transform(key.begin(), key.end(), key.begin(),
                    [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return "<" + key + "> " + localText(textId);
+    return "<" + key + "> " + localText(services, textId);
 }
 
-void playClick()
+void playClick(const Services& services)
 {
-    SoundManager::getSingleton().play("gui_click", Ogre::Vector3::ZERO);
+    services.sounds->play("gui_click", Ogre::Vector3::ZERO);
 }
 
-void playMenuMusic()
+void playMenuMusic(const Services& services)
 {
-    MusicStream& music = SoundLibrary::getSingleton().getMusic();
+    MusicStream& music = services.sound->getMusic();
     music.open("lumen2008.ogg");
-    music.setVolume(Settings::getSingleton().values.volume);
+    music.setVolume(services.settings->values.volume);
     music.play(true);
 }
 
@@ -282,9 +282,9 @@ CEGUI::ListboxTextItem* addListLine(CEGUI::Listbox* list, const std::string& utf
     return line;
 }
 
-void showEndPicture(CEGUI::Window* window, const std::string& stem)
+void showEndPicture(const Services& services, CEGUI::Window* window, const std::string& stem)
 {
-    const std::string image = guiImageName(stem + TextManager::getSingleton().getLanguage(), "Image");
+    const std::string image = guiImageName(stem + services.texts->getLanguage(), "Image");
     requireImagesetOf(image);
     window->setProperty("Image", image);
 }
@@ -414,9 +414,9 @@ void setFittedText(CEGUI::Window* window, const CEGUI::String& text, std::initia
     }
 }
 
-bool noFadeRunning()
+bool noFadeRunning(const Services& services)
 {
-    return Fader::getSingleton().isFinished();
+    return services.fader->isFinished();
 }
 
 namespace
@@ -469,46 +469,46 @@ void uncoverTopScreen()
     destroyWindow(cover);
 }
 
-CEGUI::Window* enterScreen(const Hooks& hooks, const std::string& layout)
+CEGUI::Window* enterScreen(const Services& services, const Hooks& hooks, const std::string& layout)
 {
-    setInputListeners(hooks.mouse, hooks.key);
+    setInputListeners(services, hooks.mouse, hooks.key);
     if (hooks.language)
-        addLanguageListener(hooks.language);
+        addLanguageListener(services, hooks.language);
     setMenuCursorAndFont();
     CEGUI::Window* root = loadLayout(layout);
     if (hooks.frame)
         addFrameListener(hooks.frame);
     if (hooks.fader)
-        Fader::getSingleton().fadeIn(hooks.fader, 0);
+        services.fader->fadeIn(hooks.fader, 0);
     return root;
 }
 
-void exitScreen(const Hooks& hooks, CEGUI::Window*& root)
+void exitScreen(const Services& services, const Hooks& hooks, CEGUI::Window*& root)
 {
-    setInputListeners(nullptr, nullptr);
+    setInputListeners(services, nullptr, nullptr);
     if (hooks.language)
-        removeLanguageListener(hooks.language);
+        removeLanguageListener(services, hooks.language);
     destroyWindow(root);
     if (hooks.frame)
         removeFrameListener(hooks.frame);
 }
 
-void pauseScreen(const Hooks& hooks)
+void pauseScreen(const Services& services, const Hooks& hooks)
 {
     coverScreensBelow();
-    setInputListeners(nullptr, nullptr);
+    setInputListeners(services, nullptr, nullptr);
     if (hooks.language)
-        removeLanguageListener(hooks.language);
+        removeLanguageListener(services, hooks.language);
     if (hooks.frame)
         removeFrameListener(hooks.frame);
 }
 
-void resumeScreen(const Hooks& hooks)
+void resumeScreen(const Services& services, const Hooks& hooks)
 {
     uncoverTopScreen();
-    setInputListeners(hooks.mouse, hooks.key);
+    setInputListeners(services, hooks.mouse, hooks.key);
     if (hooks.language)
-        addLanguageListener(hooks.language);
+        addLanguageListener(services, hooks.language);
     if (hooks.frame)
         addFrameListener(hooks.frame);
     setMenuCursorAndFont();
@@ -524,21 +524,21 @@ bool ScreenMouseListener::mouseMoved(const OIS::MouseEvent& evt)
 
 bool ScreenMouseListener::mousePressed(const OIS::MouseEvent& evt, OIS::MouseButtonID id)
 {
-    if (Screen::noFadeRunning())
+    if (fader->isFinished())
         Screen::gui().injectMouseButtonDown(Screen::guiButton(id));
     return true;
 }
 
 bool ScreenMouseListener::mouseReleased(const OIS::MouseEvent& evt, OIS::MouseButtonID id)
 {
-    if (Screen::noFadeRunning())
+    if (fader->isFinished())
         Screen::gui().injectMouseButtonUp(Screen::guiButton(id));
     return true;
 }
 
 bool ScreenFrameListener::frameStarted(const Ogre::FrameEvent& evt)
 {
-    Fader::getSingleton().update(evt.timeSinceLastFrame);
+    fader->update(evt.timeSinceLastFrame);
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include "states/IFaderUser.h"
 #include "states/LanguageListener.h"
 #include "core/Singleton.h"
+#include "frontend/Services.h"
 
 #include <OISKeyboard.h>
 #include <OISMouse.h>
@@ -59,14 +60,14 @@ template <class S> Hooks hooksOf(S* screen)
 // The common enter: become InputManager's mouse and key listener, register with the
 // TextManager, load the layout under the GUI root, add the frame listener and fade in.
 // Returns the layout's root window.
-CEGUI::Window* enterScreen(const Hooks& hooks, const std::string& layout);
+CEGUI::Window* enterScreen(const Services& services, const Hooks& hooks, const std::string& layout);
 // The common exit: listeners to none, unregister, destroy the layout, remove the frame listener.
-void exitScreen(const Hooks& hooks, CEGUI::Window*& root);
+void exitScreen(const Services& services, const Hooks& hooks, CEGUI::Window*& root);
 // Releases the given parts while another state lies above the screen, and covers its windows
 // (and those of the screens below it) so that clicks on the screen above never reach them.
-void pauseScreen(const Hooks& hooks);
+void pauseScreen(const Services& services, const Hooks& hooks);
 // Takes the cover away and the given parts back, then sets the menu cursor and font.
-void resumeScreen(const Hooks& hooks);
+void resumeScreen(const Services& services, const Hooks& hooks);
 
 // Reads a layout file (under the "C" locale the GUI needs) and returns its root window,
 // not yet added anywhere.
@@ -85,19 +86,19 @@ void requireImagesetOf(const std::string& image);
 // Destroys a window with its children (the GUI destroys children first); sets it to null.
 void destroyWindow(CEGUI::Window*& window);
 // InputManager's mouse and key listeners (null for none).
-void setInputListeners(OIS::MouseListener* mouse, OIS::KeyListener* key);
+void setInputListeners(const Services& services, OIS::MouseListener* mouse, OIS::KeyListener* key);
 // Registers or removes a frame listener with the Ogre root.
 void addFrameListener(Ogre::FrameListener* listener);
 void removeFrameListener(Ogre::FrameListener* listener);
 // Registers or removes a language listener with the TextManager.
-void addLanguageListener(LanguageListener* listener);
-void removeLanguageListener(LanguageListener* listener);
+void addLanguageListener(const Services& services, LanguageListener* listener);
+void removeLanguageListener(const Services& services, LanguageListener* listener);
 // The menu look: default cursor and cursor image "MouseArrow" of "TarvekLook", font "MainFont".
 void setMenuCursorAndFont();
 // Shows or hides the GUI's mouse cursor.
 void showMouseCursor(bool visible);
 // True when no fade is running.
-bool noFadeRunning();
+bool noFadeRunning(const Services& services);
 // Puts an empty window over every window the GUI shows now, so that no click reaches them while
 // the screen that owns them is paused under another; pauseScreen does it. uncoverTopScreen takes
 // the newest cover away again (resumeScreen does it).
@@ -115,24 +116,24 @@ void setFittedText(CEGUI::Window* window, const CEGUI::String& text,
 CEGUI::String guiText(const std::string& utf8);
 std::string utf8Text(const CEGUI::String& text);
 // The current language's text of this id.
-const std::string& localText(const char* id);
+const std::string& localText(const Services& services, const char* id);
 // The keyboard's own name of a key (its code when the keyboard gives none).
-std::string keyName(OIS::KeyCode key);
+std::string keyName(const Services& services, OIS::KeyCode key);
 // "<KEY> text" of the current language: the key's name in capitals before a line that says
 // what the key does.
-std::string keyLine(const std::string& keyName, const char* textId);
+std::string keyLine(const Services& services, const std::string& keyName, const char* textId);
 // Opens the shop's address, named by the element "web" of the player's "config.xml", in the
 // desktop's browser; the game goes on. An address that is not http(s) opens nothing.
 void openShop();
 // Shows the end picture "<stem><language id>" of the current language (a whole-screen picture of
 // its own imageset, "TarvekDemoEnd" or "TarvekGameEnd") on the window.
-void showEndPicture(CEGUI::Window* window, const std::string& stem);
+void showEndPicture(const Services& services, CEGUI::Window* window, const std::string& stem);
 // The keys that leave the end screens: Escape, Return and Space.
 bool isEndScreenKey(OIS::KeyCode key);
 // The click every button makes.
-void playClick();
+void playClick(const Services& services);
 // The front-end music from its start, looped, at the configured volume.
-void playMenuMusic();
+void playMenuMusic(const Services& services);
 // Moves a child window of a layout under the GUI root, hidden, so that it can be shown modal
 // over everything; returns it. Under the root it is named rootName unless that is null (two
 // screens on the stack may both keep a window of the same layout there).
@@ -207,17 +208,25 @@ private:
 class ScreenMouseListener : public OIS::MouseListener
 {
 public:
+    explicit ScreenMouseListener(const ServiceSlot<Fader>& fader) : fader(fader) {}
     bool mouseMoved(const OIS::MouseEvent& evt) override;
     bool mousePressed(const OIS::MouseEvent& evt, OIS::MouseButtonID id) override;
     bool mouseReleased(const OIS::MouseEvent& evt, OIS::MouseButtonID id) override;
+
+private:
+    const ServiceSlot<Fader>& fader;
 };
 
 // The shared frame listener: frameStarted advances the Fader by the frame time.
 class ScreenFrameListener : public Ogre::FrameListener
 {
 public:
+    explicit ScreenFrameListener(const ServiceSlot<Fader>& fader) : fader(fader) {}
     bool frameStarted(const Ogre::FrameEvent& evt) override;
     bool frameEnded(const Ogre::FrameEvent& evt) override;
+
+private:
+    const ServiceSlot<Fader>& fader;
 };
 
 } // namespace Tarvek

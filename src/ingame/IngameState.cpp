@@ -20,6 +20,7 @@
 #include "frontend/ScreenCommon.h"
 #include "frontend/TextBoxManager.h"
 #include "frontend/TextManager.h"
+#include "ingame/LevelMissionStatus.h"
 #include "ingame/LevelWorld.h"
 #include "input/InputManager.h"
 #include "objects/Door.h"
@@ -80,9 +81,9 @@ int aimY = 0;
 // The lowest the aim goes, as a share of the window height.
 const float kLowestAim = 0.35f;
 // A script naming a comic the catalogue lacks stops with an error naming it.
-void requireComic(const std::string& name)
+void requireComic(const ComicLibrary& comics, const std::string& name)
 {
-    if (!ComicLibrary::getSingleton().hasComic(name))
+    if (!comics.hasComic(name))
         throw GameError("\"" + name + "\" doesn't exist");
 }
 
@@ -93,7 +94,10 @@ void showReticle(bool onCE)
 }
 } // namespace
 
-IngameState::IngameState() : missionFlow([this] { silenceMusic(); }) {}
+IngameState::IngameState(const Services& services)
+    : services(services), missionFlow(services, [this] { silenceMusic(); })
+{
+}
 
 IngameState::~IngameState() = default;
 
@@ -127,11 +131,11 @@ void IngameState::enter()
     levelWorld = std::make_unique<LevelWorld>(sceneManager(), world, meshLevel, *this, difficulty);
     level = &levelWorld->getLevel();
     // The remote debugger (this physics layer has none; it keeps the setting).
-    const ConfigValues& settings = Settings::getSingleton().values;
+    const ConfigValues& settings = services.settings->values;
     world.connectDebugger(settings.physicsDebuggerHost, kPhysicsDebuggerPort);
 
     // The heads-up display with its tutorial message and key cards; the in-game cursor and font.
-    Screen::addLanguageListener(this);
+    Screen::addLanguageListener(services, this);
     hud = std::make_unique<Hud>();
     floatingBars = std::make_unique<FloatingBarManager>(&hud->sheet());
     levelWorld->useFloatingBars(*floatingBars);
@@ -152,7 +156,7 @@ void IngameState::enter()
     findPlayer();
     setMinimapVisible(minimapShown);
 
-    InputManager& input = InputManager::getSingleton();
+    InputManager& input = *services.input;
     input.setActionListener(this);
     input.setKeyListener(this);
     input.setMouseListener(nullptr);
@@ -165,9 +169,16 @@ std::unique_ptr<TiXmlElement> IngameState::serializeLevel() const
     // In its closing seconds the level has taken the player's control and waits for its
     // final comic, which no save holds: such a save could never be finished.
     if (missionFlow.isFinalComicPending())
-        throw GameError(TextManager::getSingleton().getText("Save_LevelEnding"));
+        throw GameError(services.texts->getText("Save_LevelEnding"));
     StatsTimer timer(FrameStats::current().levelSaveMs);
     return levelWorld->serialize();
+}
+
+MissionStatus IngameState::missionStatus() const
+{
+    if (!levelWorld)
+        throw GameError("No level runs: there is no mission to show");
+    return missionStatusOf(levelWorld->getObjectives(), levelWorld->getVars(), levelWorld->getStatistics());
 }
 
 void IngameState::exit()
@@ -185,10 +196,10 @@ void IngameState::exit()
 
     Ogre::Root::getSingleton().removeFrameListener(this);
 
-    InputManager& input = InputManager::getSingleton();
+    InputManager& input = *services.input;
     input.setActionListener(nullptr);
     input.setKeyListener(nullptr);
-    Screen::removeLanguageListener(this);
+    Screen::removeLanguageListener(services, this);
 
     floatingBars.reset();
     hud.reset();
@@ -208,7 +219,7 @@ void IngameState::pause()
     if (level && level->isPaused())
         setHudVisible(false);
     setMinimapVisible(false);
-    InputManager& input = InputManager::getSingleton();
+    InputManager& input = *services.input;
     input.setActionListener(nullptr);
     input.setKeyListener(nullptr);
     if (player)
@@ -228,7 +239,7 @@ void IngameState::resume()
         if (minimapShown)
             setMinimapVisible(true);
     }
-    InputManager& input = InputManager::getSingleton();
+    InputManager& input = *services.input;
     input.setActionListener(this);
     input.setKeyListener(this);
     Ogre::Root::getSingleton().addFrameListener(this);
@@ -272,7 +283,7 @@ bool IngameState::mouseMoved(const OIS::MouseEvent& event)
 {
     if (playerTakesCommands())
         player->getInput().mouseMoved(event.state.X.rel, event.state.Z.rel,
-                                      Settings::getSingleton().values.mouseSensitivity);
+                                      services.settings->values.mouseSensitivity);
 
     const Ogre::RenderWindow& window = renderWindow();
     const float width = static_cast<float>(window.getWidth());
@@ -296,7 +307,7 @@ bool IngameState::keyReleased(const OIS::KeyEvent& event)
 {
     if (event.key == kKeyReloadLights && level)
         level->reloadLights();
-    else if (event.key == kKeyTestExplosion && level && Settings::getSingleton().developerKeys)
+    else if (event.key == kKeyTestExplosion && level && services.settings->developerKeys)
         playTestExplosion();
     return true;
 }
@@ -353,7 +364,7 @@ bool IngameState::frameStarted(const Ogre::FrameEvent& event)
         levelWorld->getMinimap().update(player->getPosition(), player->getOrientation());
     }
 
-    Fader::getSingleton().update(dt);
+    services.fader->update(dt);
     missionFlow.update(dt);
     return true;
 }
@@ -433,7 +444,7 @@ void IngameState::showGUIMessage(const std::string& textId, const std::string& i
                                  const std::string& image, float seconds)
 {
     hud->getMessage().show(textId, imageset, image, seconds);
-    SoundManager::getSingleton().play("gui_effect", Ogre::Vector3::ZERO);
+    services.sounds->play("gui_effect", Ogre::Vector3::ZERO);
 }
 
 void IngameState::hideGUIMessage()
@@ -519,13 +530,13 @@ void IngameState::addPlayerWeapon(const std::string& weaponName)
 
 void IngameState::showComic(const std::string& name)
 {
-    requireComic(name);
+    requireComic(*services.comics, name);
     missionFlow.requestComic(name);
 }
 
 void IngameState::showFinalComic(const std::string& name, float seconds)
 {
-    requireComic(name);
+    requireComic(*services.comics, name);
     Player& closing = scriptPlayer("showFinalComic");
     closing.getInput().releaseAll();
     closing.setAcceptsControl(false);
@@ -562,7 +573,7 @@ void IngameState::openPauseScreen()
     if (level)
         level->setPaused(true);
     silenceMusic();
-    GameStateManager::getSingleton().pushState(&PauseState::getSingleton());
+    services.stack->pushState(services.pause.get());
 }
 
 void IngameState::toggleMinimap()
@@ -598,7 +609,7 @@ void IngameState::stopMusic()
 
 void IngameState::silenceMusic()
 {
-    SoundLibrary::getSingleton().getMusic().stop();
+    services.sound->getMusic().stop();
 }
 
 void IngameState::startLevelMusic()
@@ -607,12 +618,12 @@ void IngameState::startLevelMusic()
     // which costs one look at the stream while it plays.
     if (levelMusic.empty() || levelMusicStopped)
         return;
-    MusicStream& music = SoundLibrary::getSingleton().getMusic();
+    MusicStream& music = services.sound->getMusic();
     if (music.isPlaying())
         return;
     if (music.getFileName() != levelMusic)
         music.open(levelMusic);
-    music.setVolume(Settings::getSingleton().values.volume);
+    music.setVolume(services.settings->values.volume);
     music.play(true);
 }
 

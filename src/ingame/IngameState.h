@@ -8,6 +8,7 @@
 #include "states/IFaderUser.h"
 #include "states/LanguageListener.h"
 #include "core/Singleton.h"
+#include "frontend/MissionStatus.h"
 #include "ingame/MissionFlow.h"
 #include "ingame/QuickSaves.h"
 #include "input/ActionListener.h"
@@ -45,7 +46,7 @@ class IngameState : public Singleton<IngameState>,
                     public GameScriptHooks
 {
 public:
-    IngameState();
+    explicit IngameState(const Services& services);
     ~IngameState() override;
 
     void enter() override;
@@ -96,6 +97,9 @@ public:
     // The running level's saved game; throws GameError when no level runs, or (with the
     // player's text of why) while the level waits for its final comic.
     std::unique_ptr<TiXmlElement> serializeLevel() const;
+    // The running level's objectives, secrets and statistics for the pause screen; throws
+    // GameError when no level runs.
+    MissionStatus missionStatus() const;
     // From the mission-failed screen: the player lives again and the quick save is loaded
     // over the following frames.
     void retryFromQuickSave();
@@ -156,6 +160,7 @@ private:
     void afterQuickSaves(QuickSaves::Ran ran);
     void setIngameCursorAndFont();
 
+    const Services& services;
     std::string levelName;
     const TiXmlElement* savedGame = nullptr;
     const TiXmlElement* mapSave = nullptr;

@@ -9,7 +9,10 @@
 namespace Tarvek
 {
 
-IngameStateLink::IngameStateLink(IngameState& ingame) : ingame(ingame) {}
+IngameStateLink::IngameStateLink(IngameState& ingame, const Services& services)
+    : ingame(ingame), services(services)
+{
+}
 
 IngameStateLink::~IngameStateLink() = default;
 
@@ -61,13 +64,18 @@ bool IngameStateLink::hasQuickSave() const
 void IngameStateLink::retryFromQuickSave()
 {
     ingame.setResumeMode(IngameState::kRetryPending);
-    GameStateManager::getSingleton().popState();
+    services.stack->popState();
     ingame.retryFromQuickSave();
 }
 
 std::string IngameStateLink::levelName() const
 {
     return ingame.getLevelName();
+}
+
+MissionStatus IngameStateLink::missionStatus() const
+{
+    return ingame.missionStatus();
 }
 
 void IngameStateLink::stopLevelFrames()

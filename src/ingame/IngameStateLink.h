@@ -3,6 +3,7 @@
 // by Game.
 #pragma once
 #include "frontend/IngameLink.h"
+#include "frontend/Services.h"
 
 #include <memory>
 
@@ -14,7 +15,8 @@ class IngameState;
 class IngameStateLink : public IngameLink
 {
 public:
-    explicit IngameStateLink(IngameState& ingame);
+    // The screen stack comes from services.
+    IngameStateLink(IngameState& ingame, const Services& services);
     ~IngameStateLink() override;
 
     GameState& state() override;
@@ -26,10 +28,12 @@ public:
     bool hasQuickSave() const override;
     void retryFromQuickSave() override;
     std::string levelName() const override;
+    MissionStatus missionStatus() const override;
     void stopLevelFrames() override;
 
 private:
     IngameState& ingame;
+    const Services& services;
     std::unique_ptr<TiXmlElement> savedGame;
     std::unique_ptr<TiXmlElement> missionRecord;
 };

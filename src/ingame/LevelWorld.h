@@ -80,6 +80,9 @@ public:
     Level& getLevel() const { return *mLevel; }
     NavGraph& getNavGraph() const { return *mNavGraph; }
     CEPowers& getPowers() const { return *mPowers; }
+    LevelObjectiveManager& getObjectives() const { return *mObjectives; }
+    ScriptVars& getVars() const { return *mVars; }
+    Statistics& getStatistics() const { return *mStatistics; }
     // The level's minimap, from its first load on.
     CircularMap& getMinimap() const;
 

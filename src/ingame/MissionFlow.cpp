@@ -21,12 +21,12 @@ namespace Tarvek
 namespace
 {
 // Pauses the level and opens the comic over it; closing the comic returns to the level.
-void openComicOverLevel(Level& level, const std::string& comic)
+void openComicOverLevel(const Services& services, Level& level, const std::string& comic)
 {
-    ComicLibrary::getSingleton().selectComic(comic);
+    services.comics->selectComic(comic);
     level.setPaused(true);
-    ComicState::getSingleton().setOrigin(ComicState::kFromLevel);
-    GameStateManager::getSingleton().pushState(&ComicState::getSingleton());
+    services.comic->setOrigin(ComicState::kFromLevel);
+    services.stack->pushState(services.comic.get());
 }
 } // namespace
 
@@ -35,11 +35,12 @@ void ComicDelayTC::execute(void* userData)
     // Back from the comic, the level counts as completed and the mission ends.
     Level& level = Level::getSingleton();
     level.setMissionComplete(true);
-    openComicOverLevel(level, *static_cast<const std::string*>(userData));
+    openComicOverLevel(services, level, *static_cast<const std::string*>(userData));
 }
 
-MissionFlow::MissionFlow(std::function<void()> stopMusic)
-    : mStopMusic(std::move(stopMusic)), mComicDelay(std::make_unique<ComicDelayTC>())
+MissionFlow::MissionFlow(const Services& services, std::function<void()> stopMusic)
+    : services(services), mStopMusic(std::move(stopMusic)),
+      mComicDelay(std::make_unique<ComicDelayTC>(services))
 {
 }
 
@@ -48,12 +49,12 @@ MissionFlow::~MissionFlow() = default;
 bool MissionFlow::endsNow(LevelWorld& world, bool playerAlive)
 {
     Level& level = world.getLevel();
-    GameStateManager& states = GameStateManager::getSingleton();
+    GameStateManager& states = *services.stack;
     if (level.isDemoComplete())
     {
         level.setPaused(true);
         mStopMusic();
-        states.changeState(&DemoEndState::getSingleton());
+        states.changeState(services.demoEnd.get());
         return true;
     }
     if (level.isMissionComplete())
@@ -62,8 +63,8 @@ bool MissionFlow::endsNow(LevelWorld& world, bool playerAlive)
         // The campaign counts the mission done; unless that ended the campaign, the finished
         // mission goes into the profile's autosave. The map screen that follows keeps its own
         // copy, so going on never depends on the autosave having been written.
-        Map& map = Map::getSingleton();
-        ProfileManager& profiles = ProfileManager::getSingleton();
+        Map& map = *services.campaign;
+        ProfileManager& profiles = *services.profiles;
         map.completeMission(level.getName(), profiles.getNewestSaveMark());
         bool saved = true;
         if (!map.isCampaignFinished())
@@ -76,21 +77,21 @@ bool MissionFlow::endsNow(LevelWorld& world, bool playerAlive)
             saved = profiles.autoSave(*state);
             if (!saved)
                 std::cerr << profiles.getMessage() << '\n';
-            MapState::getSingleton().setSavedRecord(state.get());
+            services.map->setSavedRecord(state.get());
         }
         else if (!map.getMessage().empty())
             std::cerr << map.getMessage() << '\n';
         mStopMusic();
         // The player reads it on the next screen: going on works, but nothing is on disk.
-        MissionAccomplishedState::getSingleton().setAutoSaveFailed(!saved);
-        states.pushState(&MissionAccomplishedState::getSingleton());
+        services.accomplished->setAutoSaveFailed(!saved);
+        states.pushState(services.accomplished.get());
         return true;
     }
     if (!playerAlive)
     {
         level.setPaused(true);
         mStopMusic();
-        states.pushState(&MissionFailedState::getSingleton());
+        states.pushState(services.failed.get());
         return true;
     }
     return false;
@@ -110,7 +111,7 @@ bool MissionFlow::opensComicNow(Level& level)
     const std::string comic = std::move(mRequestedComic);
     mRequestedComic.clear();
     mStopMusic();
-    openComicOverLevel(level, comic);
+    openComicOverLevel(services, level, comic);
     return true;
 }
 

@@ -6,6 +6,7 @@
 #pragma once
 #include "core/Singleton.h"
 #include "core/Timer.h"
+#include "frontend/Services.h"
 #include <functional>
 #include <memory>
 #include <string>
@@ -21,15 +22,20 @@ class LevelWorld;
 class ComicDelayTC : public TimerCallback, public Singleton<ComicDelayTC>
 {
 public:
+    explicit ComicDelayTC(const Services& services) : services(services) {}
     // userData: the comic's name (a std::string owned by the mission flow).
     void execute(void* userData) override;
+
+private:
+    const Services& services;
 };
 
 class MissionFlow
 {
 public:
-    // stopMusic ends the level's track when a screen takes over.
-    explicit MissionFlow(std::function<void()> stopMusic);
+    // The screens that follow a mission come from services; stopMusic ends the level's track
+    // when a screen takes over.
+    MissionFlow(const Services& services, std::function<void()> stopMusic);
     ~MissionFlow();
     MissionFlow(const MissionFlow&) = delete;
     MissionFlow& operator=(const MissionFlow&) = delete;
@@ -55,6 +61,7 @@ public:
     void reset();
 
 private:
+    const Services& services;
     std::function<void()> mStopMusic;
     std::unique_ptr<ComicDelayTC> mComicDelay;
     std::unique_ptr<std::string> mComicName;

@@ -22,7 +22,7 @@ TEST(GeneratedSoundTest, CatalogueHoldsEveryNameTheGamePlays)
 {
     SoundLibrary library;
     library.init(SoundFolder);
-    SoundManager manager(std::string(ZELVANE_DATA_DIR) + "/levels/sounds.xml");
+    SoundManager manager(library, std::string(ZELVANE_DATA_DIR) + "/levels/sounds.xml");
     manager.load();
 
     struct Name
@@ -66,7 +66,7 @@ TEST(GeneratedSoundTest, EffectsAreCleanMonoSoundsWithQuietEnds)
 {
     SoundLibrary library;
     library.init(SoundFolder, "no such device");
-    SoundManager manager(std::string(ZELVANE_DATA_DIR) + "/levels/sounds.xml");
+    SoundManager manager(library, std::string(ZELVANE_DATA_DIR) + "/levels/sounds.xml");
     manager.load();
     std::vector<std::string> files;
     for (const auto& entry : manager.getSounds())

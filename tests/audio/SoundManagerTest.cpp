@@ -35,7 +35,8 @@ protected:
 
 TEST_F(SoundManagerTest, LoadsEveryEntryAndPlaysByName)
 {
-    SoundManager manager(writeCatalogue("<sound name=\"gui_click\" file=\"click.wav\" loop=\"false\" "
+    SoundManager manager(library,
+                         writeCatalogue("<sound name=\"gui_click\" file=\"click.wav\" loop=\"false\" "
                                         "reference_dist=\"100000\" max_dist=\"200000\"/>\n"
                                         "<sound name=\"enemy_groan_01\" file=\"groan.wav\" loop=\"true\" "
                                         "reference_dist=\"300.5\" max_dist=\"3000\"/>\n"));
@@ -62,7 +63,8 @@ TEST_F(SoundManagerTest, LoadsEveryEntryAndPlaysByName)
 
 TEST_F(SoundManagerTest, UnknownNameIsIgnoredAndReportedOnce)
 {
-    SoundManager manager(writeCatalogue("<sound name=\"gui_click\" file=\"click.wav\" loop=\"false\" "
+    SoundManager manager(library,
+                         writeCatalogue("<sound name=\"gui_click\" file=\"click.wav\" loop=\"false\" "
                                         "reference_dist=\"1\" max_dist=\"2\"/>\n"));
     manager.load();
     testing::internal::CaptureStderr();
@@ -117,7 +119,7 @@ TEST_F(SoundManagerTest, BadCatalogueNamesTheFileAndTheProblem)
     for (const Case& c : cases)
     {
         const std::string path = writeCatalogue(c.sounds);
-        SoundManager manager(path);
+        SoundManager manager(library, path);
         try
         {
             manager.load();
@@ -145,7 +147,7 @@ TEST_F(SoundManagerTest, UnreadableCatalogueNamesTheFile)
         const std::string path = folder.file(std::string("catalogue_") + c.what + ".xml");
         if (c.text)
             AudioTest::writeText(path, c.text);
-        SoundManager manager(path);
+        SoundManager manager(library, path);
         try
         {
             manager.load();

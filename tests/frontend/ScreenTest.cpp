@@ -19,6 +19,7 @@
 #include "frontend/PauseState.h"
 #include "frontend/ProfileState.h"
 #include "frontend/SaveState.h"
+#include "frontend/Services.h"
 #include "frontend/TextManager.h"
 #include "frontend/ProfileManager.h"
 
@@ -37,7 +38,7 @@
 #include "GameServices.h"
 #include "NullGui.h"
 #include "TextFit.h"
-#include "frontend/MissionStatus.h"
+#include "ingame/LevelMissionStatus.h"
 #include "frontend/ScreenCommon.h"
 #include "core/Settings.h"
 #include <gmock/gmock.h>
@@ -109,7 +110,9 @@ struct FakeIngame : GameState, IngameLink
         GameStateManager::getSingleton().popState();
     }
     std::string levelName() const override { return level; }
+    MissionStatus missionStatus() const override { return status(); }
     void stopLevelFrames() override { ++framesStopped; }
+    std::function<MissionStatus()> status; // what the level shows the pause screen
 };
 
 // The shipped campaign without its sector comic, so that the map screen stays on top when
@@ -158,19 +161,21 @@ struct Screens : testing::Test
                         ZELVANE_DATA_DIR "/gui/layouts",
                         ZELVANE_DATA_DIR "/gui/imagesets",
                         {"english", "german"}};
-    IntroState intro;
-    ProfileState profile;
-    MainMenuState mainMenu;
-    LoadState load;
-    SaveState save;
-    OptionsState options;
-    DemoEndState demoEnd;
-    MapState map;
-    ComicState comic;
-    PauseState pauseScreen;
-    MissionFailedState failed;
-    MissionAccomplishedState accomplished;
-    GameEndState gameEnd;
+    // What the screens are handed; the constructor fills it.
+    Services services;
+    IntroState intro{services};
+    ProfileState profile{services};
+    MainMenuState mainMenu{services};
+    LoadState load{services};
+    SaveState save{services};
+    OptionsState options{services};
+    DemoEndState demoEnd{services};
+    MapState map{services};
+    ComicState comic{services};
+    PauseState pauseScreen{services};
+    MissionFailedState failed{services};
+    MissionAccomplishedState accomplished{services};
+    GameEndState gameEnd{services};
     // What the pause screen shows of the running level.
     FakeIngame ingame;
     LevelObjectiveManager objectives;
@@ -194,6 +199,32 @@ struct Screens : testing::Test
                               std::filesystem::copy_options::recursive);
         std::filesystem::current_path(workDir);
         profiles = std::make_unique<ProfileManager>();
+
+        services.stack = stack.get();
+        services.fader = fader.get();
+        services.texts = texts.get();
+        services.input = input.get();
+        services.sound = &sound.library;
+        services.sounds = &sound.catalogue;
+        services.profiles = profiles.get();
+        services.campaign = &campaign;
+        services.comics = &comics;
+        services.ingame = &ingame;
+        services.settings = &settings;
+        services.intro = &intro;
+        services.profile = &profile;
+        services.mainMenu = &mainMenu;
+        services.load = &load;
+        services.save = &save;
+        services.options = &options;
+        services.demoEnd = &demoEnd;
+        services.map = &map;
+        services.comic = &comic;
+        services.pause = &pauseScreen;
+        services.failed = &failed;
+        services.accomplished = &accomplished;
+        services.gameEnd = &gameEnd;
+        ingame.status = [this] { return missionStatusOf(objectives, vars, statistics); };
     }
 
     ~Screens() override
@@ -1345,4 +1376,15 @@ TEST_F(Screens, EveryScreensTextsFitAtEveryOfferedScreenSizeInBothLanguages)
                 }}});
     TestKit::setDisplaySize(640, 480);
     texts->loadLanguage("english");
+}
+
+// A screen handed services that lack what it uses says which one is missing instead of
+// reaching through a null pointer.
+TEST(ScreenServices, AMissingServiceIsNamed)
+{
+    Services none;
+    EXPECT_EQ(TestKit::errorOf([&] { Screen::localText(none, "Save"); }), "The text manager is not set up");
+    EXPECT_EQ(TestKit::errorOf([&] { Screen::playClick(none); }), "The sound catalogue is not set up");
+    IntroState intro(none);
+    EXPECT_EQ(TestKit::errorOf([&] { none.stack->changeState(&intro); }), "The screen stack is not set up");
 }

@@ -39,7 +39,7 @@ struct Level01World
         // Enemies load their sounds (a kamikaze's alarm) from the sound folder; no device is
         // opened.
         sounds->init(dataPath("/sounds/"), "no device: this run is silent", quietNotice);
-        catalogue = std::make_unique<SoundManager>(dataPath("/levels/sounds.xml"));
+        catalogue = std::make_unique<SoundManager>(*sounds, dataPath("/levels/sounds.xml"));
         world = std::make_unique<Physics::World>();
     }
     ~Level01World()

@@ -1,4 +1,4 @@
-#include "frontend/MissionStatus.h"
+#include "ingame/LevelMissionStatus.h"
 
 #include "script/Objectives.h"
 #include "script/ScriptTable.h"
@@ -30,6 +30,13 @@ std::string secretsText(const ScriptVars& vars)
     if (!vars.exists("numSecrets") || !vars.exists("totalSecrets"))
         return "\xE2\x80\x93"; // an en dash
     return std::to_string(vars.getVar("numSecrets")) + "/" + std::to_string(vars.getVar("totalSecrets"));
+}
+
+MissionStatus missionStatusOf(const LevelObjectiveManager& objectives, const ScriptVars& vars,
+                              Statistics& statistics)
+{
+    return {objectiveLines(objectives, true), objectiveLines(objectives, false), secretsText(vars),
+            statistics.killPercentText(),     statistics.destroyedPercentText(), statistics.timeText()};
 }
 
 } // namespace Tarvek
