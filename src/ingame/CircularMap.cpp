@@ -141,20 +141,17 @@ Ogre::Vector2 MinimapView::panelOffset(float x, float z, float limit) const
 
 namespace
 {
-// The shape of the window the overlays are drawn in. The overlay manager learns its viewport's
-// size only when it first draws, which a level started straight from the command line loads
-// before; without a window (tests and benchmarks of the level's update) the map keeps its 4:3
-// shape.
+// The shape of the window the overlays are drawn in, read from the window itself: the overlay
+// manager learns its viewport's size only when it first draws, which a level started straight
+// from the command line loads before. Without a window (tests and benchmarks of the level's
+// update) the map keeps its 4:3 shape.
 float screenAspect()
 {
     Ogre::Root* root = Ogre::Root::getSingletonPtr();
     const Ogre::RenderWindow* window = root ? root->getAutoCreatedWindow() : nullptr;
-    if (window && window->getWidth() > 0 && window->getHeight() > 0)
-        return static_cast<float>(window->getWidth()) / static_cast<float>(window->getHeight());
-    const Ogre::OverlayManager& overlays = Ogre::OverlayManager::getSingleton();
-    const int width = overlays.getViewportWidth();
-    const int height = overlays.getViewportHeight();
-    return width > 0 && height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 4.0f / 3.0f;
+    if (!window || window->getWidth() == 0 || window->getHeight() == 0)
+        return 4.0f / 3.0f;
+    return static_cast<float>(window->getWidth()) / static_cast<float>(window->getHeight());
 }
 } // namespace
 
