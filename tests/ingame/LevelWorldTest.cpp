@@ -26,6 +26,7 @@
 #include "script/ScriptTable.h"
 #include "script/Trigger.h"
 #include "world/GameCamera.h"
+#include <memory>
 #include <vector>
 #include "data/ObjectTypeManager.h"
 #include "effects/ExplosionManager.h"
@@ -42,6 +43,24 @@
 
 using namespace Tarvek;
 
+namespace
+{
+
+// A level world of level01 as the in-game state makes one, loaded afresh with what the player
+// brings in (`carried`, a save's level element, or none).
+std::unique_ptr<LevelWorld> loadLevel01(TestKit::Level01World& services, GameScriptHooks& hooks,
+                                        const TiXmlElement* carried = nullptr,
+                                        int difficulty = Difficulty::Normal)
+{
+    auto world =
+        std::make_unique<LevelWorld>(*services.sceneManager, *services.world, "level01", hooks, difficulty);
+    world->useFloatingBars(*services.bars);
+    world->loadNew("level01", carried);
+    return world;
+}
+
+} // namespace
+
 // An explosion still growing when the quick load runs would damage the restored level (and
 // remember objects that are gone): it ends with the mission it belonged to.
 TEST(LevelWorld, AQuickLoadEndsTheExplosionsInFlight)
@@ -49,9 +68,8 @@ TEST(LevelWorld, AQuickLoadEndsTheExplosionsInFlight)
     TestKit::Level01World services;
     Map campaign(dataPath("/levels/map.xml"), dataPath("/levels"));
     NoScriptHooks hooks;
-    LevelWorld world(*services.sceneManager, *services.world, "level01", hooks);
-    world.useFloatingBars(*services.bars);
-    world.loadNew("level01", nullptr);
+    const std::unique_ptr<LevelWorld> played = loadLevel01(services, hooks);
+    LevelWorld& world = *played;
     const std::unique_ptr<TiXmlElement> save = world.serialize();
     const auto player = [&world] { return dynamic_cast<Player*>(world.getLevel().getObject("player")); };
     ASSERT_TRUE(player());
@@ -93,9 +111,8 @@ TEST(LevelWorld, TheObjectsSeeTheCEPowersOfTheSameFrame)
     TestKit::Level01World services;
     Map campaign(dataPath("/levels/map.xml"), dataPath("/levels"));
     NoScriptHooks hooks;
-    LevelWorld world(*services.sceneManager, *services.world, "level01", hooks);
-    world.useFloatingBars(*services.bars);
-    world.loadNew("level01", nullptr);
+    const std::unique_ptr<LevelWorld> played = loadLevel01(services, hooks);
+    LevelWorld& world = *played;
     Level& level = world.getLevel();
     auto& watcher = dynamic_cast<WaveWatcher&>(level.getRegistry().addObject(std::make_unique<WaveWatcher>(
         "watcher", &ObjectTypeManager::getSingleton().getBlueprint("HealthPack"))));
@@ -126,9 +143,8 @@ TEST(LevelWorld, OnlyWhatWasPickedUpInAFinishedMissionOfTheCampaignIsCarried)
         <weapon name="plasma_rifle" pickUpInLevel="level02"/>
         </available_weapons></object></objects></level>)");
     ASSERT_FALSE(carried.Error()) << carried.ErrorDesc();
-    LevelWorld world(*services.sceneManager, *services.world, "level01", hooks);
-    world.useFloatingBars(*services.bars);
-    world.loadNew("level01", carried.RootElement());
+    const std::unique_ptr<LevelWorld> played = loadLevel01(services, hooks, carried.RootElement());
+    LevelWorld& world = *played;
     const auto& player = dynamic_cast<const Player&>(*world.getLevel().getObject("player"));
     EXPECT_TRUE(player.hasWeapon("pistol"));
     EXPECT_TRUE(player.hasWeapon("shotgun")) << "picked up in a finished mission";
@@ -151,9 +167,8 @@ TEST(LevelWorld, PlaysItsLevelAtTheDifficultyItWasMadeAt)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.difficulty);
-        LevelWorld world(*services.sceneManager, *services.world, "level01", hooks, c.difficulty);
-        world.useFloatingBars(*services.bars);
-        world.loadNew("level01", nullptr);
+        const std::unique_ptr<LevelWorld> played = loadLevel01(services, hooks, nullptr, c.difficulty);
+        LevelWorld& world = *played;
         const auto& player = dynamic_cast<const Player&>(*world.getLevel().getObject("player"));
         EXPECT_EQ(player.getMaxHealth(), c.health);
         const std::unique_ptr<TiXmlElement> save = world.serialize();
